@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+// The form's fields as the cycle last set them; `show` hands all four to the screen.
+struct form_variables {
+    std::int32_t m_calculatorDisplay = 0;
+    bool m_zeroLight = false;
+    bool m_positiveLight = false;
+    std::int32_t m_instructionCounter = 0;
+};
+
+// Everything the instruction cycle may do to the screen. The window draws it; tests
+// record it; the console runner prints part of it.
+class machine_display {
+  public:
+    virtual ~machine_display() = default;
+
+    virtual void show(const form_variables& variables) = 0;
+    // The lists are rebuilt from the document's arrays, which the display can read.
+    virtual void refreshMailboxes() = 0;
+    virtual void refreshInbox() = 0;
+    virtual void clearOutbox() = 0;
+    virtual void appendOutbox(std::int32_t value) = 0;
+    // Modal: returns once the user has closed it.
+    virtual void message(std::string_view text) = 0;
+};
+
+// A display that draws nothing, for runs that only want the result.
+class null_display : public machine_display {
+  public:
+    void show(const form_variables&) override {}
+    void refreshMailboxes() override {}
+    void refreshInbox() override {}
+    void clearOutbox() override {}
+    void appendOutbox(std::int32_t) override {}
+    void message(std::string_view) override {}
+};

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "line_parsing.h"
+#include "machine.h"
+#include "number.h"
+
+// What the document needs of the window around it.
+class document_host {
+  public:
+    virtual ~document_host() = default;
+
+    // An open-file dialog; the filter is "Name (*.ext)|*.ext|...||". Returns the chosen
+    // full path, or nothing when the user cancels.
+    virtual std::optional<std::string> chooseFileToOpen(const std::string& filter,
+                                                        const std::string& initialName) = 0;
+    // Modal: returns once the user has closed it.
+    virtual void message(std::string_view text) = 0;
+    virtual void updateAllViews() = 0;
+};
+
+// The framework's archive as the document sees it: a file read line by line, or a save.
+class text_archive {
+  public:
+    static text_archive loading(line_reader& lines) { return text_archive(&lines); }
+    static text_archive storing() { return text_archive(nullptr); }
+
+    bool IsLoading() const { return m_lines != nullptr; }
+    bool ReadString(std::string& line) { return m_lines != nullptr && m_lines->next(line); }
+
+  private:
+    explicit text_archive(line_reader* lines) : m_lines(lines) {}
+    line_reader* m_lines;
+};
+
+// Holds what the user loads: the mailboxes from a machine file and the inbox from an
+// inbox file. It executes nothing.
+class CBrimlowDoc {
+  public:
+    explicit CBrimlowDoc(document_host& host) : m_host(host) {}
+
+    void OnOpenMachineFile();
+    void OnOpenInboxFile();
+    // The framework's Open reads a machine file through here; a save writes nothing.
+    void Serialize(text_archive& ar);
+    bool OnNewDocument() { return true; }
+
+    bool m_machineLoaded = false;
+    bool m_inboxBad = false;
+    std::int32_t m_lastValue = 0;
+    // Wider than the mailbox values: a file may have more lines than 32 bits count.
+    std::int64_t m_lineCount = 0;
+    number m_number;
+    std::string m_inboxPath;
+    std::string m_machinePath;
+    inbox_queue m_inbox;
+    mailbox_array m_mailboxes;
+
+  private:
+    document_host& m_host;
+};
+
+inline constexpr const char* kMachineFileFilter = "ZEM Files (*.zem)|*.zem|All Files (*.*)|*.*||";
+inline constexpr const char* kInboxFileFilter = "Text Files (*.txt)|*.txt|All Files (*.*)|*.*||";
+inline constexpr const char* kIncorrectPath = "You Entered An Incorrect File Name or Path";
+inline constexpr const char* kIllegalNumber = "You Entered An Illegal Number in your input file";

@@ -1,0 +1,91 @@
+#include "line_parsing.h"
+
+#include <limits>
+
+namespace {
+
+// The white space that C's scanning and atoi skip. A NUL ends the text, as it ends
+// the C string that the original routines would have seen.
+bool isCSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+struct scanned {
+    std::int32_t value = 0;
+    bool converted = false;
+};
+
+// One "%d" conversion starting at pos: white space, an optional sign, then digits.
+// Values beyond 32 bits saturate, so a huge number stays huge instead of wrapping to
+// something small and legal.
+scanned scanDecimal(std::string_view text, std::size_t& pos) {
+    while (pos < text.size() && isCSpace(text[pos])) {
+        ++pos;
+    }
+    std::size_t cursor = pos;
+    bool negative = false;
+    if (cursor < text.size() && (text[cursor] == '+' || text[cursor] == '-')) {
+        negative = text[cursor] == '-';
+        ++cursor;
+    }
+    if (cursor >= text.size() || !isDigit(text[cursor])) {
+        return {};
+    }
+    constexpr std::int64_t limit = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
+    std::int64_t magnitude = 0;
+    while (cursor < text.size() && isDigit(text[cursor])) {
+        if (magnitude <= limit) {
+            magnitude = magnitude * 10 + (text[cursor] - '0');
+        }
+        ++cursor;
+    }
+    pos = cursor;
+    std::int64_t value = negative ? -magnitude : magnitude;
+    if (value > std::numeric_limits<std::int32_t>::max()) {
+        value = std::numeric_limits<std::int32_t>::max();
+    } else if (value < std::numeric_limits<std::int32_t>::min()) {
+        value = std::numeric_limits<std::int32_t>::min();
+    }
+    return {static_cast<std::int32_t>(value), true};
+}
+
+std::string_view untilNul(std::string_view line) {
+    return line.substr(0, line.find('\0'));
+}
+
+}  // namespace
+
+std::optional<std::int32_t> machineLineValue(std::string_view line) {
+    const std::string_view text = untilNul(line);
+    std::size_t pos = 0;
+    if (!scanDecimal(text, pos).converted) {
+        return std::nullopt;
+    }
+    // The blank between the two conversions matches any white space, even none.
+    const scanned value = scanDecimal(text, pos);
+    if (!value.converted) {
+        return std::nullopt;
+    }
+    return value.value;
+}
+
+std::int32_t inboxLineValue(std::string_view line) {
+    std::size_t pos = 0;
+    return scanDecimal(untilNul(line), pos).value;
+}
+
+bool line_reader::next(std::string& line) {
+    if (!std::getline(m_input, line)) {
+        return false;
+    }
+    // Only a CR that a LF follows is part of the line end.
+    const bool endedByLineFeed = !m_input.eof();
+    if (endedByLineFeed && !line.empty() && line.back() == '\r') {
+        line.pop_back();
+    }
+    return true;
+}
