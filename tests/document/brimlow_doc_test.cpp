@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "brimlow_doc.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Answers each dialog from a script and records what the document asks and shows.
+class scripted_host : public document_host {
+  public:
+    std::optional<std::string> chooseFileToOpen(const std::string& filter,
+                                                const std::string& initialName) override {
+        dialogs.push_back(filter + " initial " + initialName);
+        if (answers.empty()) {
+            return std::nullopt;
+        }
+        auto answer = answers.front();
+        answers.erase(answers.begin());
+        return answer;
+    }
+    void message(std::string_view text) override { messages.emplace_back(text); }
+    void updateAllViews() override {
+        ++updates;
+        if (onUpdate) {
+            onUpdate();
+        }
+    }
+
+    std::vector<std::optional<std::string>> answers;
+    std::vector<std::string> dialogs;
+    std::vector<std::string> messages;
+    int updates = 0;
+    std::function<void()> onUpdate;
+};
+
+class Document : public testing::Test {
+  protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("brimlow-doc-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+               "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::string file(const std::string& name, const std::string& content) {
+        const fs::path path = dir / name;
+        std::ofstream(path, std::ios::binary) << content;
+        return path.string();
+    }
+
+    std::string assembledLines(int count, int firstValue) {
+        std::string text;
+        for (int i = 0; i < count; ++i) {
+            char line[64];
+            std::snprintf(line, sizeof line, "%3d %3d *** \n", i, i == 0 ? firstValue : i);
+            text += line;
+        }
+        return text;
+    }
+
+    fs::path dir;
+    scripted_host host;
+    CBrimlowDoc doc{host};
+};
+
+TEST_F(Document, StartsEmptyWithBothFlagsClear) {
+    EXPECT_FALSE(doc.m_machineLoaded);
+    EXPECT_FALSE(doc.m_inboxBad);
+    EXPECT_EQ(doc.m_lastValue, 0);
+    EXPECT_TRUE(doc.m_mailboxes.empty());
+    EXPECT_TRUE(doc.m_inbox.empty());
+    EXPECT_TRUE(doc.OnNewDocument());
+}
+
+TEST_F(Document, MachineFileFillsOneMailboxPerLineWithAnUpdateAfterEach) {
+    for (const int count : {100, 3, 120, 0}) {
+        host.answers = {file("m.zem", assembledLines(count, 503))};
+        host.updates = 0;
+        doc.OnOpenMachineFile();
+        EXPECT_EQ(doc.m_mailboxes.size(), static_cast<std::size_t>(count));
+        EXPECT_EQ(host.updates, count);
+        EXPECT_EQ(doc.m_lineCount, count);
+        if (count > 0) {
+            EXPECT_EQ(doc.m_mailboxes[0], 503);
+            EXPECT_EQ(doc.m_mailboxes.back(), count - 1);
+        }
+    }
+    EXPECT_TRUE(host.messages.empty());
+}
+
+TEST_F(Document, MachineFileIgnoresTheFirstIntegerAndRepeatsTheLastValue) {
+    host.answers = {file("m.zem", "7 11\n7 12 *** ADD\ngarbage\n7\r\n7 -4\n\n")};
+    doc.OnOpenMachineFile();
+    EXPECT_EQ(doc.m_mailboxes, (mailbox_array{11, 12, 12, 12, -4, -4}));
+    EXPECT_EQ(doc.m_lastValue, -4);
+}
+
+TEST_F(Document, MachineFileLineWithoutValueTakesTheValueLastTakenByEitherCommand) {
+    host.answers = {file("in.txt", "37\n")};
+    doc.OnOpenInboxFile();
+    host.answers = {file("m.zem", "nothing here\n")};
+    doc.OnOpenMachineFile();
+    EXPECT_EQ(doc.m_mailboxes, (mailbox_array{37}));
+}
+
+TEST_F(Document, DialogsOfferTheirFiltersAndTheLastChosenPath) {
+    const std::string missing = (dir / "absent.zem").string();
+    host.answers = {missing};
+    doc.OnOpenMachineFile();
+    EXPECT_EQ(host.messages,
+              (std::vector<std::string>{"You Entered An Incorrect File Name or Path"}));
+    EXPECT_EQ(doc.m_machinePath, missing);
+    doc.OnOpenMachineFile();  // cancelled
+    doc.OnOpenInboxFile();    // cancelled
+    EXPECT_EQ(host.dialogs, (std::vector<std::string>{
+                                "ZEM Files (*.zem)|*.zem|All Files (*.*)|*.*|| initial ",
+                                "ZEM Files (*.zem)|*.zem|All Files (*.*)|*.*|| initial " + missing,
+                                "Text Files (*.txt)|*.txt|All Files (*.*)|*.*|| initial "}));
+}
+
+TEST_F(Document, AFileThatCannotBeOpenedKeepsTheLoadedArrays) {
+    host.answers = {file("m.zem", assembledLines(3, 1)), (dir / "none").string()};
+    doc.OnOpenMachineFile();
+    doc.OnOpenMachineFile();
+    EXPECT_EQ(doc.m_mailboxes.size(), 3u);
+    host.answers = {file("in.txt", "1\n2\n"), (dir / "none.txt").string()};
+    doc.OnOpenInboxFile();
+    doc.OnOpenInboxFile();
+    EXPECT_EQ(doc.m_inbox, (inbox_queue{1, 2}));
+    EXPECT_EQ(doc.m_inboxPath, (dir / "none.txt").string());
+}
+
+TEST_F(Document, FlagsAreSetBeforeTheDialogEvenWhenCancelled) {
+    doc.m_inboxBad = true;
+    doc.OnOpenMachineFile();
+    EXPECT_TRUE(doc.m_machineLoaded);
+    EXPECT_TRUE(doc.m_inboxBad);
+    doc.OnOpenInboxFile();
+    EXPECT_FALSE(doc.m_machineLoaded);
+    EXPECT_FALSE(doc.m_inboxBad);
+}
+
+TEST_F(Document, InboxKeepsLegalValuesInFileOrder) {
+    host.answers = {file("in.txt", "5\n-7\r\n499\n12abc\n\nletters\n-500")};
+    doc.OnOpenInboxFile();
+    EXPECT_EQ(doc.m_inbox, (inbox_queue{5, -7, 499, 12, 0, 0, -500}));
+    EXPECT_EQ(host.updates, 7);
+    EXPECT_FALSE(doc.m_inboxBad);
+    EXPECT_TRUE(host.messages.empty());
+}
+
+// The form empties the inbox on every update while the inbox is bad; here the host
+// plays that part.
+TEST_F(Document, IllegalInboxValueIsReportedOnceAndUpdatesStopThere) {
+    host.onUpdate = [this] {
+        if (doc.m_inboxBad) {
+            doc.m_inbox.clear();
+        }
+    };
+    for (const char* illegal : {"500", "-501", "99999999999"}) {
+        host.messages.clear();
+        host.updates = 0;
+        host.answers = {file("in.txt", std::string("1\n") + illegal + "\n3\n600\n4\n")};
+        doc.OnOpenInboxFile();
+        EXPECT_TRUE(doc.m_inboxBad) << illegal;
+        EXPECT_TRUE(doc.m_inbox.empty()) << illegal;
+        EXPECT_EQ(host.messages,
+                  (std::vector<std::string>{"You Entered An Illegal Number in your input file"}));
+        EXPECT_EQ(host.updates, 2) << illegal;
+        EXPECT_EQ(doc.m_lineCount, 5) << illegal;
+    }
+}
+
+TEST_F(Document, FrameworkOpenReadsAMachineFileAndLeavesTheInboxSide) {
+    doc.m_inboxBad = true;
+    doc.m_inbox = {4};
+    doc.m_lastValue = 77;
+    std::istringstream input("x\n0 5\n1 six\n");
+    line_reader lines(input);
+    text_archive ar = text_archive::loading(lines);
+    doc.Serialize(ar);
+    EXPECT_TRUE(doc.m_machineLoaded);
+    EXPECT_EQ(doc.m_mailboxes, (mailbox_array{0, 5, 5}));
+    EXPECT_EQ(host.updates, 3);
+    EXPECT_TRUE(doc.m_inboxBad);
+    EXPECT_EQ(doc.m_inbox, (inbox_queue{4}));
+    EXPECT_EQ(doc.m_lastValue, 77);
+}
+
+TEST_F(Document, SaveChangesNothing) {
+    host.answers = {file("m.zem", assembledLines(3, 9)), file("in.txt", "1\n")};
+    doc.OnOpenMachineFile();
+    doc.OnOpenInboxFile();
+    text_archive ar = text_archive::storing();
+    doc.Serialize(ar);
+    EXPECT_EQ(doc.m_mailboxes.size(), 3u);
+    EXPECT_EQ(doc.m_inbox, (inbox_queue{1}));
+    EXPECT_FALSE(doc.m_machineLoaded);
+}
+
+}  // namespace

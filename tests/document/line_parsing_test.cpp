@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "line_parsing.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+struct machine_line_case {
+    std::string line;
+    std::optional<std::int32_t> value;
+};
+
+class MachineLines : public testing::TestWithParam<machine_line_case> {};
+
+TEST_P(MachineLines, GiveTheSecondIntegerAsScanfReadsIt) {
+    EXPECT_EQ(machineLineValue(GetParam().line), GetParam().value) << GetParam().line;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, MachineLines,
+    testing::Values(machine_line_case{"  0 503 *** LOAD", 503},
+                    machine_line_case{"  3 250 *** ", 250},
+                    machine_line_case{"  2   0 *** STOP", 0}, machine_line_case{"7 42", 42},
+                    machine_line_case{"\t1\t\t-7 tail", -7}, machine_line_case{"1 +8", 8},
+                    machine_line_case{"12-5", -5}, machine_line_case{"1 2 3", 2},
+                    machine_line_case{"1 99999999999", INT32_MAX},
+                    machine_line_case{"1 -99999999999", INT32_MIN},
+                    machine_line_case{"1 000000000000000000000000000042", 42},
+                    machine_line_case{"", std::nullopt}, machine_line_case{"   ", std::nullopt},
+                    machine_line_case{"5", std::nullopt}, machine_line_case{"5 x", std::nullopt},
+                    machine_line_case{"x 5", std::nullopt}, machine_line_case{"1 -", std::nullopt},
+                    machine_line_case{"1 + 2", std::nullopt},
+                    machine_line_case{"1\0 2"s, std::nullopt}, machine_line_case{"1 2\0 3"s, 2},
+                    machine_line_case{"1 2\r", 2}, machine_line_case{"\xff 1 2", std::nullopt}));
+
+struct inbox_line_case {
+    std::string line;
+    std::int32_t value;
+};
+
+class InboxLines : public testing::TestWithParam<inbox_line_case> {};
+
+TEST_P(InboxLines, GiveAtoiOfTheWholeLine) {
+    EXPECT_EQ(inboxLineValue(GetParam().line), GetParam().value) << GetParam().line;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, InboxLines,
+    testing::Values(inbox_line_case{"5", 5}, inbox_line_case{"-7", -7}, inbox_line_case{"499", 499},
+                    inbox_line_case{"  +12", 12}, inbox_line_case{"12abc", 12},
+                    inbox_line_case{"", 0}, inbox_line_case{"abc", 0}, inbox_line_case{"- 5", 0},
+                    inbox_line_case{"\t\v\f 3", 3}, inbox_line_case{"4294967296", INT32_MAX},
+                    inbox_line_case{"-4294967296", INT32_MIN}, inbox_line_case{"1\0002"s, 1},
+                    inbox_line_case{"\0"
+                                    "9"s,
+                                    0}));
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::istringstream input(text);
+    line_reader reader(input);
+    std::vector<std::string> lines;
+    std::string line;
+    while (reader.next(line)) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+using lines = std::vector<std::string>;
+
+TEST(LineReader, EndsLinesAtLineFeedCarriageReturnLineFeedOrTheEnd) {
+    EXPECT_EQ(linesOf(""), lines{});
+    EXPECT_EQ(linesOf("1"), lines{"1"});
+    EXPECT_EQ(linesOf("1\n"), lines{"1"});
+    EXPECT_EQ(linesOf("1\r\n2\r\n"), (lines{"1", "2"}));
+    EXPECT_EQ(linesOf("1\n\n2"), (lines{"1", "", "2"}));
+    EXPECT_EQ(linesOf("\n"), lines{""});
+    EXPECT_EQ(linesOf("1\r2\n"), lines{"1\r2"});
+    EXPECT_EQ(linesOf("1\r"), lines{"1\r"});
+}
+
+TEST(LineReader, ReadsLinesOfAnyLength) {
+    const std::string longLine(1 << 20, '7');
+    EXPECT_EQ(linesOf(longLine + "\n8"), (lines{longLine, "8"}));
+}
+
+}  // namespace
