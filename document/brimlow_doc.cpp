@@ -11,8 +11,8 @@ void CBrimlowDoc::OnOpenMachineFile() {
         return;
     }
     m_machinePath = *path;
-    std::ifstream file(m_machinePath, std::ios::binary);
-    if (!file) {
+    std::ifstream file;
+    if (!openForReading(m_machinePath, file)) {
         m_host.message(kIncorrectPath);
         return;
     }
@@ -31,8 +31,8 @@ void CBrimlowDoc::OnOpenInboxFile() {
         return;
     }
     m_inboxPath = *path;
-    std::ifstream file(m_inboxPath, std::ios::binary);
-    if (!file) {
+    std::ifstream file;
+    if (!openForReading(m_inboxPath, file)) {
         m_host.message(kIncorrectPath);
         return;
     }

@@ -1,8 +1,18 @@
 #include "file_loading.h"
 
+#include <filesystem>
 #include <string>
 
 #include "number.h"
+
+bool openForReading(const std::string& path, std::ifstream& file) {
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) {
+        return false;
+    }
+    file.open(path, std::ios::binary);
+    return file.is_open();
+}
 
 next_line linesOf(line_reader& reader) {
     return [&reader](std::string& line) { return reader.next(line); };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -17,6 +18,9 @@ using next_line = std::function<bool(std::string&)>;
 
 void loadMachineLines(const next_line& lines, mailbox_array& mailboxes, std::int32_t& lastValue,
                       std::int64_t& lineCount, const std::function<void()>& afterStore);
+
+// Opens a file to read its lines. A folder is no file, although the system would open it.
+bool openForReading(const std::string& path, std::ifstream& file);
 
 // Every line of a file, for the loops above.
 next_line linesOf(line_reader& reader);

@@ -1,7 +1,6 @@
 // Runs a machine file without a window, as the Run button does from a fresh start.
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -126,8 +125,8 @@ int main(int argc, char** argv) {
     std::int32_t lastValue = 0;
     std::int64_t lineCount = 0;
     {
-        std::ifstream file(opts.machineFile, std::ios::binary);
-        if (!file) {
+        std::ifstream file;
+        if (!openForReading(opts.machineFile, file)) {
             incorrectPath(opts.machineFile);
             return kUsageOrInput;
         }
@@ -135,8 +134,8 @@ int main(int argc, char** argv) {
         loadMachineLines(linesOf(lines), mailboxes, lastValue, lineCount, [] {});
     }
     if (opts.inboxFile) {
-        std::ifstream file(*opts.inboxFile, std::ios::binary);
-        if (!file) {
+        std::ifstream file;
+        if (!openForReading(*opts.inboxFile, file)) {
             incorrectPath(*opts.inboxFile);
             return kUsageOrInput;
         }

@@ -137,6 +137,15 @@ TEST_F(Document, AFileThatCannotBeOpenedKeepsTheLoadedArrays) {
     EXPECT_EQ(doc.m_inboxPath, (dir / "none.txt").string());
 }
 
+TEST_F(Document, AFolderIsAnIncorrectPath) {
+    host.answers = {dir.string(), dir.string()};
+    doc.OnOpenMachineFile();
+    doc.OnOpenInboxFile();
+    EXPECT_EQ(host.messages,
+              (std::vector<std::string>{"You Entered An Incorrect File Name or Path",
+                                        "You Entered An Incorrect File Name or Path"}));
+}
+
 TEST_F(Document, FlagsAreSetBeforeTheDialogEvenWhenCancelled) {
     doc.m_inboxBad = true;
     doc.OnOpenMachineFile();
