@@ -1,0 +1,151 @@
+#include "code_generator.h"
+
+#include <string>
+
+#include "listing.h"
+#include "source_reader.h"
+#include "tables.h"
+
+namespace quorrel {
+
+namespace {
+
+std::string two_digits(int mailbox) {
+    std::string text = std::to_string(mailbox);
+    return mailbox < 10 ? "0" + text : text;
+}
+
+const command* find_command(const std::string& action) {
+    const command* found = nullptr;
+    for (const command& row : commands) {
+        if (action == row.word) {
+            found = &row;
+        }
+    }
+    return found;
+}
+
+// 1 to 3 decimal digits spelling 0 to 99: the operand names that mailbox itself.
+bool is_direct_operand(const std::string& operand) {
+    if (operand.empty() || operand.size() > 3) {
+        return false;
+    }
+    int number = 0;
+    for (char c : operand) {
+        if (c < '0' || c > '9') {
+            return false;
+        }
+        number = number * 10 + (c - '0');
+    }
+    return number < mailbox_count;
+}
+
+// Resolves the operand of record a through the data names, then the labels.
+// Returns whether anything matched; an empty operand names nothing.
+bool resolve_operand(int a, int& error_flag) {
+    file_data& record = file_data_table[a];
+    const std::string& operand = record.action_pointer;
+    if (operand.empty()) {
+        return false;
+    }
+    std::string& value = record.value;
+
+    bool match_flag = false;
+    for (int c = 0; c < mailbox_count; ++c) {
+        if (MB_table[c].MB_name != operand) {
+            continue;
+        }
+        switch (value.size()) {
+            case 0:
+                value = "0" + two_digits(c);
+                break;
+            case 1:
+                value += two_digits(c);
+                break;
+            case 3:
+                break;
+            default:
+                // No operation code has this length: the record is corrupt, not assembled.
+                write_formatted(error_file, "error #303 on line %d\n", {a});
+                error_flag = 1;
+                break;
+        }
+        match_flag = true;
+    }
+    if (match_flag) {
+        return true;
+    }
+
+    for (int c = 0; c < mailbox_count; ++c) {
+        if (file_data_table[c].jump_name != operand) {
+            continue;
+        }
+        match_flag = true;
+        if (value.size() == 1) {
+            value += two_digits(c);
+        } else if (value.empty()) {
+            copy_string(std::to_string(c), value);
+        }
+    }
+    return match_flag;
+}
+
+}  // namespace
+
+void remove_dots() {
+    for (file_data& record : file_data_table) {
+        if (!record.jump_name.empty()) {
+            record.jump_name.erase(0, 1);
+        }
+    }
+}
+
+int assemble_data() {
+    int error_flag = 0;
+    remove_dots();
+
+    // Record by record, so that a record's messages stand together.
+    for (int a = 0; a < mailbox_count; ++a) {
+        file_data& record = file_data_table[a];
+        const command* operation = find_command(record.action);
+        if (operation != nullptr) {
+            record.value += operation->code_num;
+        } else if (!record.action.empty()) {
+            write_formatted(error_file, "unknown mnemonic %s on line %d\n", {record.action, a});
+            error_flag = 1;
+        }
+
+        const bool match_flag = resolve_operand(a, error_flag);
+        const bool takes_mailbox = operation != nullptr && operation->code_num.size() == 1;
+        if (takes_mailbox && !match_flag && !is_direct_operand(record.action_pointer)) {
+            write_formatted(error_file, "undefined operand %s on line %d\n",
+                            {record.action_pointer, a});
+            error_flag = 1;
+        }
+    }
+
+    write_debug_file();
+
+    // Only an unresolved operation code is still one digit long here.
+    for (file_data& record : file_data_table) {
+        if (record.value.size() == 1 && is_direct_operand(record.action_pointer)) {
+            record.value += two_digits(std::stoi(record.action_pointer));
+        }
+    }
+
+    for (int j = 0; j < mailbox_count; ++j) {
+        if (!MB_table[j].MB_value.empty()) {
+            copy_string(MB_table[j].MB_value, file_data_table[j].value);
+        }
+    }
+
+    for (file_data& record : file_data_table) {
+        if (record.value.empty()) {
+            record.value = "000";
+        }
+    }
+
+    return error_flag;
+}
+
+}  // namespace quorrel

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace quorrel {
+
+// Writes the 100 lines of the machine file and closes it.
+void output_files();
+
+}  // namespace quorrel

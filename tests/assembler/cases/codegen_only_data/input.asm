@@ -1,0 +1,5 @@
+.zem
+.DC p 5
+.DC q -1
+.DC r
+.END

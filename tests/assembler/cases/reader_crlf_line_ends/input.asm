@@ -1,0 +1,7 @@
+.zem
+        READ
+        STO n
+        PRINT
+        STOP
+.DC n
+.END

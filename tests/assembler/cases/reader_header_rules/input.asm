@@ -1,0 +1,3 @@
+.Zem
+ .zem
+.END

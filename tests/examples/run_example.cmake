@@ -1,0 +1,28 @@
+# Assembles one example in a fresh directory, runs it and compares the outbox.
+# -D QUORREL=... -D RUNNER=... -D EXAMPLES=... -D NAME=... -D WORK=...
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${WORK}")
+file(COPY "${EXAMPLES}/${NAME}.asm" DESTINATION "${WORK}")
+
+execute_process(COMMAND "${QUORREL}" "${NAME}" WORKING_DIRECTORY "${WORK}"
+                RESULT_VARIABLE assembled OUTPUT_VARIABLE console)
+if(NOT assembled EQUAL 0)
+  file(READ "${WORK}/${NAME}.err" errors)
+  message(FATAL_ERROR "Quorrel ${NAME} exited with ${assembled}: ${console}${errors}")
+endif()
+
+execute_process(COMMAND "${RUNNER}" "${WORK}/${NAME}.zem" "${EXAMPLES}/${NAME}.inbox"
+                RESULT_VARIABLE ran OUTPUT_FILE "${WORK}/${NAME}.out" ERROR_VARIABLE halt)
+if(NOT ran EQUAL 0)
+  message(FATAL_ERROR "brimlow-run exited with ${ran}: ${halt}")
+endif()
+
+execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files
+                        "${WORK}/${NAME}.out" "${EXAMPLES}/${NAME}.outbox"
+                RESULT_VARIABLE differs)
+if(NOT differs EQUAL 0)
+  file(READ "${WORK}/${NAME}.out" got)
+  file(READ "${EXAMPLES}/${NAME}.outbox" want)
+  message(FATAL_ERROR "outbox differs\n--- expected\n${want}--- got\n${got}")
+endif()
+file(REMOVE_RECURSE "${WORK}")
