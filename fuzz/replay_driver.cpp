@@ -1,5 +1,6 @@
-// Feeds a fuzz target every file of a seed folder, then a fixed, repeatable series of
+// Feeds a fuzz target every file below its seed folders, then a fixed, repeatable series of
 // mutations of them, so a plain test run covers what the fuzzer starts from.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -58,18 +59,23 @@ bytes mutate(bytes input, std::mt19937& random) {
 int main(int argc, char** argv) {
     std::vector<bytes> seeds{bytes{}};
     for (int i = 1; i < argc; ++i) {
-        for (const auto& entry : std::filesystem::directory_iterator(argv[i])) {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(argv[i])) {
+            if (!entry.is_regular_file()) {
+                continue;
+            }
             std::ifstream file(entry.path(), std::ios::binary);
             seeds.emplace_back(std::istreambuf_iterator<char>(file),
                                std::istreambuf_iterator<char>());
         }
     }
+    // A fixed budget, spread over the seeds, keeps the test quick however many there are.
+    const std::size_t perSeed = std::max<std::size_t>(20, 20000 / seeds.size());
     std::mt19937 random(20261222);
     std::size_t runs = 0;
     for (const bytes& seed : seeds) {
         LLVMFuzzerTestOneInput(seed.data(), seed.size());
         bytes current = seed;
-        for (int i = 0; i < 300; ++i) {
+        for (std::size_t i = 0; i < perSeed; ++i) {
             current = mutate(i % 50 == 0 ? seed : current, random);
             LLVMFuzzerTestOneInput(current.data(), current.size());
             ++runs;
