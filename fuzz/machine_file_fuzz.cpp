@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     null_display display;
     machine m(mailboxes, inbox, display);
-    m.setMaxSteps(10000);
+    m.setMaxSteps(1000);
     m.makeReady();
     m.OnRun();
     m.makeReady();
