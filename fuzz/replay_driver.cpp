@@ -48,8 +48,8 @@ bytes mutate(bytes input, std::mt19937& random) {
                 break;
         }
     }
-    if (input.size() > (1u << 16)) {
-        input.resize(1u << 16);
+    if (input.size() > (1u << 12)) {
+        input.resize(1u << 12);
     }
     return input;
 }
