@@ -1,0 +1,581 @@
+// The application shell: start-up, caption, menu, accelerator keys, the framework's
+// New, Open and Save, the command line, the recent-file list, the About box and the
+// real message box and file dialog.
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "about_dlg.h"
+#include "command_line.h"
+#include "dialog_templates.h"
+#include "resource.h"
+#include "window_fixture.h"
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+namespace {
+
+class ShellTest : public WindowTest {
+  protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        ASSERT_TRUE(start());
+    }
+
+    QByteArray contentsOf(const QString& path) {
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return file.readAll();
+    }
+};
+
+std::vector<std::string> actionTexts(const QList<QAction*>& actions) {
+    std::vector<std::string> texts;
+    for (const QAction* action : actions) {
+        texts.push_back(action->isSeparator() ? "-" : action->text().toStdString());
+    }
+    return texts;
+}
+
+// ---------------------------------------------------------------------------------
+// Start-up and the form's controls.
+
+TEST_F(ShellTest, StartsUntitledWithAnEmptyForm) {
+    EXPECT_EQ(frame().windowTitle(), "Untitled - Brimlow");
+    EXPECT_TRUE(frame().isVisible());
+    EXPECT_FALSE(frame().windowIcon().isNull());
+    const form_snapshot shown = form();
+    EXPECT_THAT(shown.mailboxes, IsEmpty());
+    EXPECT_THAT(shown.inbox, IsEmpty());
+    EXPECT_THAT(shown.outbox, IsEmpty());
+    EXPECT_EQ(shown.calculatorDisplay, "0");
+    EXPECT_EQ(shown.instructionCounter, "0");
+    EXPECT_FALSE(shown.zeroLight);
+    EXPECT_FALSE(shown.positiveLight);
+    EXPECT_FALSE(cpu().machineReady());
+    EXPECT_THAT(messageTexts(), IsEmpty());
+}
+
+TEST_F(ShellTest, ControlsCarryTheirIdentifiersTextsAndTabOrder) {
+    struct expected_control {
+        const char* name;
+        int id;
+        const char* text;
+    };
+    const expected_control controls[] = {
+        {"zeroLight", IDC_ZERO_LIGHT, "Zero Light"},
+        {"positiveLight", IDC_POSITIVE_LIGHT, "Positive Light"},
+        {"calculatorDisplay", IDC_CALCULATOR_DISPLAY, nullptr},
+        {"inboxList", IDC_INBOX_LIST, nullptr},
+        {"outboxList", IDC_OUTBOX_LIST, nullptr},
+        {"mailboxList", IDC_MAILBOX_LIST, nullptr},
+        {"instructionCounter", IDC_INSTRUCTION_COUNTER, nullptr},
+        {"stepButton", IDC_STEP, "Step"},
+        {"runButton", IDC_RUN, "Run"},
+    };
+    std::vector<QWidget*> tabOrder;
+    for (const auto& expected : controls) {
+        SCOPED_TRACE(expected.name);
+        QWidget* widget = control<QWidget>(expected.name);
+        ASSERT_NE(widget, nullptr);
+        EXPECT_EQ(controlById(view(), expected.id), widget);
+        EXPECT_TRUE(widget->isEnabled());
+        EXPECT_NE(widget->focusPolicy() & Qt::TabFocus, 0);
+        if (expected.text != nullptr) {
+            EXPECT_EQ(widget->property("text").toString(), expected.text);
+        }
+        tabOrder.push_back(widget);
+    }
+    for (std::size_t i = 0; i + 1 < tabOrder.size(); ++i) {
+        QWidget* next = tabOrder[i]->nextInFocusChain();
+        while (next->focusPolicy() == Qt::NoFocus) {
+            next = next->nextInFocusChain();
+        }
+        EXPECT_EQ(next, tabOrder[i + 1]) << tabOrder[i]->objectName().toStdString();
+    }
+    for (const char* name : {"stepButton", "runButton"}) {
+        EXPECT_FALSE(control<QPushButton>(name)->isDefault()) << name;
+    }
+    struct expected_label {
+        const char* name;
+        const char* text;
+    };
+    for (const auto& [name, text] :
+         {expected_label{"calculatorDisplayLabel", "Calculator Display"},
+          expected_label{"mailboxesLabel", "Mailboxes"}, expected_label{"outboxLabel", "Outbox"},
+          expected_label{"instructionCounterLabel", "Instruction Counter"},
+          expected_label{"inboxLabel", "Inbox"}}) {
+        ASSERT_NE(control<QLabel>(name), nullptr) << name;
+        EXPECT_EQ(control<QLabel>(name)->text(), text);
+    }
+}
+
+TEST_F(ShellTest, LayoutKeepsTheRelativePlacesOfTheControls) {
+    const auto where = [this](const char* name) {
+        QWidget* widget = control<QWidget>(name);
+        return QRect(widget->mapTo(&view(), QPoint(0, 0)), widget->size());
+    };
+    struct relation {
+        const char* first;
+        const char* second;
+        bool (*holds)(const QRect&, const QRect&);
+        const char* what;
+    };
+    // A caption may reach a unit into the control under it, as the template has it.
+    const auto above = [](const QRect& a, const QRect& b) { return a.center().y() < b.top(); };
+    const auto leftOf = [](const QRect& a, const QRect& b) { return a.right() < b.left(); };
+    const auto sameRow = [](const QRect& a, const QRect& b) { return a.top() == b.top(); };
+    const relation relations[] = {
+        {"inboxLabel", "inboxList", above, "above"},
+        {"inboxList", "outboxLabel", above, "above"},
+        {"outboxLabel", "outboxList", above, "above"},
+        {"mailboxesLabel", "mailboxList", above, "above"},
+        {"inboxList", "calculatorDisplayLabel", leftOf, "left of"},
+        {"calculatorDisplay", "mailboxList", leftOf, "left of"},
+        {"calculatorDisplayLabel", "zeroLight", above, "above"},
+        {"zeroLight", "positiveLight", leftOf, "left of"},
+        {"zeroLight", "positiveLight", sameRow, "on the row of"},
+        {"zeroLight", "calculatorDisplay", above, "above"},
+        {"calculatorDisplay", "instructionCounterLabel", above, "above"},
+        {"instructionCounterLabel", "instructionCounter", above, "above"},
+        {"instructionCounter", "runButton", above, "above"},
+        {"runButton", "stepButton", above, "above"},
+    };
+    for (const auto& [first, second, holds, what] : relations) {
+        EXPECT_TRUE(holds(where(first), where(second))) << first << " " << what << " " << second;
+    }
+    // Everything lies inside the form, and no text is cut.
+    const QRect client = view().rect();
+    for (QWidget* widget : view().findChildren<QWidget*>()) {
+        if (!widget->property("controlId").isValid()) {
+            continue;
+        }
+        SCOPED_TRACE(widget->objectName().toStdString());
+        const QRect placed(widget->mapTo(&view(), QPoint(0, 0)), widget->size());
+        EXPECT_TRUE(client.contains(placed));
+        if (qobject_cast<QLabel*>(widget) || qobject_cast<QAbstractButton*>(widget)) {
+            EXPECT_LE(widget->minimumSizeHint().width(), widget->width());
+            EXPECT_LE(widget->fontMetrics().height(), widget->height());
+        }
+        // Nothing covers another control.
+        for (QWidget* other : view().findChildren<QWidget*>()) {
+            if (other != widget && other->property("controlId").isValid() &&
+                !other->isAncestorOf(widget) && !widget->isAncestorOf(other)) {
+                const QRect otherPlaced(other->mapTo(&view(), QPoint(0, 0)), other->size());
+                const QRect overlap = placed.intersected(otherPlaced);
+                // The template's captions touch their lists by one unit at most.
+                EXPECT_LE(overlap.height(), 2) << "overlaps " << other->objectName().toStdString();
+            }
+        }
+    }
+}
+
+TEST_F(ShellTest, MenuMatchesTheResource) {
+    QMenuBar* bar = frame().menuBar();
+    EXPECT_THAT(actionTexts(bar->actions()), ElementsAre("&File", "Assemble", "&Help"));
+    QAction* assemble = bar->actions().at(1);
+    EXPECT_EQ(assemble->menu(), nullptr);
+    EXPECT_TRUE(assemble->isEnabled());
+    EXPECT_THAT(actionTexts(bar->actions().at(0)->menu()->actions()),
+                ElementsAre("-", "Open&Machinefile...", "Open&Inboxfile...", "E&xit"));
+    EXPECT_FALSE(bar->actions().at(0)->menu()->separatorsCollapsible());
+    EXPECT_THAT(actionTexts(bar->actions().at(2)->menu()->actions()),
+                ElementsAre("&About Brimlow..."));
+}
+
+TEST_F(ShellTest, AssembleDoesNothing) {
+    openMachine(machineFile({901, 0}));
+    const form_snapshot before = form();
+    ui.dialogs.clear();
+    triggerAction("assembleAction");
+    const form_snapshot after = form();
+    EXPECT_EQ(after.mailboxes, before.mailboxes);
+    EXPECT_EQ(after.instructionCounter, before.instructionCounter);
+    EXPECT_THAT(messageTexts(), IsEmpty());
+    EXPECT_THAT(ui.dialogs, IsEmpty());
+    EXPECT_THAT(ui.modalTitles, IsEmpty());
+    EXPECT_EQ(frame().windowTitle(), "Untitled - Brimlow");
+}
+
+// ---------------------------------------------------------------------------------
+// Accelerators.
+
+TEST_F(ShellTest, EditingKeysAreUsedUpEvenInAnEditField) {
+    struct editing_key {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const editing_key keys[] = {
+        {"Ctrl+C", Qt::Key_C, Qt::ControlModifier},
+        {"Ctrl+Insert", Qt::Key_Insert, Qt::ControlModifier},
+        {"Ctrl+X", Qt::Key_X, Qt::ControlModifier},
+        {"Shift+Delete", Qt::Key_Delete, Qt::ShiftModifier},
+        {"Ctrl+V", Qt::Key_V, Qt::ControlModifier},
+        {"Shift+Insert", Qt::Key_Insert, Qt::ShiftModifier},
+        {"Ctrl+Z", Qt::Key_Z, Qt::ControlModifier},
+        {"Alt+Backspace", Qt::Key_Backspace, Qt::AltModifier},
+        {"F6", Qt::Key_F6, Qt::NoModifier},
+        {"Shift+F6", Qt::Key_F6, Qt::ShiftModifier},
+    };
+    QClipboard* clipboard = QApplication::clipboard();
+    auto* display = control<QLineEdit>("calculatorDisplay");
+    frame().activateWindow();
+    display->setFocus();
+    // Something typed, so that undo would have work to do.
+    QTest::keyClicks(display, "5");
+    ASSERT_EQ(display->text(), "05");
+    for (const auto& [name, key, modifiers] : keys) {
+        SCOPED_TRACE(name);
+        clipboard->setText(QStringLiteral("clip"));
+        display->selectAll();
+        QTest::keyClick(display, key, modifiers);
+        EXPECT_EQ(display->text(), "05");
+        EXPECT_EQ(clipboard->text(), "clip");
+    }
+    EXPECT_THAT(messageTexts(), IsEmpty());
+    EXPECT_THAT(ui.dialogs, IsEmpty());
+}
+
+TEST_F(ShellTest, FileKeysWorkFromTheWindowAndFromAnEditField) {
+    struct file_key {
+        const char* name;
+        bool fromEdit;
+    };
+    const file_key targets[] = {{"window", false}, {"edit field", true}};
+    const auto target = [this](bool fromEdit) -> QWidget* {
+        if (!fromEdit) {
+            return &frame();
+        }
+        auto* edit = control<QLineEdit>("instructionCounter");
+        edit->setFocus();
+        return edit;
+    };
+    const QString path = machineFile({0}, "keys.zem");
+    for (const auto& [name, fromEdit] : targets) {
+        SCOPED_TRACE(name);
+        ui.answers.push_back(path);
+        key(target(fromEdit), Qt::Key_O, Qt::ControlModifier);
+        EXPECT_EQ(frame().windowTitle(), "keys.zem - Brimlow");
+        key(target(fromEdit), Qt::Key_N, Qt::ControlModifier);
+        EXPECT_EQ(frame().windowTitle(), "Untitled - Brimlow");
+    }
+    EXPECT_TRUE(ui.answers.empty());
+}
+
+// ---------------------------------------------------------------------------------
+// The framework's New, Open and Save.
+
+TEST_F(ShellTest, OpenReadsAMachineFileAndNamesTheCaption) {
+    const QString path = machineFile({901, 312, 0}, "sum.zem");
+    openMachine(path);
+    const std::vector<std::string> viaMenu = form().mailboxes;
+
+    app.reset();
+    ASSERT_TRUE(start());
+    ui.dialogs.clear();
+    ui.answers.push_back(path);
+    key(&frame(), Qt::Key_O, Qt::ControlModifier);
+    ASSERT_EQ(ui.dialogs.size(), 1u);
+    EXPECT_EQ(ui.dialogs[0].title, "Open");
+    EXPECT_EQ(ui.dialogs[0].nameFilters, QStringList{"All Files (*)"});
+    EXPECT_TRUE(ui.dialogs[0].mustExist);
+    EXPECT_EQ(form().mailboxes, viaMenu);
+    EXPECT_EQ(frame().windowTitle(), "sum.zem - Brimlow");
+    EXPECT_TRUE(cpu().machineReady());
+    EXPECT_TRUE(document().m_machineLoaded);
+    EXPECT_THAT(app->GetRecentFiles().entries(), ElementsAre(QFileInfo(path).absoluteFilePath()));
+    // The file commands leave the caption alone.
+    openInbox(writeFile("in.txt", "1\n"));
+    EXPECT_EQ(frame().windowTitle(), "sum.zem - Brimlow");
+}
+
+TEST_F(ShellTest, CancelledOrFailedOpenChangesNothing) {
+    openMachine(machineFile({901, 0}));
+    const form_snapshot before = form();
+    ui.answers.push_back(std::nullopt);
+    key(&frame(), Qt::Key_O, Qt::ControlModifier);
+    EXPECT_THAT(messageTexts(), IsEmpty());
+    ui.answers.push_back(dir.filePath(QStringLiteral("gone.zem")));
+    key(&frame(), Qt::Key_O, Qt::ControlModifier);
+    ASSERT_EQ(messageTexts().size(), 1u);
+    EXPECT_NE(messageTexts()[0].find("gone.zem"), std::string::npos);
+    EXPECT_EQ(form().mailboxes, before.mailboxes);
+    EXPECT_EQ(frame().windowTitle(), "Untitled - Brimlow");
+    EXPECT_TRUE(app->GetRecentFiles().entries().isEmpty());
+}
+
+TEST_F(ShellTest, NewAfterAHaltRefillsTheListAndReadiesTheMachine) {
+    openMachine(machineFile({901, 305, 0}, "store.zem"));
+    openInbox(writeFile("in.txt", "7\n"));
+    clearMessages();
+    run();
+    ASSERT_FALSE(cpu().machineReady());
+    // Stepping would now only complain; after New it runs on what the program left.
+    openMachine(std::nullopt);
+    key(&frame(), Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(frame().windowTitle(), "Untitled - Brimlow");
+    EXPECT_EQ(form().mailboxes.at(5), "05 : 007");
+    EXPECT_TRUE(cpu().machineReady());
+    clearMessages();
+    step();
+    EXPECT_THAT(messageTexts(), ElementsAre("Inbox Is Empty Step Will Halt"));
+}
+
+TEST_F(ShellTest, NewKeepsWhatTheDocumentHolds) {
+    openMachine(machineFile({901, 0}));
+    openInbox(writeFile("in.txt", "3\n4\n"));
+    key(&frame(), Qt::Key_N, Qt::ControlModifier);
+    const form_snapshot shown = form();
+    EXPECT_EQ(shown.mailboxes.size(), 100u);
+    EXPECT_THAT(shown.inbox, ElementsAre("3", "4"));
+    EXPECT_EQ(document().m_mailboxes.size(), 100u);
+}
+
+TEST_F(ShellTest, SaveTouchesNoFile) {
+    const QString machine = machineFile({901, 902, 0}, "keep.zem");
+    ui.answers.push_back(machine);
+    key(&frame(), Qt::Key_O, Qt::ControlModifier);
+    openInbox(writeFile("keep.txt", "9\n"));
+    const QByteArray before = contentsOf(machine);
+    const QStringList filesBefore = QDir(dir.path()).entryList(QDir::Files);
+    ui.dialogs.clear();
+    key(&frame(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(contentsOf(machine), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), filesBefore);
+    EXPECT_THAT(ui.dialogs, IsEmpty());
+    EXPECT_THAT(messageTexts(), IsEmpty());
+    EXPECT_EQ(document().m_mailboxes.size(), 100u);
+    EXPECT_EQ(document().m_inbox.size(), 1u);
+}
+
+// ---------------------------------------------------------------------------------
+// Command line and settings.
+
+TEST_F(ShellTest, CommandLineFileOpensLoaded) {
+    app.reset();
+    command_line_info commandLine;
+    commandLine.fileName = machineFile({0}, "start.zem");
+    ASSERT_TRUE(start(commandLine));
+    EXPECT_EQ(frame().windowTitle(), "start.zem - Brimlow");
+    EXPECT_EQ(form().mailboxes.size(), 100u);
+    EXPECT_TRUE(cpu().machineReady());
+    EXPECT_THAT(messageTexts(), IsEmpty());
+}
+
+TEST_F(ShellTest, UnreadableCommandLineFileEndsTheStart) {
+    app.reset();
+    for (const QString& path : {dir.filePath(QStringLiteral("missing.zem")), dir.path()}) {
+        SCOPED_TRACE(path.toStdString());
+        clearMessages();
+        command_line_info commandLine;
+        commandLine.fileName = path;
+        EXPECT_FALSE(start(commandLine));
+        EXPECT_EQ(messageTexts().size(), 1u);
+        EXPECT_FALSE(frame().isVisible());
+    }
+}
+
+TEST_F(ShellTest, RecentFilesAreReadAtStartAndWrittenAtExit) {
+    app.reset();
+    {
+        auto stored = settings();
+        stored->setValue(QStringLiteral("Recent File List/File1"), QStringLiteral("/old/a.zem"));
+        stored->setValue(QStringLiteral("Recent File List/File2"), QStringLiteral("/old/b.zem"));
+    }
+    ASSERT_TRUE(start());
+    EXPECT_THAT(app->GetRecentFiles().entries(), ElementsAre("/old/a.zem", "/old/b.zem"));
+    std::vector<QString> opened;
+    for (const char* name : {"1.zem", "2.zem", "3.zem"}) {
+        opened.push_back(QFileInfo(machineFile({0}, name)).absoluteFilePath());
+        ui.answers.push_back(opened.back());
+        key(&frame(), Qt::Key_O, Qt::ControlModifier);
+    }
+    triggerAction("exitAction");
+    EXPECT_FALSE(frame().isVisible());
+    auto stored = settings();
+    stored->beginGroup(QStringLiteral("Recent File List"));
+    EXPECT_EQ(stored->childKeys().size(), 4);
+    EXPECT_EQ(stored->value("File1").toString(), opened[2]);
+    EXPECT_EQ(stored->value("File2").toString(), opened[1]);
+    EXPECT_EQ(stored->value("File3").toString(), opened[0]);
+    EXPECT_EQ(stored->value("File4").toString(), "/old/a.zem");
+}
+
+// ---------------------------------------------------------------------------------
+// About box and the real dialogs.
+
+TEST_F(ShellTest, AboutBoxShowsNameVersionAndIcon) {
+    bool checked = false;
+    ui.onModal = [&checked](QDialog& dialog) {
+        checked = true;
+        EXPECT_EQ(dialog.windowTitle(), "About Brimlow");
+        auto* text = dialog.findChild<QLabel*>(QStringLiteral("aboutText"));
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->text(), "Brimlow Version 1.0");
+        auto* icon = dialog.findChild<QLabel*>(QStringLiteral("aboutIcon"));
+        ASSERT_NE(icon, nullptr);
+        EXPECT_FALSE(icon->pixmap().isNull());
+        auto* ok = dialog.findChild<QPushButton*>(QStringLiteral("okButton"));
+        ASSERT_NE(ok, nullptr);
+        EXPECT_EQ(ok->text(), "OK");
+        EXPECT_TRUE(ok->isDefault());
+        EXPECT_LT(icon->geometry().right(), text->geometry().left());
+        EXPECT_LT(text->geometry().right(), ok->geometry().left());
+    };
+    triggerAction("aboutAction");
+    EXPECT_TRUE(checked);
+    EXPECT_THAT(ui.modalTitles, ElementsAre("About Brimlow"));
+}
+
+// Runs check on the modal widget once it is up; check closes it. The guard ends the
+// wait with the test, should no modal loop ever run.
+template <class Dialog>
+void whenModal(QObject& guard, std::function<void(Dialog&)> check, bool& seen) {
+    QTimer::singleShot(0, &guard, [check, &seen] {
+        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) {
+            return;
+        }
+        seen = true;
+        check(*dialog);
+    });
+}
+
+TEST(RealDialogs, MessageBoxIsAWarningWithOkCaptionedBrimlow) {
+    QWidget owner;
+    qt_ui_services real;
+    bool seen = false;
+    whenModal<QMessageBox>(
+        owner,
+        [](QMessageBox& box) {
+            EXPECT_EQ(box.windowTitle(), "Brimlow");
+            EXPECT_EQ(box.text(), "Program Done");
+            EXPECT_EQ(box.icon(), QMessageBox::Warning);
+            EXPECT_EQ(box.standardButtons(), QMessageBox::Ok);
+            EXPECT_TRUE(box.isModal());
+            box.button(QMessageBox::Ok)->click();
+        },
+        seen);
+    real.messageBox(&owner, QStringLiteral("Program Done"));
+    EXPECT_TRUE(seen);
+}
+
+TEST(RealDialogs, FileDialogOffersTheFiltersAndInitialName) {
+    QTemporaryDir dir;
+    const QString initial = dir.filePath(QStringLiteral("prog.zem"));
+    qt_ui_services real;
+    bool seen = false;
+    QObject guard;
+    whenModal<QFileDialog>(
+        guard,
+        [&initial](QFileDialog& dialog) {
+            EXPECT_EQ(dialog.windowTitle(), "Open");
+            EXPECT_EQ(dialog.nameFilters(), QStringList({"ZEM Files (*.zem)", "All Files (*)"}));
+            EXPECT_EQ(dialog.fileMode(), QFileDialog::AnyFile);
+            EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptOpen);
+            EXPECT_EQ(dialog.selectedFiles().value(0), initial);
+            dialog.reject();
+        },
+        seen);
+    file_dialog_request request;
+    request.title = QStringLiteral("Open");
+    request.nameFilters = qtNameFilters(kMachineFileFilter);
+    request.initialName = initial;
+    EXPECT_EQ(real.openFile(nullptr, request), std::nullopt);
+    EXPECT_TRUE(seen);
+}
+
+TEST(RealDialogs, AboutBoxEndsWithOkAndEscape) {
+    qt_ui_services real;
+    for (const bool escape : {false, true}) {
+        SCOPED_TRACE(escape ? "Escape" : "OK");
+        CAboutDlg about;
+        bool seen = false;
+        whenModal<CAboutDlg>(
+            about,
+            [escape](CAboutDlg& dialog) {
+                if (escape) {
+                    QTest::keyClick(&dialog, Qt::Key_Escape);
+                } else {
+                    dialog.findChild<QPushButton*>(QStringLiteral("okButton"))->click();
+                }
+            },
+            seen);
+        real.runModal(about);
+        EXPECT_TRUE(seen);
+        EXPECT_FALSE(about.isVisible());
+    }
+}
+
+TEST(NameFilters, BarSeparatedFiltersBecomeQtFilters) {
+    struct filter_case {
+        const char* filter;
+        QStringList expected;
+    };
+    const filter_case cases[] = {
+        {kMachineFileFilter, {"ZEM Files (*.zem)", "All Files (*)"}},
+        {kInboxFileFilter, {"Text Files (*.txt)", "All Files (*)"}},
+        {kAllFilesFilter, {"All Files (*)"}},
+        {"Sources (*.asm;*.zem)|*.asm;*.zem||", {"Sources (*.asm *.zem)"}},
+        {"", {}},
+    };
+    for (const auto& [filter, expected] : cases) {
+        EXPECT_EQ(qtNameFilters(filter), expected) << filter;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CommandLine, ParsesTheFileAndTheInstructionLimit) {
+    struct command_line_case {
+        QStringList arguments;
+        bool help;
+        bool error;
+        std::optional<QString> fileName;
+        std::uint64_t maxSteps;
+    };
+    const std::uint64_t standard = machine::kDefaultMaxSteps;
+    const command_line_case cases[] = {
+        {{}, false, false, std::nullopt, standard},
+        {{"prog.zem"}, false, false, "prog.zem", standard},
+        {{"--max-steps", "50", "prog.zem"}, false, false, "prog.zem", 50},
+        {{"prog.zem", "--max-steps=7"}, false, false, "prog.zem", 7},
+        {{"--", "-odd.zem"}, false, false, "-odd.zem", standard},
+        {{"--help"}, true, false, std::nullopt, standard},
+        {{"prog.zem", "-h"}, true, false, std::nullopt, standard},
+        {{"--max-steps"}, false, true, std::nullopt, standard},
+        {{"--max-steps", "0"}, false, true, std::nullopt, standard},
+        {{"--max-steps", "-3"}, false, true, std::nullopt, standard},
+        {{"--max-steps=ten"}, false, true, std::nullopt, standard},
+        {{"--bogus"}, false, true, std::nullopt, standard},
+        {{"a.zem", "b.zem"}, false, true, std::nullopt, standard},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+        const parsed_command_line parsed = parseCommandLine(c.arguments);
+        EXPECT_EQ(parsed.help, c.help);
+        EXPECT_EQ(!parsed.error.isEmpty(), c.error);
+        if (!c.help && !c.error) {
+            EXPECT_EQ(parsed.info.fileName, c.fileName);
+            EXPECT_EQ(parsed.info.maxSteps, c.maxSteps);
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,178 @@
+#include "window_fixture.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QFile>
+#include <QTest>
+
+#include <algorithm>
+#include <cstdio>
+
+std::vector<std::string> listRows(const QWidget& window, const char* name) {
+    std::vector<std::string> rows;
+    const auto* list = window.findChild<list_box_control*>(QString::fromUtf8(name));
+    if (list == nullptr) {
+        ADD_FAILURE() << "no list " << name;
+        return rows;
+    }
+    for (int row = 0; row < list->count(); ++row) {
+        rows.push_back(list->text(row).toStdString());
+    }
+    return rows;
+}
+
+form_snapshot snapshotOf(const QWidget& window) {
+    form_snapshot snapshot;
+    snapshot.mailboxes = listRows(window, "mailboxList");
+    snapshot.inbox = listRows(window, "inboxList");
+    snapshot.outbox = listRows(window, "outboxList");
+    if (const auto* edit = window.findChild<QLineEdit*>(QStringLiteral("calculatorDisplay"))) {
+        snapshot.calculatorDisplay = edit->text().toStdString();
+    }
+    if (const auto* edit = window.findChild<QLineEdit*>(QStringLiteral("instructionCounter"))) {
+        snapshot.instructionCounter = edit->text().toStdString();
+    }
+    if (const auto* box = window.findChild<QCheckBox*>(QStringLiteral("zeroLight"))) {
+        snapshot.zeroLight = box->isChecked();
+    }
+    if (const auto* box = window.findChild<QCheckBox*>(QStringLiteral("positiveLight"))) {
+        snapshot.positiveLight = box->isChecked();
+    }
+    if (const auto* list = window.findChild<list_box_control*>(QStringLiteral("mailboxList"));
+        list != nullptr && list->currentRow() >= 0) {
+        snapshot.highlighted.push_back(list->currentRow());
+    }
+    return snapshot;
+}
+
+void recording_ui::messageBox(QWidget* owner, const QString& text) {
+    recorded_message message{text.toStdString(), {}};
+    if (owner != nullptr) {
+        message.form = snapshotOf(*owner->window());
+    }
+    messages.push_back(std::move(message));
+}
+
+std::optional<QString> recording_ui::openFile(QWidget*, const file_dialog_request& request) {
+    dialogs.push_back(request);
+    if (answers.empty()) {
+        ADD_FAILURE() << "a file dialog that the test did not expect";
+        return std::nullopt;
+    }
+    std::optional<QString> answer;
+    answer.swap(answers.front());
+    answers.pop_front();
+    return answer;
+}
+
+void recording_ui::runModal(QDialog& dialog) {
+    if (onModal) {
+        onModal(dialog);
+    }
+    modalTitles.push_back(dialog.windowTitle());
+}
+
+std::vector<std::string> recording_ui::texts() const {
+    std::vector<std::string> result;
+    for (const auto& message : messages) {
+        result.push_back(message.text);
+    }
+    return result;
+}
+
+void WindowTest::SetUp() {
+    ASSERT_TRUE(dir.isValid());
+    settingsPath = dir.filePath(QStringLiteral("settings.ini"));
+}
+
+void WindowTest::TearDown() {
+    app.reset();
+    settle();
+}
+
+std::unique_ptr<QSettings> WindowTest::settings() const {
+    return std::make_unique<QSettings>(settingsPath, QSettings::IniFormat);
+}
+
+bool WindowTest::start(const command_line_info& commandLine) {
+    app = std::make_unique<CBrimlowApp>(ui, [this] { return settings(); });
+    const bool started = app->InitInstance(commandLine);
+    settle();
+    return started;
+}
+
+QString WindowTest::writeFile(const QString& name, const std::string& content) {
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(content.data(), static_cast<qint64>(content.size()));
+    return path;
+}
+
+QString WindowTest::machineFile(std::initializer_list<int> values, const QString& name) {
+    std::string content;
+    std::vector<int> mailboxes(values);
+    mailboxes.resize(std::max<std::size_t>(mailboxes.size(), 100), 0);
+    for (std::size_t mailbox = 0; mailbox < mailboxes.size(); ++mailbox) {
+        char line[32];
+        std::snprintf(line, sizeof line, "%.2d %.3d\n", static_cast<int>(mailbox),
+                      mailboxes[mailbox]);
+        content += line;
+    }
+    return writeFile(name, content);
+}
+
+QString WindowTest::machineFileOfSize(int lines, const QString& name) {
+    std::string content;
+    for (int mailbox = 0; mailbox < lines; ++mailbox) {
+        char line[32];
+        std::snprintf(line, sizeof line, "%.2d %.3d\n", mailbox, mailbox % 1000);
+        content += line;
+    }
+    return writeFile(name, content);
+}
+
+void WindowTest::triggerAction(const char* objectName) {
+    auto* action = frame().findChild<QAction*>(QString::fromUtf8(objectName));
+    ASSERT_NE(action, nullptr) << objectName;
+    action->trigger();
+}
+
+void WindowTest::openMachine(const std::optional<QString>& answer) {
+    ui.answers.push_back(answer);
+    triggerAction("openMachineFileAction");
+}
+
+void WindowTest::openInbox(const std::optional<QString>& answer) {
+    ui.answers.push_back(answer);
+    triggerAction("openInboxFileAction");
+}
+
+void WindowTest::click(const char* objectName) {
+    auto* button = control<QAbstractButton>(objectName);
+    ASSERT_NE(button, nullptr) << objectName;
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+void WindowTest::step(int times) {
+    for (int i = 0; i < times; ++i) {
+        click("stepButton");
+    }
+}
+
+void WindowTest::run() {
+    click("runButton");
+}
+
+void WindowTest::key(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    QTest::keyClick(target, key, modifiers);
+}
+
+void WindowTest::settle() {
+    QCoreApplication::processEvents();
+}
+
+form_snapshot WindowTest::form() {
+    settle();
+    return snapshotOf(frame());
+}

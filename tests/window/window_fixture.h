@@ -1,0 +1,114 @@
+#pragma once
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <deque>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "brimlow_app.h"
+#include "brimlow_view.h"
+#include "framework.h"
+#include "main_frame.h"
+
+// Readable failure messages.
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
+
+// What a person sees on the form at one moment.
+struct form_snapshot {
+    std::vector<std::string> mailboxes;
+    std::vector<std::string> inbox;
+    std::vector<std::string> outbox;
+    std::string calculatorDisplay;
+    std::string instructionCounter;
+    bool zeroLight = false;
+    bool positiveLight = false;
+    // Rows selected in the mailbox list.
+    std::vector<int> highlighted;
+};
+
+std::vector<std::string> listRows(const QWidget& window, const char* name);
+form_snapshot snapshotOf(const QWidget& window);
+
+struct recorded_message {
+    std::string text;
+    form_snapshot form;
+};
+
+// Records every message with the form as it stood, answers file dialogs from a queue
+// and records modal dialogs instead of running them.
+class recording_ui final : public ui_services {
+  public:
+    void messageBox(QWidget* owner, const QString& text) override;
+    std::optional<QString> openFile(QWidget* owner, const file_dialog_request& request) override;
+    void runModal(QDialog& dialog) override;
+
+    std::vector<std::string> texts() const;
+
+    std::vector<recorded_message> messages;
+    std::deque<std::optional<QString>> answers;
+    std::vector<file_dialog_request> dialogs;
+    std::vector<QString> modalTitles;
+    // Runs inside runModal with the dialog, before it is recorded.
+    std::function<void(QDialog&)> onModal;
+};
+
+// The application started on its own settings file, with helpers that drive the real
+// form through menu commands, clicks and keys.
+class WindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Starts the application; tests that need a command line call it themselves.
+    bool start(const command_line_info& commandLine = {});
+
+    QString writeFile(const QString& name, const std::string& content);
+    // One line per value: "NN VVV".
+    // Padded with 000 up to 100 mailboxes.
+    QString machineFile(std::initializer_list<int> values, const QString& name = "prog.zem");
+    QString machineFileOfSize(int lines, const QString& name);
+
+    void triggerAction(const char* objectName);
+    void openMachine(const std::optional<QString>& answer);
+    void openInbox(const std::optional<QString>& answer);
+    void click(const char* objectName);
+    void step(int times = 1);
+    void run();
+    void key(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers);
+
+    // Lets the event loop deliver what is pending, as before a repaint.
+    void settle();
+    form_snapshot form();
+    std::vector<std::string> messageTexts() const { return ui.texts(); }
+    void clearMessages() { ui.messages.clear(); }
+
+    CMainFrame& frame() const { return *app->GetMainWnd(); }
+    CBrimlowView& view() const { return *app->GetView(); }
+    CBrimlowDoc& document() const { return *app->GetDocument(); }
+    machine& cpu() const { return app->GetView()->GetMachine(); }
+    template <class T>
+    T* control(const char* name) const {
+        return frame().findChild<T*>(QString::fromUtf8(name));
+    }
+    std::unique_ptr<QSettings> settings() const;
+
+    QTemporaryDir dir;
+    QString settingsPath;
+    recording_ui ui;
+    std::unique_ptr<CBrimlowApp> app;
+};

@@ -1,0 +1,128 @@
+#include "brimlow_app.h"
+
+#include <QFileInfo>
+#include <QSettings>
+
+#include <fstream>
+
+#include "about_dlg.h"
+#include "brimlow_view.h"
+#include "line_parsing.h"
+#include "main_frame.h"
+#include "resource.h"
+
+namespace {
+
+constexpr command_entry<CBrimlowApp> kMessageMap[] = {
+    {ID_APP_ABOUT, &CBrimlowApp::OnAppAbout},
+    {ID_FILE_NEW, &CBrimlowApp::OnFileNew},
+    {ID_FILE_OPEN, &CBrimlowApp::OnFileOpen},
+    {ID_APP_EXIT, &CBrimlowApp::OnAppExit},
+};
+
+}  // namespace
+
+CBrimlowApp::CBrimlowApp(ui_services& ui, settings_factory settings)
+    : m_ui(ui), m_settings(std::move(settings)) {}
+
+CBrimlowApp::~CBrimlowApp() = default;
+
+bool CBrimlowApp::InitInstance(const command_line_info& commandLine) {
+    SetRegistryKey(QString::fromUtf8(kRegistryKey));
+    LoadStdProfileSettings(4);
+    CreateDocumentAndFrame(commandLine.maxSteps);
+    if (commandLine.fileName) {
+        if (!OpenDocumentFile(*commandLine.fileName)) {
+            return false;
+        }
+    } else {
+        OnFileNew();
+    }
+    m_frame->show();
+    return true;
+}
+
+void CBrimlowApp::SetRegistryKey(const QString& key) {
+    if (!m_settings) {
+        m_settings = userSettings(key, QString::fromUtf8(kAppTitle));
+    }
+}
+
+void CBrimlowApp::LoadStdProfileSettings(int maxRecentFiles) {
+    m_recentFiles = recent_file_list(maxRecentFiles);
+    m_recentFiles.ReadList(*m_settings());
+}
+
+void CBrimlowApp::ExitInstance() {
+    m_recentFiles.WriteList(*m_settings());
+}
+
+void CBrimlowApp::CreateDocumentAndFrame(std::uint64_t maxSteps) {
+    m_frame = std::make_unique<CMainFrame>(m_ui, *this);
+    m_document = std::make_unique<CBrimlowDoc>(*m_frame);
+    m_view = &m_frame->CreateView(*m_document, maxSteps);
+    m_frame->setOnClose([this] { ExitInstance(); });
+}
+
+bool CBrimlowApp::OnCmdMsg(unsigned id) {
+    return dispatchCommand<CBrimlowApp>(*this, kMessageMap, id);
+}
+
+void CBrimlowApp::OnAppAbout() {
+    m_view->flushDisplay();
+    CAboutDlg about(m_frame.get());
+    m_ui.runModal(about);
+}
+
+void CBrimlowApp::OnFileNew() {
+    // The document keeps its mailboxes, inbox and flags: it clears nothing of its own.
+    m_document->OnNewDocument();
+    m_pathName.clear();
+    SetTitle(QString::fromUtf8(kUntitled));
+    InitialUpdateFrame();
+}
+
+void CBrimlowApp::OnFileOpen() {
+    m_view->flushDisplay();
+    file_dialog_request request;
+    request.title = QStringLiteral("Open");
+    request.nameFilters = qtNameFilters(kAllFilesFilter);
+    request.mustExist = true;
+    if (const auto path = m_ui.openFile(m_frame.get(), request)) {
+        OpenDocumentFile(*path);
+    }
+}
+
+void CBrimlowApp::OnAppExit() {
+    m_frame->close();
+}
+
+bool CBrimlowApp::OpenDocumentFile(const QString& path) {
+    m_view->flushDisplay();
+    const QFileInfo info(path);
+    std::ifstream file;
+    if (info.isFile()) {
+        file.open(info.absoluteFilePath().toStdString(), std::ios::binary);
+    }
+    if (!file.is_open()) {
+        m_ui.messageBox(m_frame.get(), QStringLiteral("Cannot open the file \"%1\".").arg(path));
+        return false;
+    }
+    line_reader lines(file);
+    auto archive = text_archive::loading(lines);
+    m_document->Serialize(archive);
+    m_pathName = info.absoluteFilePath();
+    SetTitle(info.fileName());
+    m_recentFiles.Add(m_pathName);
+    InitialUpdateFrame();
+    return true;
+}
+
+void CBrimlowApp::SetTitle(const QString& title) {
+    m_title = title;
+    m_frame->OnUpdateFrameTitle(m_title);
+}
+
+void CBrimlowApp::InitialUpdateFrame() {
+    m_view->OnInitialUpdate();
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "brimlow_doc.h"
+#include "framework.h"
+#include "machine.h"
+
+class CBrimlowView;
+class CMainFrame;
+
+struct command_line_info {
+    // A machine file to open at start-up, as the framework's Open would.
+    std::optional<QString> fileName;
+    std::uint64_t maxSteps = machine::kDefaultMaxSteps;
+};
+
+// The application: one document, one frame, one form, created by the first File New
+// (or the command-line open) and kept until the main window closes.
+class CBrimlowApp final : public command_target {
+  public:
+    // Without a settings factory the user's own settings are used.
+    explicit CBrimlowApp(ui_services& ui, settings_factory settings = {});
+    ~CBrimlowApp() override;
+
+    bool InitInstance(const command_line_info& commandLine = {});
+    // Writes the recent-file list back; the framework's last step before the end.
+    void ExitInstance();
+
+    bool OnCmdMsg(unsigned id) override;
+
+    void OnAppAbout();
+    void OnFileNew();
+    void OnFileOpen();
+    void OnAppExit();
+    bool OpenDocumentFile(const QString& path);
+
+    CMainFrame* GetMainWnd() const { return m_frame.get(); }
+    CBrimlowDoc* GetDocument() const { return m_document.get(); }
+    CBrimlowView* GetView() const { return m_view; }
+    const QString& GetTitle() const { return m_title; }
+    const QString& GetPathName() const { return m_pathName; }
+    const recent_file_list& GetRecentFiles() const { return m_recentFiles; }
+
+  private:
+    void SetRegistryKey(const QString& key);
+    void LoadStdProfileSettings(int maxRecentFiles);
+    void CreateDocumentAndFrame(std::uint64_t maxSteps);
+    void SetTitle(const QString& title);
+    void InitialUpdateFrame();
+
+    ui_services& m_ui;
+    settings_factory m_settings;
+    recent_file_list m_recentFiles{4};
+    QString m_pathName;
+    QString m_title;
+    // The document outlives the frame, whose form reads it until the end.
+    std::unique_ptr<CBrimlowDoc> m_document;
+    std::unique_ptr<CMainFrame> m_frame;
+    CBrimlowView* m_view = nullptr;
+};

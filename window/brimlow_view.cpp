@@ -1,0 +1,142 @@
+#include "brimlow_view.h"
+
+#include <QAbstractButton>
+#include <QMetaObject>
+
+#include "dialog_templates.h"
+#include "resource.h"
+#include "row_format.h"
+
+namespace {
+
+constexpr notify_entry<CBrimlowView> kMessageMap[] = {
+    {BN_CLICKED, IDC_STEP, &CBrimlowView::OnStep},
+    {BN_CLICKED, IDC_RUN, &CBrimlowView::OnRun},
+};
+
+std::string inboxListRow(std::int32_t, std::int32_t value) {
+    return inboxRow(value);
+}
+std::string outboxListRow(std::int32_t, std::int32_t value) {
+    return outboxRow(value);
+}
+
+template <class Container>
+list_box::source copyOf(const Container& values) {
+    return
+        [&values](std::vector<std::int32_t>& rows) { rows.assign(values.begin(), values.end()); };
+}
+
+}  // namespace
+
+CBrimlowView::CBrimlowView(CBrimlowDoc& document, ui_services& ui, QWidget* parent)
+    : QWidget(parent),
+      m_mailboxList(&mailboxRow, copyOf(document.m_mailboxes)),
+      m_outboxList(&outboxListRow, {}),
+      m_inboxList(&inboxListRow, copyOf(document.m_inbox)),
+      m_document(document),
+      m_ui(ui),
+      m_machine(document.m_mailboxes, document.m_inbox, *this) {
+    setObjectName(QStringLiteral("brimlowForm"));
+    createControls(*this, formTemplate());
+    for (const int id : {IDC_STEP, IDC_RUN}) {
+        if (auto* button = qobject_cast<QAbstractButton*>(controlById(*this, id))) {
+            connect(button, &QAbstractButton::clicked, this,
+                    [this, id] { OnControlNotify(BN_CLICKED, id); });
+        }
+    }
+}
+
+void CBrimlowView::OnControlNotify(int notification, int controlId) {
+    dispatchNotify<CBrimlowView>(*this, kMessageMap, notification, controlId);
+}
+
+bool CBrimlowView::OnCmdMsg(unsigned) {
+    // The form's map holds button notifications only.
+    return false;
+}
+
+void CBrimlowView::DoDataExchange(data_exchange& dx) {
+    DDX_Control(dx, IDC_MAILBOX_LIST, m_mailboxList);
+    DDX_Control(dx, IDC_OUTBOX_LIST, m_outboxList);
+    DDX_Control(dx, IDC_INBOX_LIST, m_inboxList);
+    DDX_Check(dx, IDC_ZERO_LIGHT, m_zeroLight);
+    DDX_Check(dx, IDC_POSITIVE_LIGHT, m_positiveLight);
+    DDX_Text(dx, IDC_CALCULATOR_DISPLAY, m_calculatorDisplay);
+    DDX_Text(dx, IDC_INSTRUCTION_COUNTER, m_instructionCounter);
+}
+
+void CBrimlowView::UpdateData(bool saveAndValidate) {
+    // Nothing typed or ticked on the form is ever read back.
+    if (!saveAndValidate) {
+        data_exchange dx(*this);
+        DoDataExchange(dx);
+    }
+}
+
+void CBrimlowView::OnInitialUpdate() {
+    show(m_machine.formVariables());
+    OnUpdate();
+}
+
+void CBrimlowView::OnUpdate() {
+    CBrimlowDoc& document = *GetDocument();
+    if (document.m_machineLoaded) {
+        refreshMailboxes();
+        m_machine.makeReady();
+    } else if (document.m_inboxBad) {
+        document.m_inbox.clear();
+        m_inboxList.ResetContent();
+        scheduleFlush();
+        message(kCorrectInbox);
+    } else {
+        refreshInbox();
+    }
+}
+
+void CBrimlowView::show(const form_variables& variables) {
+    m_zeroLight = variables.m_zeroLight ? 1 : 0;
+    m_positiveLight = variables.m_positiveLight ? 1 : 0;
+    m_calculatorDisplay = variables.m_calculatorDisplay;
+    m_instructionCounter = variables.m_instructionCounter;
+    m_fieldsPending = true;
+    m_counterShown = true;
+    m_highlightPending = true;
+    scheduleFlush();
+}
+
+void CBrimlowView::message(std::string_view text) {
+    flushDisplay();
+    m_ui.messageBox(window(), QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+void CBrimlowView::scheduleFlush() {
+    if (!m_flushScheduled) {
+        m_flushScheduled = true;
+        QMetaObject::invokeMethod(this, &CBrimlowView::flushDisplay, Qt::QueuedConnection);
+    }
+}
+
+void CBrimlowView::flushDisplay() {
+    m_flushScheduled = false;
+    if (m_fieldsPending) {
+        m_fieldsPending = false;
+        UpdateData(false);
+    }
+    m_outboxList.flush();
+    m_inboxList.flush();
+    if (m_mailboxList.flush()) {
+        // A rebuilt list has lost its selection.
+        m_highlightPending = true;
+    }
+    if (m_highlightPending) {
+        m_highlightPending = false;
+        highlightCounter();
+    }
+}
+
+void CBrimlowView::highlightCounter() {
+    if (list_box_control* list = m_mailboxList.control(); list != nullptr && m_counterShown) {
+        list->setCurrentRow(m_instructionCounter);
+    }
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+// Resource and command identifiers, and the texts the program supplies itself.
+
+// Dialogs, menu, accelerators, icon and template string.
+inline constexpr int IDD_ABOUTBOX = 100;
+inline constexpr int IDD_BRIMLOW_FORM = 101;
+inline constexpr int IDR_MAINFRAME = 128;
+
+// Controls of the form.
+inline constexpr int IDC_ZERO_LIGHT = 1000;
+inline constexpr int IDC_POSITIVE_LIGHT = 1001;
+inline constexpr int IDC_CALCULATOR_DISPLAY = 1002;
+inline constexpr int IDC_INBOX_LIST = 1003;
+inline constexpr int IDC_OUTBOX_LIST = 1004;
+inline constexpr int IDC_MAILBOX_LIST = 1005;
+inline constexpr int IDC_INSTRUCTION_COUNTER = 1006;
+inline constexpr int IDC_STEP = 1007;
+inline constexpr int IDC_RUN = 1008;
+inline constexpr int IDOK = 1;
+// Static texts carry no identifier of their own.
+inline constexpr int IDC_STATIC = -1;
+
+// Commands of the program.
+inline constexpr unsigned ID_OPEN_MACHINE_FILE = 32771;
+inline constexpr unsigned ID_OPEN_INBOX_FILE = 32774;
+inline constexpr unsigned ID_ASSEMBLE = 32775;
+
+// Commands of the framework.
+inline constexpr unsigned ID_FILE_NEW = 57600;
+inline constexpr unsigned ID_FILE_OPEN = 57601;
+inline constexpr unsigned ID_FILE_CLOSE = 57602;
+inline constexpr unsigned ID_FILE_SAVE = 57603;
+inline constexpr unsigned ID_FILE_SAVE_AS = 57604;
+inline constexpr unsigned ID_EDIT_COPY = 57634;
+inline constexpr unsigned ID_EDIT_CUT = 57635;
+inline constexpr unsigned ID_EDIT_PASTE = 57637;
+inline constexpr unsigned ID_EDIT_UNDO = 57643;
+inline constexpr unsigned ID_APP_ABOUT = 57664;
+inline constexpr unsigned ID_APP_EXIT = 57665;
+inline constexpr unsigned ID_NEXT_PANE = 57680;
+inline constexpr unsigned ID_PREV_PANE = 57681;
+
+// The application title: caption of every message box and name of the settings.
+inline constexpr const char* kAppTitle = "Brimlow";
+inline constexpr const char* kRegistryKey = "Local AppWizard-Generated Applications";
+inline constexpr const char* kUntitled = "Untitled";
+inline constexpr const char* kAboutCaption = "About Brimlow";
+inline constexpr const char* kAboutText = "Brimlow Version 1.0";
+inline constexpr const char* kCorrectInbox = "Correct your inbox file and reload";
+// The framework's Open offers only its own filter.
+inline constexpr const char* kAllFilesFilter = "All Files (*.*)|*.*||";
