@@ -4,16 +4,24 @@
 
 #include "file_loading.h"
 
+bool CBrimlowDoc::chooseAndOpen(const char* filter, std::string& path, std::ifstream& file) {
+    const auto chosen = m_host.chooseFileToOpen(filter, path);
+    if (!chosen) {
+        return false;
+    }
+    // Kept even when it fails, so the next dialog offers it again.
+    path = *chosen;
+    if (!openForReading(path, file)) {
+        m_host.message(kIncorrectPath);
+        return false;
+    }
+    return true;
+}
+
 void CBrimlowDoc::OnOpenMachineFile() {
     m_machineLoaded = true;
-    const auto path = m_host.chooseFileToOpen(kMachineFileFilter, m_machinePath);
-    if (!path) {
-        return;
-    }
-    m_machinePath = *path;
     std::ifstream file;
-    if (!openForReading(m_machinePath, file)) {
-        m_host.message(kIncorrectPath);
+    if (!chooseAndOpen(kMachineFileFilter, m_machinePath, file)) {
         return;
     }
     m_mailboxes.clear();
@@ -26,14 +34,8 @@ void CBrimlowDoc::OnOpenMachineFile() {
 void CBrimlowDoc::OnOpenInboxFile() {
     m_machineLoaded = false;
     m_inboxBad = false;
-    const auto path = m_host.chooseFileToOpen(kInboxFileFilter, m_inboxPath);
-    if (!path) {
-        return;
-    }
-    m_inboxPath = *path;
     std::ifstream file;
-    if (!openForReading(m_inboxPath, file)) {
-        m_host.message(kIncorrectPath);
+    if (!chooseAndOpen(kInboxFileFilter, m_inboxPath, file)) {
         return;
     }
     m_inbox.clear();

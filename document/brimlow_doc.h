@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -61,6 +62,9 @@ class CBrimlowDoc {
     mailbox_array m_mailboxes;
 
   private:
+    // The dialog, then the file: false when cancelled or when it cannot be opened.
+    bool chooseAndOpen(const char* filter, std::string& path, std::ifstream& file);
+
     document_host& m_host;
 };
 

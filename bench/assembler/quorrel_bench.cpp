@@ -120,22 +120,12 @@ void BM_BlankLines(benchmark::State& state) {
 }
 
 // Sizes in KiB, up to 10 MiB.
-BENCHMARK(BM_CommentLines)
-    ->Arg(1280)
-    ->Arg(2560)
-    ->Arg(5120)
-    ->Arg(10240)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Complexity(benchmark::oN);
-BENCHMARK(BM_BlankLines)
-    ->Arg(1280)
-    ->Arg(2560)
-    ->Arg(5120)
-    ->Arg(10240)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Complexity(benchmark::oN);
+void sizes(benchmark::internal::Benchmark* run) {
+    run->Arg(1280)->Arg(2560)->Arg(5120)->Arg(10240);
+    run->Unit(benchmark::kMillisecond)->UseRealTime()->Complexity(benchmark::oN);
+}
+BENCHMARK(BM_CommentLines)->Apply(sizes);
+BENCHMARK(BM_BlankLines)->Apply(sizes);
 
 }  // namespace
 

@@ -238,17 +238,21 @@ void PrintTo(const halt_case& c, std::ostream* os) {
     *os << c.name;
 }
 
+// A 100-line machine file whose first mailboxes hold the program.
+std::string machineFileOf(std::vector<int> program) {
+    program.resize(100, 0);
+    std::string content;
+    for (std::size_t i = 0; i < program.size(); ++i) {
+        content += std::to_string(i) + " " + std::to_string(program[i]) + "\n";
+    }
+    return content;
+}
+
 class StepHalts : public FormTest, public ::testing::WithParamInterface<halt_case> {};
 
 TEST_P(StepHalts, MessagesAndFieldsAsShown) {
     const auto& param = GetParam();
-    std::string content;
-    std::vector<int> mailboxes = param.program;
-    mailboxes.resize(100, 0);
-    for (std::size_t i = 0; i < mailboxes.size(); ++i) {
-        content += std::to_string(i) + " " + std::to_string(mailboxes[i]) + "\n";
-    }
-    openMachine(writeFile("halt.zem", content));
+    openMachine(writeFile("halt.zem", machineFileOf(param.program)));
     if (!param.inbox.empty()) {
         openInbox(writeFile("halt.txt", param.inbox));
     }
@@ -355,13 +359,7 @@ class RunHalts : public FormTest, public ::testing::WithParamInterface<run_case>
 TEST_P(RunHalts, EveryPressEndsWithTheReloadMessage) {
     const auto& param = GetParam();
     if (!param.program.empty()) {
-        std::string content;
-        std::vector<int> mailboxes = param.program;
-        mailboxes.resize(100, 0);
-        for (std::size_t i = 0; i < mailboxes.size(); ++i) {
-            content += std::to_string(i) + " " + std::to_string(mailboxes[i]) + "\n";
-        }
-        openMachine(writeFile("run.zem", content));
+        openMachine(writeFile("run.zem", machineFileOf(param.program)));
     }
     if (!param.inbox.empty()) {
         openInbox(writeFile("run.txt", param.inbox));
