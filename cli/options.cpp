@@ -1,0 +1,50 @@
+#include "options.h"
+
+#include <charconv>
+#include <iostream>
+
+#include "version.h"
+
+namespace cli {
+
+std::string version() { return kBrimlowVersion; }
+
+void addVersion(CLI::App& app) { app.set_version_flag("--version", app.get_name() + " " + version()); }
+
+CLI::Option* addMaxSteps(CLI::App& app, std::uint64_t& maxSteps) {
+    // Parsed by hand: a stream conversion would take "-1" as 2^64-1 and "1e3" as 1.
+    return app
+        .add_option_function<std::string>(
+            "--max-steps",
+            [&maxSteps](const std::string& text) {
+                std::uint64_t value = 0;
+                const char* end = text.data() + text.size();
+                const auto [last, error] = std::from_chars(text.data(), end, value);
+                if (text.empty() || error != std::errc() || last != end || value == 0) {
+                    throw CLI::ValidationError(
+                        "--max-steps", "needs a whole number of instructions from 1 to "
+                                       "18446744073709551615, not \"" + text + "\"");
+                }
+                maxSteps = value;
+            },
+            "Stop a Run after N instructions (default " + std::to_string(maxSteps) + ")")
+        ->type_name("N");
+}
+
+std::optional<int> parse(CLI::App& app, int argc, const char* const* argv, int usageStatus) {
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        std::cout << app.help();
+        return 0;
+    } catch (const CLI::CallForVersion& version) {
+        std::cout << version.what() << '\n';
+        return 0;
+    } catch (const CLI::ParseError& error) {
+        std::cerr << app.get_name() << ": " << error.what() << '\n' << app.help();
+        return usageStatus;
+    }
+    return std::nullopt;
+}
+
+}  // namespace cli
