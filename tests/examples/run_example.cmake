@@ -11,18 +11,18 @@ if(NOT assembled EQUAL 0)
   message(FATAL_ERROR "Quorrel ${NAME} exited with ${assembled}: ${console}${errors}")
 endif()
 
-execute_process(COMMAND "${RUNNER}" "${WORK}/${NAME}.zem" "${EXAMPLES}/${NAME}.inbox"
+execute_process(COMMAND "${RUNNER}" "${WORK}/${NAME}.zem" "${EXAMPLES}/${NAME}.inbox.txt"
                 RESULT_VARIABLE ran OUTPUT_FILE "${WORK}/${NAME}.out" ERROR_VARIABLE halt)
 if(NOT ran EQUAL 0)
   message(FATAL_ERROR "brimlow-run exited with ${ran}: ${halt}")
 endif()
 
 execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files
-                        "${WORK}/${NAME}.out" "${EXAMPLES}/${NAME}.outbox"
+                        "${WORK}/${NAME}.out" "${EXAMPLES}/${NAME}.outbox.txt"
                 RESULT_VARIABLE differs)
 if(NOT differs EQUAL 0)
   file(READ "${WORK}/${NAME}.out" got)
-  file(READ "${EXAMPLES}/${NAME}.outbox" want)
+  file(READ "${EXAMPLES}/${NAME}.outbox.txt" want)
   message(FATAL_ERROR "outbox differs\n--- expected\n${want}--- got\n${got}")
 endif()
 file(REMOVE_RECURSE "${WORK}")
