@@ -39,6 +39,8 @@ struct memory_result {
     std::string machine_file_text;
     std::string listing_text;
     std::string error_file_text;
+
+    bool operator==(const memory_result&) const = default;
 };
 
 // Assembles a source held in memory and writes no file; the texts are what the three files
