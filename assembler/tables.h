@@ -64,10 +64,7 @@ std::string two_digits(long mailbox);
 class format_arg {
   public:
     format_arg(long number) : m_number(number) {}
-    format_arg(int number) : m_number(number) {}
-    format_arg(std::string_view text) : m_text(text) {}
     format_arg(const std::string& text) : m_text(text) {}
-    format_arg(const char* text) : m_text(text) {}
 
     long m_number = 0;
     std::string_view m_text;
