@@ -8,7 +8,7 @@ set(CPACK_PACKAGE_NAME brimlow)
 set(CPACK_PACKAGE_VENDOR "The Brimlow and Quorrel developers")
 set(CPACK_PACKAGE_CONTACT "${BRIMLOW_PACKAGE_CONTACT}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "simulator and assembler of a decimal teaching computer")
-set(CPACK_PACKAGE_DESCRIPTION
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "Brimlow shows a decimal computer of 100 mailboxes, a calculator with a zero light and "
     "a positive light, an instruction counter, an inbox and an outbox, and runs a program "
     "on it one instruction at a time or to its halt. Quorrel assembles sources into the "
