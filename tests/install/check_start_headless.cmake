@@ -10,7 +10,7 @@ if(NOT result EQUAL 0)
 endif()
 
 file(READ "${SOURCE_DIR}/examples/sum.outbox.txt" outbox)
-string(REGEX MATCHALL "[^\n]*display[^\n]*" notices "${output}${errors}")
+string(REGEX MATCHALL "[^\n]*[Nn]o display[^\n]*" notices "${output}${errors}")
 list(LENGTH notices notice_count)
 string(LENGTH "${outbox}" outbox_length)
 string(LENGTH "${output}" output_length)
