@@ -4,7 +4,7 @@
 // "LANGUAGE WORD [MORE...]":
 //   - WORD with a "/" names a file of the repository (```asm examples/sum.asm): the block
 //     holds that file byte for byte, every line with its line end. In the tutorial every
-//     asm block must name one.
+//     asm block names its sample in examples/.
 //   - Otherwise WORD is a kind:
 //       example          a source, written as example.asm
 //       machine-example  a machine file written by hand, written as example.zem
@@ -33,7 +33,6 @@
 #include <sys/wait.h>
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <filesystem>
 #include <optional>
@@ -63,7 +62,7 @@ std::vector<std::string> wordsOf(const std::string& text) {
 }
 
 struct block {
-    int line = 0;                    // of the opening fence, from 1
+    int line = 0;                   // of the opening fence, from 1
     std::vector<std::string> info;  // the info string's words
     std::string text;               // every line with its line end
 
@@ -118,7 +117,10 @@ std::vector<session> sessionsOf(const fs::path& document, bool oneSession) {
     for (const block& b : fencedBlocks(readFile(document))) {
         if (sessions.empty() || (!oneSession && isSessionStart(b))) {
             session& s = sessions.emplace_back();
-            s.name = document.stem().string() + "_line_" + std::to_string(b.line);
+            s.name = document.stem().string();
+            if (!oneSession) {
+                s.name += "_line_" + std::to_string(b.line);
+            }
             s.document = document;
             s.startsWithExamples = oneSession;
         }
@@ -173,7 +175,8 @@ std::string programPath(const std::string& name) {
 
 std::string readIfThere(const fs::path& path) {
     std::error_code error;
-    return fs::exists(path, error) ? readFile(path) : std::string("(no file " + path.filename().string() + ")");
+    return fs::exists(path, error) ? readFile(path)
+                                   : std::string("(no file " + path.filename().string() + ")");
 }
 
 class session_runner {
@@ -218,8 +221,6 @@ class session_runner {
             checkFile(b);
         } else if (!word.empty()) {
             ADD_FAILURE() << "unknown kind of block: " << word;
-        } else if (b.language() == "asm") {
-            ADD_FAILURE() << "an asm block must name its file or be an example";
         }
     }
 
@@ -230,9 +231,13 @@ class session_runner {
 
     void checkTranscript(const block& b) {
         const std::size_t firstEnd = b.text.find('\n');
+        if (firstEnd == std::string::npos) {
+            ADD_FAILURE() << "a run block holds at least its command and its exit status";
+            return;
+        }
         const std::string first = b.text.substr(0, firstEnd);
-        std::vector<std::string> command = first.starts_with("$ ") ? wordsOf(first.substr(2))
-                                                                   : std::vector<std::string>{};
+        std::vector<std::string> command =
+            first.starts_with("$ ") ? wordsOf(first.substr(2)) : std::vector<std::string>{};
         const std::string program = command.empty() ? "" : programPath(command.front());
         if (program.empty()) {
             ADD_FAILURE() << "a run block begins with \"$ Quorrel ...\" or \"$ brimlow-run ...\"";
@@ -261,7 +266,8 @@ class session_runner {
         }
         const std::string name = b.argument(word == "listing" ? "example.dbg" : "example.zem");
         const std::string file = readIfThere(m_dir / name);
-        EXPECT_EQ(b.text, file.substr(0, b.text.size())) << "the block is not how " << name << " begins";
+        EXPECT_EQ(b.text, file.substr(0, b.text.size()))
+            << "the block is not how " << name << " begins";
     }
 
     const session& m_session;
@@ -291,19 +297,21 @@ std::vector<session> allSessions() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Docs, Document, testing::ValuesIn(allSessions()),
-                         [](const testing::TestParamInfo<session>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<session>& info) {
+                             return info.param.name;
+                         });
 
-TEST(Documents, EveryAsmBlockIsChecked) {
-    for (const char* name : {"tutorial.md", "language.md"}) {
-        const fs::path document = kSourceDir / "docs" / name;
+// A program shown without its mark would escape every check.
+TEST(Documents, EveryProgramShownIsChecked) {
+    for (const bool tutorial : {true, false}) {
+        const fs::path document = kSourceDir / "docs" / (tutorial ? "tutorial.md" : "language.md");
         ASSERT_TRUE(fs::exists(document)) << document;
         for (const block& b : fencedBlocks(readFile(document))) {
-            if (b.language() != "asm") {
-                continue;
+            if (b.language() == "asm") {
+                EXPECT_TRUE(tutorial ? b.word().starts_with("examples/") : b.word() == "example")
+                    << b.where(document) << ": a program in the tutorial names its sample, "
+                    << "one in the reference is an example";
             }
-            const bool named = b.word().find('/') != std::string::npos;
-            const bool example = b.word() == "example";
-            EXPECT_TRUE(std::string(name) == "tutorial.md" ? named : example) << b.where(document);
         }
     }
 }
@@ -397,6 +405,8 @@ TEST_P(CaseFile, EveryCaseRunsAsWritten) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, CaseFile, testing::ValuesIn(sampleNames()),
-                         [](const testing::TestParamInfo<std::string>& info) { return info.param; });
+                         [](const testing::TestParamInfo<std::string>& info) {
+                             return info.param;
+                         });
 
 }  // namespace
