@@ -5,7 +5,7 @@
 
 #include "brimlow_app.h"
 #include "command_line.h"
-#include "framework.h"
+#include "framework/dialogs.h"
 
 int main(int argc, char* argv[]) {
     // Help needs no display.

@@ -6,7 +6,8 @@
 #include <optional>
 
 #include "brimlow_doc.h"
-#include "framework.h"
+#include "framework/commands.h"
+#include "framework/dialogs.h"
 
 class CBrimlowView;
 class QKeyEvent;
@@ -44,8 +45,6 @@ class CMainFrame final : public QMainWindow, public document_host, public comman
 
   private:
     void buildMenu();
-    void translateAcceleratorsOf(QWidget& widget);
-    std::optional<unsigned> acceleratorCommand(const QKeyEvent& key) const;
     bool documentCommand(unsigned id);
 
     ui_services& m_ui;
