@@ -9,6 +9,7 @@
 
 #include "about_dlg.h"
 #include "brimlow_view.h"
+#include "framework/menus.h"
 #include "resource.h"
 
 namespace {
@@ -53,7 +54,7 @@ void CMainFrame::buildMenu() {
     QMenu* file = bar->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("fileMenu"));
     // The File menu begins with its separator line.
-    file->setSeparatorsCollapsible(false);
+    keepSeparatorLines(*file);
     file->addSeparator();
     file->addAction(
         commandAction(file, "Open&Machinefile...", ID_OPEN_MACHINE_FILE, "openMachineFileAction"));
