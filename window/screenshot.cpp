@@ -2,7 +2,7 @@
 // a few steps taken, and saves what the screen shows, for the README and for looking at
 // the window as a user sees it:
 //   brimlow_screenshot MACHINE_FILE INBOX_FILE STEPS OUTPUT.png
-//       [--select ROW] [--about ABOUT.png] [--file-menu MENU.png]
+//       [--select ROW] [--focus CONTROL] [--about ABOUT.png] [--file-menu MENU.png]
 
 #include <QApplication>
 #include <QDialog>
@@ -90,14 +90,15 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     CLI::App cli("Shows Brimlow's window with a program loaded and saves the screen.",
                  "brimlow_screenshot");
-    std::string machineFile, inboxFile, output, about, fileMenu;
+    std::string machineFile, inboxFile, output, about, fileMenu, focus;
     int steps = 0;
     int select = -1;
     cli.add_option("MACHINE_FILE", machineFile)->required();
     cli.add_option("INBOX_FILE", inboxFile)->required();
     cli.add_option("STEPS", steps, "presses of Step")->required()->check(CLI::NonNegativeNumber);
     cli.add_option("OUTPUT", output, "the window, as PNG")->required();
-    cli.add_option("--select", select, "select this mailbox row and give its list the focus");
+    cli.add_option("--select", select, "select this mailbox row");
+    cli.add_option("--focus", focus, "give the control of this object name the focus");
     cli.add_option("--about", about, "also the About box, as PNG");
     cli.add_option("--file-menu", fileMenu, "also the window with its File menu open, as PNG");
     if (const auto status = cli::parse(cli, argc, argv, 2)) {
@@ -121,9 +122,15 @@ int main(int argc, char* argv[]) {
     }
     app.GetView()->flushDisplay();
     if (select >= 0) {
-        auto* list = frame.findChild<list_box_control*>(QStringLiteral("mailboxList"));
-        list->setFocus(Qt::TabFocusReason);
-        list->setCurrentRow(select);
+        frame.findChild<list_box_control*>(QStringLiteral("mailboxList"))->setCurrentRow(select);
+    }
+    if (!focus.empty()) {
+        auto* control = frame.findChild<QWidget*>(QString::fromStdString(focus));
+        if (control == nullptr) {
+            std::fprintf(stderr, "no control %s\n", focus.c_str());
+            return 2;
+        }
+        control->setFocus(Qt::TabFocusReason);
     }
     frame.activateWindow();
     if (!onScreen(frame) || !saveScreen(frame.frameGeometry(), output)) {

@@ -12,13 +12,14 @@
 
 namespace {
 
-// The mark is the selection's colour, lighter, inside a frame of it.
+// The mark is the selection's colour, lighter, with a bar of it at the left.
 constexpr int kMarkTintAlpha = 80;
-constexpr int kMarkFrameWidth = 2;
+constexpr int kMarkBarWidth = 3;
+constexpr int kMarkOnSelectionDarker = 200;
 
 void drawFocusMark(QPainter& painter, const QRect& rect, const QColor& color) {
-    QPen pen(color, 1, Qt::DotLine);
-    pen.setCosmetic(true);
+    // A logical pixel wide, so that it scales with the screen.
+    const QPen pen(color, 1, Qt::DotLine);
     painter.save();
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
@@ -172,23 +173,15 @@ void list_box_control::paintRow(QPainter& painter, int row) {
         painter.fillRect(rect, tint);
     }
     if (marked) {
-        // On the selection the frame takes the selection's text colour, to stay visible.
-        const QColor frame = selected ? textColor : highlight;
-        const int inset = kMarkFrameWidth / 2;
-        QPen pen(frame, kMarkFrameWidth);
-        pen.setJoinStyle(Qt::MiterJoin);
-        painter.save();
-        painter.setPen(pen);
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(QRectF(rect).adjusted(inset, inset, -inset, -inset));
-        painter.restore();
+        // On the selection the bar darkens, to stay visible.
+        painter.fillRect(QRect(rect.left(), rect.top(), kMarkBarWidth, rect.height()),
+                         selected ? highlight.darker(kMarkOnSelectionDarker) : highlight);
     }
-    const int margin = fontMetrics().averageCharWidth() / 2 + kMarkFrameWidth;
+    const int margin = kMarkBarWidth + fontMetrics().averageCharWidth() / 2;
     painter.setPen(textColor);
     painter.drawText(rect.adjusted(margin, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, text(row));
     if (selected && hasFocus()) {
-        const int inset = marked ? kMarkFrameWidth + 1 : 1;
-        drawFocusMark(painter, rect.adjusted(inset, inset, -inset, -inset), textColor);
+        drawFocusMark(painter, rect, textColor);
     }
 }
 
