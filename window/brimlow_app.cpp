@@ -31,6 +31,11 @@ bool CBrimlowApp::InitInstance(const command_line_info& commandLine) {
     SetRegistryKey(QString::fromUtf8(kRegistryKey));
     LoadStdProfileSettings(4);
     CreateDocumentAndFrame(commandLine.maxSteps);
+    m_frame->applyChoices(readChoices(*m_settings()));
+    m_frame->setChoicesWriter([this](const window_choices& choices) {
+        return writeChoices(*m_settings(), choices);
+    });
+    m_frame->fitToScreen();
     if (commandLine.fileName) {
         if (!OpenDocumentFile(*commandLine.fileName)) {
             return false;
@@ -110,5 +115,6 @@ bool CBrimlowApp::OpenDocumentFile(const QString& path) {
     m_frame->OnUpdateFrameTitle(info.fileName());
     m_recentFiles.Add(info.absoluteFilePath());
     m_view->OnInitialUpdate();
+    m_frame->machineFileOpened(info.absoluteFilePath());
     return true;
 }

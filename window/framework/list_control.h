@@ -40,13 +40,28 @@ class list_box_control final : public QAbstractScrollArea {
     const QString& markDescription() const { return m_markDescription; }
     void setMarkDescription(const QString& description) { m_markDescription = description; }
 
+    // Rows the owner shows as changed, tinted, and rows it flags, with a dot at the right
+    // end; both are the owner's, kept through a reset, and each has its description.
+    const std::vector<int>& changedRows() const { return m_changed; }
+    void setChangedRows(std::vector<int> rows);
+    const std::vector<int>& flaggedRows() const { return m_flagged; }
+    void setFlaggedRows(std::vector<int> rows);
+    void setChangedDescription(const QString& description) { m_changedDescription = description; }
+    void setFlagDescription(const QString& description) { m_flagDescription = description; }
+    // The descriptions of the row: mark, flag and change, as they apply.
+    QString description(int row) const;
+
     // In viewport coordinates.
     QRect visualRect(int row) const;
     // The row under a point of the viewport, or -1.
     int rowAt(const QPoint& point) const;
 
+  signals:
+    void rowDoubleClicked(int row);
+
   protected:
     void paintEvent(QPaintEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -66,6 +81,10 @@ class list_box_control final : public QAbstractScrollArea {
     int m_current = -1;
     int m_marked = -1;
     QString m_markDescription;
+    std::vector<int> m_changed;
+    std::vector<int> m_flagged;
+    QString m_changedDescription;
+    QString m_flagDescription;
 };
 
 // The view's list box member: what the form asks of it waits until the next flush.

@@ -1,0 +1,53 @@
+#include "machine_debugger.h"
+
+// The machine does not offer its debugging operations yet: nothing here is available,
+// and every operation leaves the machine as it is.
+
+bool machine_debugger::available() const {
+    return false;
+}
+
+void machine_debugger::beginRun() {}
+
+void machine_debugger::beginContinue() {}
+
+machine_debugger::slice_end machine_debugger::runSlice(std::uint64_t) {
+    return slice_end::halted;
+}
+
+void machine_debugger::requestStop() {}
+
+std::uint64_t machine_debugger::executed() const {
+    return 0;
+}
+
+void machine_debugger::toggleBreakpoint(int) {}
+
+bool machine_debugger::hasBreakpoint(int) const {
+    return false;
+}
+
+void machine_debugger::clearBreakpoints() {}
+
+std::vector<int> machine_debugger::breakpoints() const {
+    return {};
+}
+
+bool machine_debugger::canStepBack() const {
+    return false;
+}
+
+void machine_debugger::stepBack() {}
+
+bool machine_debugger::historyDropped() const {
+    return false;
+}
+
+std::uint64_t machine_debugger::historyLimit() const {
+    return 0;
+}
+
+machine_debugger::changes machine_debugger::lastChanges() const {
+    (void)m_cpu;
+    return {};
+}

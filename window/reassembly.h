@@ -1,0 +1,48 @@
+#pragma once
+
+// The source beside a machine file, and its assembly in the window's own process with the
+// code Quorrel runs, writing the same three files.
+
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+// The files of one base name: NAME.zem beside NAME.asm and NAME.dbg.
+struct source_files {
+    QString base;  // the path without ".zem"; empty when the machine file is not NAME.zem
+    QString source() const { return base + QStringLiteral(".asm"); }
+    QString listing() const { return base + QStringLiteral(".dbg"); }
+    QString errors() const { return base + QStringLiteral(".err"); }
+    QString machine() const { return base + QStringLiteral(".zem"); }
+    bool hasSource() const;
+    // The source was saved after the machine file was written.
+    bool sourceNewer() const;
+};
+
+source_files sourceFilesOf(const QString& machinePath);
+
+// The source's text, or nothing when it cannot be read.
+std::optional<QString> readSource(const source_files& files);
+
+struct assembly_message {
+    QString text;
+    int line = 0;  // the source line it names, from 1, or 0
+};
+
+struct assembly_outcome {
+    bool assembled = false;
+    // Why a file could not be written in full; empty when all were.
+    QString writeError;
+    // The error file's messages, one a line, when the assembly failed.
+    std::vector<assembly_message> messages;
+};
+
+// Assembles NAME.asm into NAME.zem, NAME.dbg and NAME.err exactly as Quorrel does.
+// lineOfMailbox gives the source line of each mailbox (0 for none), to place the
+// messages that name a mailbox or a data row.
+assembly_outcome reassemble(const source_files& files, const std::vector<int>& lineOfMailbox);
+
+// The source line a message of the error file names, or 0.
+int messageLine(const QString& message, const QString& source, const std::vector<int>& lineOfMailbox);
