@@ -741,6 +741,14 @@ void CMainFrame::updateSidePanel() {
             wanted = std::min(wanted, screen->availableGeometry().width() - std::max(frame, 0));
         }
         resize(wanted, height());
+        // Where the screen is too narrow for both, the panel gives way first.
+        layout()->activate();
+        if (const int shortfall = formWidth - centralWidget()->width(); shortfall > 0) {
+            resizeDocks({m_sideDock},
+                        {std::max(m_sideDock->minimumSizeHint().width(),
+                                  m_sideDock->width() - shortfall)},
+                        Qt::Horizontal);
+        }
     }
 }
 

@@ -73,7 +73,7 @@ std::optional<QString> readSource(const source_files& files) {
 
 int messageLine(const QString& message, const QString& source,
                 const std::vector<int>& lineOfMailbox) {
-    static const QRegularExpression kOnLine(QStringLiteral(" on line (-?\\d+)\\s*$"));
+    static const QRegularExpression kOnLine(QStringLiteral(" on line (-?\\d+)"));
     static const QRegularExpression kDuplicate(
         QStringLiteral("^duplicate (jump|DC|DC and Jump) name : (.*)$"));
     if (const auto match = kOnLine.match(message); match.hasMatch()) {

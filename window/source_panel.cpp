@@ -5,6 +5,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
 #include <QTextBlock>
 #include <QVBoxLayout>
 
@@ -18,6 +19,7 @@ namespace {
 
 // The current line: the selection's colour over the ground, as the counter's mark.
 constexpr int kCurrentLineShare = 35;
+constexpr int kLeastColumns = 24;
 constexpr int kShownColumns = 40;
 // A line chosen from the error list: red over the ground.
 constexpr int kChosenLineShare = 30;
@@ -133,6 +135,14 @@ int source_view::marginWidth() const {
     const int digits = static_cast<int>(QString::number(std::max(1, blockCount())).size());
     const int mailboxColumn = m_mailboxes.empty() ? 0 : metrics.horizontalAdvance(u'0') * 3;
     return metrics.height() + metrics.horizontalAdvance(u'0') * (digits + 1) + mailboxColumn;
+}
+
+QSize source_view::sizeHint() const {
+    const QSize hint = QPlainTextEdit::sizeHint();
+    const int columns = fontMetrics().horizontalAdvance(u'0') * kShownColumns;
+    return {marginWidth() + columns + 2 * frameWidth() +
+                style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this),
+            hint.height()};
 }
 
 int source_view::lineAt(int y) const {
@@ -281,8 +291,8 @@ source_panel::source_panel(QWidget* parent)
     m_baseFont = font();
     m_baseFixedFont = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     m_view->setFont(m_baseFixedFont);
-    // Room for a line of the source as the assembler reads it, beside its margin.
-    m_view->setMinimumWidth(QFontMetrics(m_baseFixedFont).horizontalAdvance(u'0') * kShownColumns);
+    // Room for a statement beside the margin; more when the window has it.
+    m_view->setMinimumWidth(QFontMetrics(m_baseFixedFont).horizontalAdvance(u'0') * kLeastColumns);
     connect(m_view, &source_view::marginClicked, this, &source_panel::marginClicked);
     connect(m_errors, &QListWidget::itemClicked, this, &source_panel::chooseError);
     connect(m_errors, &QListWidget::itemActivated, this, &source_panel::chooseError);

@@ -35,6 +35,7 @@ class source_view final : public QPlainTextEdit {
     QString lineText(int line) const;
 
     int marginWidth() const;
+    QSize sizeHint() const override;
     // The line whose block lies under y in viewport coordinates, or 0.
     int lineAt(int y) const;
 
