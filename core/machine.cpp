@@ -357,49 +357,50 @@ halt machine::runToHalt() {
     };
     static_assert(std::size(kTargets) == kRunActions);
 
-    std::int32_t* const mailboxes = m_mailboxes.data();
     const std::size_t loaded = m_mailboxes.size();
     decodeValues(loaded);
     const decoded_mailbox* const plain = m_decodedValues.data();
-    const auto decoded = [plain, loaded](std::int32_t value) {
-        return static_cast<std::uint32_t>(value) < kPlainValues ? plain[value]
-                                                                : decodeForRun(value, loaded);
+    const auto cellOf = [this, plain, loaded](std::int32_t value) {
+        return run_mailbox{value, m_number.toSigned(value),
+                           static_cast<std::uint32_t>(value) < kPlainValues
+                               ? plain[value]
+                               : decodeForRun(value, loaded)};
     };
     // One entry more than is loaded: running past the last loaded mailbox is invalid.
-    m_decoded.resize(loaded + 1);
+    m_running.resize(loaded + 1);
     for (std::size_t i = 0; i < loaded; ++i) {
-        m_decoded[i] = decoded(mailboxes[i]);
+        m_running[i] = cellOf(m_mailboxes[i]);
     }
-    m_decoded[loaded] = {doInvalid, 0};
-    decoded_mailbox* const code = m_decoded.data();
+    m_running[loaded] = {0, 0, {doInvalid, 0}};
+    run_mailbox* const cells = m_running.data();
 
-    // The screen shows the calculator as every successful operation leaves it; only an
-    // overflow changes the calculator without showing it.
-    calculator calc = m_calculator;
-    std::int32_t shownAccumulator = 0;
+    // The calculator as the signed reading of its value. After every successful operation
+    // the value and both lights follow from it alone, and the reading of that value gives
+    // it back, so it is all the loop keeps.
+    std::int32_t result = m_number.toSigned(m_calculator.m_accumulator);
+    std::int32_t overflowOperand = 0;
     std::int32_t counter = m_counter;
     std::uint64_t remaining = m_maxSteps;
     // An index rather than iterators: fewer registers in the loop.
     std::size_t unread = 0;
     const std::size_t inboxSize = m_inbox.size();
-    bool stored = false;
     halt kind = halt::none;
     decoded_mailbox current{};
 
-#define BRIMLOW_NEXT()                                            \
-    do {                                                          \
-        if (remaining == 0) [[unlikely]] {                        \
-            goto limitReached;                                    \
-        }                                                         \
-        --remaining;                                              \
-        if constexpr (kObserve) {                                 \
-            if (static_cast<std::size_t>(counter) < loaded) {     \
-                m_observer->fetched(counter, mailboxes[counter]); \
-            }                                                     \
-        }                                                         \
-        current = code[counter];                                  \
-        ++counter;                                                \
-        goto* kTargets[current.action];                           \
+#define BRIMLOW_NEXT()                                              \
+    do {                                                            \
+        if (remaining == 0) [[unlikely]] {                          \
+            goto limitReached;                                      \
+        }                                                           \
+        --remaining;                                                \
+        if constexpr (kObserve) {                                   \
+            if (static_cast<std::size_t>(counter) < loaded) {       \
+                m_observer->fetched(counter, cells[counter].value); \
+            }                                                       \
+        }                                                           \
+        current = cells[counter].decoded;                           \
+        ++counter;                                                  \
+        goto* kTargets[current.action];                             \
     } while (false)
 
     BRIMLOW_NEXT();
@@ -413,59 +414,58 @@ invalid:
 limitReached:
     kind = halt::instructionLimit;
     goto halted;
+overflow:
+    overflowOperand = cells[current.operand].value;
+    kind = halt::calculatorOverflow;
+    goto halted;
 add : {
-    const std::int32_t before = calc.m_accumulator;
-    if (calc.add(mailboxes[current.operand])) [[unlikely]] {
-        shownAccumulator = before;
-        kind = halt::calculatorOverflow;
-        goto halted;
+    const std::int64_t sum = std::int64_t{result} + cells[current.operand].signedValue;
+    if (m_number.outOfRange(sum)) [[unlikely]] {
+        goto overflow;
     }
+    result = static_cast<std::int32_t>(sum);
     BRIMLOW_NEXT();
 }
 subtract : {
-    const std::int32_t before = calc.m_accumulator;
-    if (calc.subtract(mailboxes[current.operand])) [[unlikely]] {
-        shownAccumulator = before;
-        kind = halt::calculatorOverflow;
-        goto halted;
+    const std::int64_t difference = std::int64_t{result} - cells[current.operand].signedValue;
+    if (m_number.outOfRange(difference)) [[unlikely]] {
+        goto overflow;
     }
+    result = static_cast<std::int32_t>(difference);
     BRIMLOW_NEXT();
 }
 store:
-    mailboxes[current.operand] = calc.m_accumulator;
-    code[current.operand] = decoded(calc.m_accumulator);
-    stored = true;
+    cells[current.operand] = cellOf(m_number.toThreeDigit(result));
     BRIMLOW_NEXT();
-storeAddress : {
-    const std::int32_t value = storeAddress(mailboxes[current.operand], calc.m_accumulator);
-    mailboxes[current.operand] = value;
-    code[current.operand] = decoded(value);
-    stored = true;
+storeAddress:
+    cells[current.operand] =
+        cellOf(storeAddress(cells[current.operand].value, m_number.toThreeDigit(result)));
     BRIMLOW_NEXT();
-}
 load:
-    calc.load(mailboxes[current.operand]);
+    result = cells[current.operand].signedValue;
     BRIMLOW_NEXT();
 branch:
     counter = current.operand;
     BRIMLOW_NEXT();
+// Taken or not, a conditional branch jumps: a conditional move would make the next fetch
+// wait for the result instead of letting the processor predict it.
 branchZero:
-    if (calc.zeroLight()) {
-        counter = current.operand;
+    if (result == 0) {
+        goto branch;
     }
     BRIMLOW_NEXT();
 branchPositive:
-    if (calc.positiveLight()) {
-        counter = current.operand;
+    if (result >= 0) {
+        goto branch;
     }
     BRIMLOW_NEXT();
 branchZeroUnloaded:
-    if (calc.zeroLight()) {
+    if (result == 0) {
         goto invalid;
     }
     BRIMLOW_NEXT();
 branchPositiveUnloaded:
-    if (calc.positiveLight()) {
+    if (result >= 0) {
         goto invalid;
     }
     BRIMLOW_NEXT();
@@ -474,31 +474,45 @@ read:
         kind = halt::inboxEmpty;
         goto halted;
     }
-    calc.load(m_number.toThreeDigit(m_inbox[unread]));
+    // As load does with the value read.
+    result = m_number.toSigned(m_number.toThreeDigit(m_inbox[unread]));
     ++unread;
     BRIMLOW_NEXT();
 print:
-    m_outbox.push_back(m_number.toSigned(calc.m_accumulator));
+    m_outbox.push_back(result);
     BRIMLOW_NEXT();
 
 #undef BRIMLOW_NEXT
 
 halted:
-    if (kind != halt::calculatorOverflow) {
-        shownAccumulator = calc.m_accumulator;
+    // The screen shows the calculator as every successful operation leaves it; only an
+    // overflow changes the value without showing it, and leaves the lights.
+    m_calculator.takeResult(result);
+    m_form.m_calculatorDisplay = m_calculator.m_accumulator;
+    m_form.m_zeroLight = m_calculator.m_zero;
+    m_form.m_positiveLight = m_calculator.m_positive;
+    if (kind == halt::calculatorOverflow) {
+        m_calculator.m_accumulator = overflowOperand;
     }
     m_counter = counter;
-    m_calculator = calc;
-    m_form.m_calculatorDisplay = shownAccumulator;
-    m_form.m_zeroLight = calc.m_zero;
-    m_form.m_positiveLight = calc.m_positive;
     m_form.m_instructionCounter = counter;
     m_inbox.erase(m_inbox.begin(), m_inbox.begin() + static_cast<std::ptrdiff_t>(unread));
-    showWhatRunChanged(stored, unread > 0);
+    showWhatRunChanged(storeRunMailboxes(), unread > 0);
     return kind;
 }
 
 #pragma GCC diagnostic pop
+
+bool machine::storeRunMailboxes() {
+    bool changed = false;
+    for (std::size_t i = 0; i < m_mailboxes.size(); ++i) {
+        if (m_mailboxes[i] != m_running[i].value) {
+            m_mailboxes[i] = m_running[i].value;
+            changed = true;
+        }
+    }
+    return changed;
+}
 
 void machine::showWhatRunChanged(bool mailboxesChanged, bool inboxChanged) {
     m_outboxCount = static_cast<std::int32_t>(m_outbox.size());

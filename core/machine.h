@@ -65,6 +65,13 @@ class machine {
         std::uint32_t action;
         std::int32_t operand;
     };
+    // A mailbox as Run holds it while it runs: the value, its signed reading and what it
+    // does as an instruction.
+    struct run_mailbox {
+        std::int32_t value;
+        std::int32_t signedValue;
+        decoded_mailbox decoded;
+    };
 
   private:
     enum class press { step, run };
@@ -88,6 +95,8 @@ class machine {
     halt runToHalt();
     // Fills the table of how values 000..999 decode for a machine of this many mailboxes.
     void decodeValues(std::size_t loaded);
+    // Hands the mailboxes back to the document; true when any has changed.
+    bool storeRunMailboxes();
     void showWhatRunChanged(bool mailboxesChanged, bool inboxChanged);
 
     // Halts are rare; keeping them out of line keeps the hot paths small.
@@ -101,7 +110,7 @@ class machine {
     machine_display& m_display;
     fetch_observer* m_observer = nullptr;
     std::uint64_t m_maxSteps = kDefaultMaxSteps;
-    std::vector<decoded_mailbox> m_decoded;
+    std::vector<run_mailbox> m_running;
     static constexpr std::size_t kPlainValues = 1000;
     std::vector<decoded_mailbox> m_decodedValues;
     std::size_t m_decodedValuesFor = 0;

@@ -6,22 +6,26 @@ char* writePadded(char* out, std::int32_t value, int minDigits) {
     // Through unsigned, so that the most negative value has a magnitude too.
     std::uint32_t magnitude =
         value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
-    char digits[10];
-    int count = 0;
-    do {
-        digits[count++] = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
+    constexpr std::uint32_t kPowers[] = {1,      10,      100,      1000,      10000,
+                                         100000, 1000000, 10000000, 100000000, 1000000000};
+    int digits = 1;
+    while (digits < 10 && magnitude >= kPowers[digits]) {
+        ++digits;
+    }
     if (value < 0) {
         *out++ = '-';
     }
-    for (int pad = std::min(minDigits, 10) - count; pad > 0; --pad) {
-        *out++ = '0';
+    char* const end = out + std::max(digits, std::min(minDigits, 10));
+    // Backwards from the last digit, then zeros in front.
+    char* at = end;
+    do {
+        *--at = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    while (at != out) {
+        *--at = '0';
     }
-    while (count > 0) {
-        *out++ = digits[--count];
-    }
-    return out;
+    return end;
 }
 
 namespace {

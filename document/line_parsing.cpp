@@ -5,7 +5,8 @@
 
 namespace {
 
-// The white space that C's scanning and atoi skip. A line is text, so a NUL ends it.
+// The white space that C's scanning and atoi skip. A line is text, so a NUL ends it: being
+// neither white space, sign nor digit, it stops every scan below.
 bool isCSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
@@ -53,20 +54,29 @@ scanned scanDecimal(std::string_view text, std::size_t& pos) {
     return {static_cast<std::int32_t>(value), true};
 }
 
-std::string_view untilNul(std::string_view line) {
-    return line.substr(0, line.find('\0'));
+// Most lines are short: looking at a few bytes first is quicker than a call to memchr.
+const char* findLineFeed(const char* begin, std::size_t size) {
+    constexpr std::size_t kShort = 16;
+    const std::size_t first = size < kShort ? size : kShort;
+    for (std::size_t i = 0; i < first; ++i) {
+        if (begin[i] == '\n') {
+            return begin + i;
+        }
+    }
+    return size > kShort
+               ? static_cast<const char*>(std::memchr(begin + kShort, '\n', size - kShort))
+               : nullptr;
 }
 
 }  // namespace
 
 std::optional<std::int32_t> machineLineValue(std::string_view line) {
-    const std::string_view text = untilNul(line);
     std::size_t pos = 0;
-    if (!scanDecimal(text, pos).converted) {
+    if (!scanDecimal(line, pos).converted) {
         return std::nullopt;
     }
     // The blank between the two conversions matches any white space, even none.
-    const scanned value = scanDecimal(text, pos);
+    const scanned value = scanDecimal(line, pos);
     if (!value.converted) {
         return std::nullopt;
     }
@@ -75,15 +85,15 @@ std::optional<std::int32_t> machineLineValue(std::string_view line) {
 
 std::int32_t inboxLineValue(std::string_view line) {
     std::size_t pos = 0;
-    return scanDecimal(untilNul(line), pos).value;
+    return scanDecimal(line, pos).value;
 }
 
 bool line_reader::next(std::string_view& line) {
     for (;;) {
         const char* const begin = m_buffer.data() + m_begin;
         const std::size_t left = m_end - m_begin;
-        if (const void* found = std::memchr(begin, '\n', left)) {
-            std::size_t length = static_cast<std::size_t>(static_cast<const char*>(found) - begin);
+        if (const char* found = findLineFeed(begin, left)) {
+            std::size_t length = static_cast<std::size_t>(found - begin);
             m_begin += length + 1;
             // Only a CR that a LF follows is part of the line end.
             if (length > 0 && begin[length - 1] == '\r') {

@@ -12,8 +12,9 @@
 
 namespace {
 
-// What the user would see: each list as last rebuilt from the document's arrays, the
-// outbox rows and the fields, with a copy of it all taken at every message.
+// What the user would see: each list as last rebuilt from the document's arrays (at
+// first as the loaded files filled them), the outbox rows and the fields, with a copy of
+// it all taken at every message.
 class screen_model : public machine_display {
   public:
     struct screen {
@@ -33,7 +34,10 @@ class screen_model : public machine_display {
     };
 
     screen_model(const mailbox_array& mailboxes, const inbox_queue& inbox)
-        : m_mailboxes(mailboxes), m_inbox(inbox) {}
+        : m_mailboxes(mailboxes), m_inbox(inbox) {
+        refreshMailboxes();
+        refreshInbox();
+    }
 
     void show(const form_variables& variables) override { now.fields = variables; }
     void refreshMailboxes() override {
