@@ -78,7 +78,9 @@ enum run_action : std::uint32_t {
 };
 
 machine::decoded_mailbox decodeForRun(std::int32_t instruction, std::size_t loaded) {
-    const auto [operation, operand] = decodeFields(instruction);
+    const instruction_fields fields = decodeFields(instruction);
+    const std::int32_t operation = fields.operation;
+    const std::int32_t operand = fields.operand;
     const bool named = static_cast<std::size_t>(operand) < loaded;
     const auto ifNamed = [&](run_action action, run_action otherwise = doInvalid) {
         return machine::decoded_mailbox{named ? action : otherwise, operand};

@@ -53,11 +53,11 @@ inline constexpr const char* kRunnerCannotWriteFormat = "%s: cannot write the ou
 
 inline constexpr const char* kRunnerDescription =
     "Runs MACHINE_FILE as the Run button does, reading INBOX_FILE (none: an empty inbox).";
-inline constexpr const char* kRunnerMachineFileHelp = "the machine file to run";
+inline constexpr const char* kRunnerMachineFileHelp = "The machine file to run";
 inline constexpr const char* kRunnerInboxFileHelp =
-    "the inbox file; without one the inbox is empty";
+    "The inbox file; without one the inbox is empty";
 inline constexpr const char* kRunnerTraceHelp =
-    "before each instruction, \"NN III\" on standard error (mailbox, instruction)";
+    "Before each instruction, print \"NN III\" (mailbox, instruction) on standard error";
 inline constexpr const char* kRunnerFooter =
     "Standard output: one line per printed value (042, -001).\n"
     "Standard error: the halt message, then: counter N calculator NNN zero Z positive P.\n"
