@@ -362,11 +362,12 @@ halt machine::runToHalt() {
     const std::size_t loaded = m_mailboxes.size();
     decodeValues(loaded);
     const decoded_mailbox* const plain = m_decodedValues.data();
-    const auto cellOf = [this, plain, loaded](std::int32_t value) {
-        return run_mailbox{value, m_number.toSigned(value),
-                           static_cast<std::uint32_t>(value) < kPlainValues
-                               ? plain[value]
-                               : decodeForRun(value, loaded)};
+    const auto decoded = [plain, loaded](std::int32_t value) {
+        return static_cast<std::uint32_t>(value) < kPlainValues ? plain[value]
+                                                                : decodeForRun(value, loaded);
+    };
+    const auto cellOf = [this, &decoded](std::int32_t value) {
+        return run_mailbox{value, m_number.toSigned(value), decoded(value)};
     };
     // One entry more than is loaded: running past the last loaded mailbox is invalid.
     m_running.resize(loaded + 1);
@@ -436,9 +437,12 @@ subtract : {
     result = static_cast<std::int32_t>(difference);
     BRIMLOW_NEXT();
 }
-store:
-    cells[current.operand] = cellOf(m_number.toThreeDigit(result));
+store : {
+    // The signed reading of the value stored is the result itself.
+    const std::int32_t value = m_number.toThreeDigit(result);
+    cells[current.operand] = {value, result, decoded(value)};
     BRIMLOW_NEXT();
+}
 storeAddress:
     cells[current.operand] =
         cellOf(storeAddress(cells[current.operand].value, m_number.toThreeDigit(result)));
