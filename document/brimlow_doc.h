@@ -74,5 +74,6 @@ class CBrimlowDoc {
     document_host& m_host;
 };
 
+// The dialogs' filters, under the names the window knows them by.
 using messages::kInboxFileFilter;
 using messages::kMachineFileFilter;
