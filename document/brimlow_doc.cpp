@@ -66,8 +66,13 @@ void CBrimlowDoc::Serialize(text_archive& ar) {
         // Nothing to save: the mailboxes and the inbox stay, and no file is touched.
         return;
     }
+    openLoadedMachineFile(readLines(ar.lines(), file_kind::machine));
+}
+
+void CBrimlowDoc::openLoadedMachineFile(const loaded_file& loaded) {
     m_machineLoaded = true;
-    // Its own value and index: the document's are left as the file commands set them.
+    // Its own index, and the file was read with a value of its own: the document's are
+    // left as the file commands set them.
     std::int64_t index = 0;
-    storeMachineLines(readLines(ar.lines(), file_kind::machine), index);
+    storeMachineLines(loaded, index);
 }

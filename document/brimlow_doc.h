@@ -51,6 +51,9 @@ class CBrimlowDoc {
     void OnOpenInboxFile();
     // The framework's Open reads a machine file through here; a save writes nothing.
     void Serialize(text_archive& ar);
+    // The framework's Open of a file that loadFile has read already: the same as a
+    // loading Serialize.
+    void openLoadedMachineFile(const loaded_file& loaded);
     bool OnNewDocument() { return true; }
 
     bool m_machineLoaded = false;

@@ -214,6 +214,15 @@ TEST_F(Document, FrameworkOpenReadsAMachineFileAndLeavesTheInboxSide) {
     EXPECT_EQ(doc.m_lastValue, 77);
 }
 
+TEST_F(Document, FrameworkOpenOfAFileReadAlreadyStoresItTheSameWay) {
+    doc.m_lastValue = 77;
+    doc.openLoadedMachineFile(loadFile(file("m.zem", "x\n0 5\n1 six\n"), file_kind::machine));
+    EXPECT_TRUE(doc.m_machineLoaded);
+    EXPECT_EQ(doc.m_mailboxes, (mailbox_array{0, 5, 5}));
+    EXPECT_EQ(host.updates, 3);
+    EXPECT_EQ(doc.m_lastValue, 77);
+}
+
 TEST_F(Document, SaveChangesNothing) {
     host.answers = {file("m.zem", machineFileText(numberedValues(3, 9))), file("in.txt", "1\n")};
     doc.OnOpenMachineFile();
