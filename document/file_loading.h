@@ -1,8 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <string>
-#include <vector>
 
 #include "line_parsing.h"
 
@@ -24,7 +24,9 @@ struct loaded_file {
     load_failure failure = load_failure::none;
     // Machine file: the second integer of every line (a line without one repeats the
     // integer taken last). Inbox file: the legal values before the first illegal line.
-    std::vector<std::int32_t> values;
+    // A deque: a long file's values are never moved while it grows, and become the inbox
+    // as they are.
+    std::deque<std::int32_t> values;
     // Lines read, the lines after an illegal one included.
     std::int64_t lineCount = 0;
     // The integer taken from a line last, for the next read to carry on from.

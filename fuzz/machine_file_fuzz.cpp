@@ -50,13 +50,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text(reinterpret_cast<const char*>(data), size);
     const loaded_file program = read(text, file_kind::machine, 0);
     const loaded_file input = read(text, file_kind::inbox, program.lastValue);
-    const inbox_queue inbox(input.values.begin(), input.values.end());
+    const mailbox_array mailboxes(program.values.begin(), program.values.end());
 
-    loaded_machine running(program.values, inbox);
+    loaded_machine running(mailboxes, input.values);
     running.m.OnRun();
 
     // Step, one instruction a press, as far as Run went.
-    loaded_machine stepping(program.values, inbox);
+    loaded_machine stepping(mailboxes, input.values);
     std::uint64_t presses = 0;
     while (stepping.m.machineReady() && presses < kSteps) {
         stepping.m.OnStep();

@@ -153,14 +153,14 @@ int main(int argc, char** argv) {
     if (!program.loaded()) {
         return inputError(program, machineFile);
     }
-    mailbox_array mailboxes = std::move(program.values);
+    mailbox_array mailboxes(program.values.begin(), program.values.end());
     inbox_queue inbox;
     if (inboxOption->count() > 0) {
-        const loaded_file input = loadFile(inboxFile, file_kind::inbox, program.lastValue);
+        loaded_file input = loadFile(inboxFile, file_kind::inbox, program.lastValue);
         if (!input.loaded()) {
             return inputError(input, inboxFile);
         }
-        inbox.assign(input.values.begin(), input.values.end());
+        inbox = std::move(input.values);
     }
 
     outbox_writer outbox;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -9,7 +10,7 @@
 namespace {
 
 using test_support::writeFile;
-using values = std::vector<std::int32_t>;
+using values = std::deque<std::int32_t>;
 
 class FileLoading : public testing::Test {
   protected:
