@@ -492,7 +492,7 @@ std::optional<std::string> CMainFrame::chooseFileToOpen(const std::string& filte
 }
 
 void CMainFrame::message(std::string_view text) {
-    if (text == kIncorrectPath) {
+    if (text == messages::kIncorrectPath) {
         m_pathFailed = true;
     }
     m_view->message(text);
