@@ -81,6 +81,8 @@ struct debug_item {
     // The tool bar's shorter name, where it has one.
     const char* toolText = nullptr;
     bool checkable = false;
+    // Only the icon on the tool bar, where room is short; its tip names it.
+    bool iconOnly = false;
 };
 
 constexpr QStyle::StandardPixmap kNoIcon = QStyle::SP_CustomBase;
@@ -92,16 +94,17 @@ constexpr debug_item kDebugItems[] = {
     {ID_DEBUG_CONTINUE, "&Continue", "F5", "continueAction", QStyle::SP_MediaPlay},
     {ID_DEBUG_STEP, "&Step", "F10", "debugStepAction", QStyle::SP_ArrowRight},
     {ID_DEBUG_STEP_BACK, "Step &Back", "Shift+F10", "stepBackAction", QStyle::SP_ArrowBack,
-     "Back"},
+     "Back", false, true},
     kSeparator,
     {ID_DEBUG_TOGGLE_BREAKPOINT, "Toggle &Breakpoint", "F9", "toggleBreakpointAction",
-     kBreakpointIcon, "Breakpoint"},
+     kBreakpointIcon, "Breakpoint", false, true},
     {ID_DEBUG_CLEAR_BREAKPOINTS, "C&lear Breakpoints", "Ctrl+Shift+F9", "clearBreakpointsAction",
      kNoIcon},
     kSeparator,
     {ID_DEBUG_ANIMATE, "&Animate", "F8", "animateAction", QStyle::SP_MediaSeekForward},
-    {ID_DEBUG_PAUSE, "&Pause", "Pause", "pauseAction", QStyle::SP_MediaPause},
-    {ID_DEBUG_STOP, "S&top", "Esc", "stopAction", QStyle::SP_MediaStop},
+    {ID_DEBUG_PAUSE, "&Pause", "Pause", "pauseAction", QStyle::SP_MediaPause, nullptr, false,
+     true},
+    {ID_DEBUG_STOP, "S&top", "Esc", "stopAction", QStyle::SP_MediaStop, nullptr, false, true},
     kSeparator,
     {ID_DEBUG_REASSEMBLE, "&Reassemble and Reload", "Ctrl+R", "reassembleAction",
      QStyle::SP_BrowserReload, "Reassemble"},
@@ -228,6 +231,9 @@ void CMainFrame::buildAdditions() {
             action->setIcon(style()->standardIcon(item.icon));
         }
         action->setCheckable(item.checkable);
+        if (item.iconOnly) {
+            action->setPriority(QAction::LowPriority);
+        }
         m_debugMenu->addAction(action);
         m_actions[item.id] = action;
         connectCommand(*action);
@@ -262,13 +268,13 @@ void CMainFrame::buildAdditions() {
     m_speedSlider->setObjectName(QStringLiteral("speedSlider"));
     m_speedSlider->setRange(sliderPosition(window_choices::kSlowestSpeed),
                             sliderPosition(window_choices::kFastestSpeed));
-    m_speedSlider->setMaximumWidth(fontMetrics().horizontalAdvance(u'0') * 16);
+    m_speedSlider->setMaximumWidth(fontMetrics().horizontalAdvance(u'0') * 12);
     m_speedSlider->setFocusPolicy(Qt::TabFocus);
     speedLabel->setBuddy(m_speedSlider);
     m_speedValue = new QLabel(m_toolBar);
     m_speedValue->setObjectName(QStringLiteral("speedValue"));
     m_speedValue->setMinimumWidth(
-        fontMetrics().horizontalAdvance(QString::fromUtf8(kSpeedFormat).arg(9999)));
+        fontMetrics().horizontalAdvance(QString::fromUtf8(kSpeedFormat).arg(8888)));
     m_toolBar->addWidget(speedLabel);
     m_toolBar->addWidget(m_speedSlider);
     m_toolBar->addWidget(m_speedValue);
