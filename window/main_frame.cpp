@@ -270,6 +270,7 @@ void CMainFrame::buildAdditions() {
                             sliderPosition(window_choices::kFastestSpeed));
     m_speedSlider->setMaximumWidth(fontMetrics().horizontalAdvance(u'0') * 12);
     m_speedSlider->setFocusPolicy(Qt::TabFocus);
+    m_speedSlider->setAccessibleName(QString::fromUtf8(kSpeedLabel));
     speedLabel->setBuddy(m_speedSlider);
     m_speedValue = new QLabel(m_toolBar);
     m_speedValue->setObjectName(QStringLiteral("speedValue"));
@@ -299,6 +300,8 @@ void CMainFrame::buildAdditions() {
     m_filesStatus->setObjectName(QStringLiteral("filesStatus"));
     m_filesStatus->setMinimumWidth(1);
     statusBar()->setObjectName(QStringLiteral("statusBar"));
+    m_statusMessage->setAccessibleName(QString::fromUtf8(kStatusName));
+    m_filesStatus->setAccessibleName(QString::fromUtf8(kFilesName));
     statusBar()->addWidget(m_statusMessage, 1);
     statusBar()->addPermanentWidget(m_filesStatus);
 }
@@ -451,7 +454,9 @@ bool CMainFrame::documentCommand(unsigned id) {
                            count};
         findSource(chosen.absoluteFilePath());
         if (count > 0) {
+            // What the last program did is no news after a new load.
             m_view->showChanged({});
+            showStatus(QString());
         }
     } else {
         m_inboxPath = chosen.absoluteFilePath();
@@ -471,6 +476,7 @@ void CMainFrame::machineFileOpened(const QString& path) {
                        count == 0 ? file_status::state::empty : file_status::state::loaded, count};
     findSource(info.absoluteFilePath());
     m_view->showChanged({});
+    showStatus(QString());
     updateFilesStatus();
     scheduleCommandStates();
 }
@@ -693,7 +699,9 @@ void CMainFrame::OnToolBar() {
 }
 
 void CMainFrame::OnDebugMenu() {
-    m_debugMenuButton->showMenu();
+    // Opened as the menu bar opens its own, under its title, without a loop of its own.
+    updateCommandStates();
+    m_debugMenu->popup(m_debugMenuButton->mapToGlobal(QPoint(0, m_debugMenuButton->height())));
 }
 
 // ---------------------------------------------------------------------------------

@@ -72,6 +72,7 @@ inline constexpr unsigned ID_DEBUG_MENU = 32815;
 inline constexpr const char* kDebugMenuText = "&Debug";
 inline constexpr const char* kToolBarTitle = "Debug";
 inline constexpr const char* kSidePanelTitle = "Source";
+inline constexpr const char* kErrorListName = "Errors";
 inline constexpr const char* kSpeedLabel = "Speed";
 // The speed slider's value: instructions a second.
 inline constexpr const char* kSpeedFormat = "%1/s";
@@ -80,6 +81,9 @@ inline constexpr const char* kSpeedFormat = "%1/s";
 inline constexpr const char* kBreakpointDescription = "Breakpoint";
 inline constexpr const char* kChangedDescription = "Changed";
 
+// The status bar's two parts, for screen readers.
+inline constexpr const char* kStatusName = "Status";
+inline constexpr const char* kFilesName = "Loaded files";
 // The status bar. The loaded files, with their sizes, joined by a middle dot.
 inline constexpr const char* kFilesSeparator = " \u00b7 ";
 inline constexpr const char* kFileSize = "%1: %2 %3";  // name, count, noun

@@ -270,6 +270,8 @@ source_panel::source_panel(QWidget* parent)
     m_notice->setObjectName(QStringLiteral("sourceNotice"));
     m_errorHeading->setObjectName(QStringLiteral("errorHeading"));
     m_errors->setObjectName(QStringLiteral("errorList"));
+    m_errors->setAccessibleName(QString::fromUtf8(kErrorListName));
+    m_view->setAccessibleName(QString::fromUtf8(kSidePanelTitle));
     for (QLabel* label : {m_title, m_notice, m_errorHeading}) {
         label->setTextFormat(Qt::PlainText);
         label->setWordWrap(true);

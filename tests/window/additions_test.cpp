@@ -345,6 +345,18 @@ TEST_F(AdditionsTest, SidePanelSaysWhenTheSourceIsNewerThanTheMachineFile) {
     later.close();
     openMachine(machine);
     EXPECT_FALSE(panel().sourceNewer());
+
+    // Saved again while the program is loaded, it brings the notice back.
+    writeFile("sum.asm", kSum);
+    QFile saved(dir.filePath(QStringLiteral("sum.asm")));
+    ASSERT_TRUE(saved.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(saved.setFileTime(QDateTime::currentDateTime().addSecs(60),
+                                  QFileDevice::FileModificationTime));
+    saved.close();
+    for (int waited = 0; waited < 5000 && !panel().sourceNewer(); waited += 20) {
+        QTest::qWait(20);
+    }
+    EXPECT_TRUE(panel().sourceNewer());
 }
 
 TEST_F(AdditionsTest, SidePanelCommandHidesItAndIsRemembered) {
