@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 
+#include "assembly.h"
 #include "brimlow_app.h"
 #include "brimlow_doc.h"
 #include "brimlow_view.h"
@@ -196,6 +197,33 @@ void BM_Run10M_Window(benchmark::State& state) {
     state.counters["messages"] = window.ui.messages;
 }
 
+// Reassemble and Reload of a sample with its inbox: the assembly writes three files, then
+// both are read again as the File commands read them.
+void BM_ReassembleAndReload_Window(benchmark::State& state) {
+    const QString base = scratch().filePath(QStringLiteral("countdown"));
+    QFile::remove(base + QStringLiteral(".asm"));
+    QFile::copy(QStringLiteral(BRIMLOW_EXAMPLES "/countdown.asm"), base + QStringLiteral(".asm"));
+    quorrel::assemble_files(base.toStdString());
+    window_under_test window;
+    window.ui.answer = base + QStringLiteral(".zem");
+    window.trigger("openMachineFileAction");
+    window.ui.answer = QStringLiteral(BRIMLOW_EXAMPLES "/countdown.inbox.txt");
+    window.trigger("openInboxFileAction");
+    for (auto _ : state) {
+        window.trigger("reassembleAction");
+    }
+    state.counters["messages"] = window.ui.messages;
+}
+
+// One step of zoom in and one out: the form placed anew at each font.
+void BM_ZoomInAndOut_Window(benchmark::State& state) {
+    window_under_test window;
+    for (auto _ : state) {
+        window.trigger("zoomInAction");
+        window.trigger("zoomOutAction");
+    }
+}
+
 void BM_StartUp_Window(benchmark::State& state) {
     for (auto _ : state) {
         auto window = std::make_unique<window_under_test>();
@@ -215,6 +243,8 @@ BENCHMARK(BM_MachineLoad_Document)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MachineLoad_Window)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Run10M_Machine)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Run10M_Window)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReassembleAndReload_Window)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZoomInAndOut_Window)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartUp_Window)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char* argv[]) {
