@@ -236,7 +236,11 @@ void debug_controller::OnStepBack() {
 }
 
 void debug_controller::OnToggleBreakpoint() {
-    if (const int mailbox = m_target(); mailbox >= 0) {
+    toggleBreakpointAt(m_target());
+}
+
+void debug_controller::toggleBreakpointAt(int mailbox) {
+    if (m_debugger.available() && mailbox >= 0) {
         m_debugger.toggleBreakpoint(mailbox);
         emit breakpointsChanged();
         emit stateChanged();

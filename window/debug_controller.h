@@ -45,6 +45,8 @@ class debug_controller final : public QObject, public command_target {
     void setSpeed(int instructionsPerSecond);
     int speed() const { return m_speed; }
 
+    // A double-click on a mailbox row, or a click in the source's margin.
+    void toggleBreakpointAt(int mailbox);
     // The mailbox that Toggle Breakpoint acts on, or -1.
     void setBreakpointTarget(std::function<int()> target) { m_target = std::move(target); }
     // The source line of a mailbox, for the status bar; none without a source.

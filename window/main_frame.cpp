@@ -323,20 +323,10 @@ void CMainFrame::connectAdditions() {
             &CMainFrame::showBreakpoints);
     connect(m_view, &CBrimlowView::machineChanged, this, &CMainFrame::scheduleCommandStates);
     connect(m_view, &CBrimlowView::counterShown, this, &CMainFrame::showCurrentLine);
-    connect(m_view, &CBrimlowView::mailboxDoubleClicked, this, [this](int mailbox) {
-        if (m_debugger->isEnabled(ID_DEBUG_TOGGLE_BREAKPOINT)) {
-            m_debugger->debugger().toggleBreakpoint(mailbox);
-            showBreakpoints();
-            scheduleCommandStates();
-        }
-    });
+    connect(m_view, &CBrimlowView::mailboxDoubleClicked, m_debugger.get(),
+            &debug_controller::toggleBreakpointAt);
     connect(m_sourcePanel, &source_panel::marginClicked, this, [this](int line) {
-        const int mailbox = m_sourcePanel->view().mailboxOfLine(line);
-        if (mailbox >= 0 && m_debugger->debugger().available()) {
-            m_debugger->debugger().toggleBreakpoint(mailbox);
-            showBreakpoints();
-            scheduleCommandStates();
-        }
+        m_debugger->toggleBreakpointAt(m_sourcePanel->view().mailboxOfLine(line));
     });
     connect(&m_sourceWatcher, &QFileSystemWatcher::fileChanged, this,
             &CMainFrame::updateSourceNotice);
