@@ -1,5 +1,7 @@
 #include "checker.h"
 
+#include <array>
+#include <cstddef>
 #include <string>
 
 #include "tables.h"
@@ -24,6 +26,10 @@ long spelled_number(const std::string& digits) {
     return m;
 }
 
+void report_too_large(long n) {
+    write_formatted(error_file, "numeric value on line %d is too large to fit in mailbox \n", {n});
+}
+
 bool check_value(MB_data& data, long n) {
     std::string& value = data.MB_value;
     if (value.empty()) {
@@ -34,8 +40,7 @@ bool check_value(MB_data& data, long n) {
 
     bool too_large = (!negative && value.size() > 3) || (negative && value.size() > 4);
     if (too_large) {
-        write_formatted(error_file, "numeric value on line %d is too large to fit in mailbox \n",
-                        {n});
+        report_too_large(n);
         error_flag = true;
     }
 
@@ -72,9 +77,7 @@ bool check_value(MB_data& data, long n) {
                 // Below -500: the digits stay unconverted, so a magnitude of four or more
                 // digits also fails the length test, as it does for a positive value.
                 if (!too_large) {
-                    write_formatted(error_file,
-                                    "numeric value on line %d is too large to fit in mailbox \n",
-                                    {n});
+                    report_too_large(n);
                 }
                 error_flag = true;
             }
@@ -88,15 +91,24 @@ bool check_value(MB_data& data, long n) {
     return error_flag;
 }
 
+// How many rows from `first` on carry `name` in `field`; every row is looked at.
+template <typename Row, std::size_t count>
+int rows_named(const std::array<Row, count>& rows, std::size_t first, std::string Row::*field,
+               const std::string& name) {
+    int matches = 0;
+    for (std::size_t c = first; c < count; ++c) {
+        if (rows[c].*field == name) {
+            ++matches;
+        }
+    }
+    return matches;
+}
+
 }  // namespace
 
 void store_mailbox_numbers() {
     for (int t = 0; t < mailbox_count; ++t) {
-        std::string& name = file_data_table[t].mailbox_name;
-        name = std::to_string(t);
-        if (t < 10) {
-            name.insert(0, "0");
-        }
+        file_data_table[t].mailbox_name = two_digits(t);
     }
 }
 
@@ -115,47 +127,32 @@ int error_check() {
         }
     }
 
+    // A label is reported once for each occurrence that has a later twin; a data name once
+    // for each equal pair; a label once for each data name it equals.
     for (int a = 0; a < mailbox_count; ++a) {
         const std::string& jump_name = file_data_table[a].jump_name;
-        if (jump_name.empty()) {
-            continue;
-        }
-        bool match_flag = false;
-        for (int c = a + 1; c < mailbox_count; ++c) {
-            if (file_data_table[c].jump_name == jump_name) {
-                match_flag = true;
-            }
-        }
-        if (match_flag) {
+        if (!jump_name.empty() &&
+            rows_named(file_data_table, a + 1, &file_data::jump_name, jump_name) > 0) {
             write_formatted(error_file, "duplicate jump name : %s\n", {jump_name});
             error_flag = 1;
         }
     }
-
     for (int a = 0; a < mailbox_count; ++a) {
         const std::string& MB_name = MB_table[a].MB_name;
-        if (MB_name.empty()) {
-            continue;
-        }
-        for (int c = a + 1; c < mailbox_count; ++c) {
-            if (MB_table[c].MB_name == MB_name) {
-                write_formatted(error_file, "duplicate DC name : %s\n", {MB_name});
-                error_flag = 1;
-            }
+        const int twins =
+            MB_name.empty() ? 0 : rows_named(MB_table, a + 1, &MB_data::MB_name, MB_name);
+        for (int k = 0; k < twins; ++k) {
+            write_formatted(error_file, "duplicate DC name : %s\n", {MB_name});
+            error_flag = 1;
         }
     }
-
     for (int a = 0; a < mailbox_count; ++a) {
         const std::string& jump_name = file_data_table[a].jump_name;
-        if (jump_name.empty()) {
-            continue;
-        }
-        for (int c = 0; c < mailbox_count; ++c) {
-            if (MB_table[c].MB_name == jump_name) {
-                write_formatted(error_file, "duplicate DC and Jump name : %s\n",
-                                {MB_table[c].MB_name});
-                error_flag = 1;
-            }
+        const int twins =
+            jump_name.empty() ? 0 : rows_named(MB_table, 0, &MB_data::MB_name, jump_name);
+        for (int k = 0; k < twins; ++k) {
+            write_formatted(error_file, "duplicate DC and Jump name : %s\n", {jump_name});
+            error_flag = 1;
         }
     }
 

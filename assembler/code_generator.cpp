@@ -10,11 +10,6 @@ namespace quorrel {
 
 namespace {
 
-std::string two_digits(int mailbox) {
-    std::string text = std::to_string(mailbox);
-    return mailbox < 10 ? "0" + text : text;
-}
-
 const command* find_command(const std::string& action) {
     const command* found = nullptr;
     for (const command& row : commands) {

@@ -1,24 +1,17 @@
-#include "driver.h"
-
+// Quorrel: the console program around the assembly. It takes the base name from its
+// command line or asks for it, and names on the console the stage that stopped the run.
 #include <cstdio>
-#include <filesystem>
-#include <string_view>
+#include <optional>
+#include <string>
 
-#include "checker.h"
-#include "code_generator.h"
-#include "machine_file.h"
-#include "source_reader.h"
-#include "tables.h"
-
-namespace quorrel {
+#include "assembly.h"
+#include "options.h"
 
 namespace {
 
-constexpr std::string_view usage =
-    "Usage: Quorrel [NAME]\n"
-    "Assembles NAME.asm into the machine file NAME.zem, the listing NAME.dbg and the\n"
-    "error file NAME.err. Without NAME it asks for the name on the console.\n"
-    "Exit status: 0 when the machine file was written, 1 when a stage failed.\n";
+constexpr int assembled = 0;
+constexpr int stage_failed = 1;  // also when an output file could not be written
+constexpr int bad_usage = 2;
 
 // One line from standard input without its line end; nothing else is trimmed.
 std::string read_base_name() {
@@ -30,85 +23,45 @@ std::string read_base_name() {
     return line;
 }
 
-// fopen accepts a directory for reading; it is still no source that can be read.
-std::FILE* open_source(const std::string& name) {
-    std::error_code ignored;
-    if (std::filesystem::is_directory(name, ignored)) {
-        return nullptr;
-    }
-    return std::fopen(name.c_str(), "r");
+std::string ask_base_name() {
+    std::fputs("Enter the name of the input file without extension: ", stdout);
+    std::fflush(stdout);
+    return read_base_name();
 }
 
 }  // namespace
 
-int open_files(const std::optional<std::string>& given_base_name) {
-    std::string base_name;
-    if (given_base_name) {
-        base_name = *given_base_name;
-    } else {
-        std::fputs("Enter the name of the input file without extension: ", stdout);
-        std::fflush(stdout);
-        base_name = read_base_name();
+int main(int argc, char* argv[]) {
+    CLI::App app(
+        "Assembles NAME.asm into the machine file NAME.zem, the listing NAME.dbg and the\n"
+        "error file NAME.err. Without NAME it asks for the name on the console.",
+        "Quorrel");
+    cli::addVersion(app);
+    std::string given_name;
+    // A name that begins with '-' can still be given as ./-name or after "--".
+    const CLI::Option* name_option =
+        app.add_option("NAME", given_name, "The source's name without .asm; may hold a folder");
+    app.footer(
+        "Exit status: 0 when the machine file was written, 1 when a stage failed or a\n"
+        "file could not be written, 2 for a bad command line.");
+    if (const std::optional<int> status = cli::parse(app, argc, argv, bad_usage)) {
+        return *status;
     }
 
-    source_file_name = base_name + ".asm";
-    machine_file_name = base_name + ".zem";
-    debug_file_name = base_name + ".dbg";
-    error_file_name = base_name + ".err";
-
-    if ((source_file = open_source(source_file_name)) == nullptr) {
-        return 1;
+    const quorrel::file_result result =
+        quorrel::assemble_files(name_option->count() > 0 ? given_name : ask_base_name());
+    int status = assembled;
+    if (result.failed) {
+        std::fputs(quorrel::abort_line(*result.failed).c_str(), stdout);
+        status = stage_failed;
     }
-    if ((machine_file = std::fopen(machine_file_name.c_str(), "w")) == nullptr) {
-        return 1;
+    if (!result.write_error.empty()) {
+        std::fprintf(stderr, "Quorrel: %s\n", result.write_error.c_str());
+        status = stage_failed;
     }
-    if ((debug_file = std::fopen(debug_file_name.c_str(), "w")) == nullptr) {
-        return 1;
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+        std::fputs("Quorrel: cannot write standard output\n", stderr);
+        status = stage_failed;
     }
-    if ((error_file = std::fopen(error_file_name.c_str(), "w")) == nullptr) {
-        return 1;
-    }
-    return 0;
+    return status;
 }
-
-int quorrel_main(int argc, char* argv[]) {
-    std::optional<std::string> base_name;
-    if (argc > 1) {
-        const std::string_view argument = argv[1];
-        if (argument == "--help" || argument == "-h") {
-            std::fwrite(usage.data(), 1, usage.size(), stdout);
-            return 0;
-        }
-        // A name that begins with '-' can still be given as ./-name.
-        if (argc > 2 || argument.starts_with("-")) {
-            std::fwrite(usage.data(), 1, usage.size(), stderr);
-            return 2;
-        }
-        base_name = std::string(argument);
-    }
-
-    int error = open_files(base_name);
-    const char* abort_line = "open_files failed, program aborted\n";
-    if (error == 0) {
-        error = get_data();
-        abort_line = "get_data failed, program aborted\n";
-    }
-    if (error == 0) {
-        error = error_check();
-        abort_line = "error_check failed, program aborted\n";
-    }
-    if (error == 0) {
-        error = assemble_data();
-        abort_line = "assemble_data failed, program aborted\n";
-    }
-    if (error == 0) {
-        output_files();
-    } else {
-        std::fputs(abort_line, stdout);
-    }
-
-    close_files();
-    return error == 0 ? 0 : 1;
-}
-
-}  // namespace quorrel

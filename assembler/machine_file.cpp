@@ -25,8 +25,6 @@ void output_files() {
             machine_file, "%3d %3d *** %s\n",
             {read_number(record.mailbox_name), read_number(record.value), record.action});
     }
-    std::fclose(machine_file);
-    machine_file = nullptr;
 }
 
 }  // namespace quorrel

@@ -2,7 +2,7 @@
 
 namespace quorrel {
 
-// Writes the 100 lines of the machine file and closes it.
+// Writes the 100 lines of the machine file.
 void output_files();
 
 }  // namespace quorrel

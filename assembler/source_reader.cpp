@@ -12,6 +12,23 @@ bool is_white_space(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
+// The next word of `rest` before its first ';', and `rest` moves past it; empty once no word
+// is left.
+std::string_view next_word(std::string_view& rest) {
+    std::size_t begin = 0;
+    while (begin < rest.size() && is_white_space(rest[begin])) {
+        ++begin;
+    }
+    std::size_t end = begin;
+    while (end < rest.size() && rest[end] != ';' && !is_white_space(rest[end])) {
+        ++end;
+    }
+    const std::string_view word = rest.substr(begin, end - begin);
+    // Past a ';' nothing counts.
+    rest = end < rest.size() && rest[end] != ';' ? rest.substr(end) : std::string_view();
+    return word;
+}
+
 bool is_operandless(std::string_view word) {
     return word == "STOP" || word == "stop" || word == "READ" || word == "read" ||
            word == "PRINT" || word == "print";
@@ -132,43 +149,20 @@ form_fit file_statement(const std::string& row, long num_words, std::vector<MB_d
 }  // namespace
 
 std::string get_word(long num_word, std::string_view string) {
-    std::string word;
-    long count = 0;
-    bool in_word = false;
-    for (char c : string) {
-        if (c == ';') {
+    std::string_view word;
+    for (long count = 0; count < num_word; ++count) {
+        word = next_word(string);
+        if (word.empty()) {
             break;
         }
-        if (is_white_space(c)) {
-            in_word = false;
-            continue;
-        }
-        if (!in_word) {
-            in_word = true;
-            if (++count > num_word) {
-                break;
-            }
-        }
-        if (count == num_word) {
-            word += c;
-        }
     }
-    return word;
+    return std::string(word);
 }
 
 long num_words_on_line(std::string_view string) {
     long count = 0;
-    bool in_word = false;
-    for (char c : string) {
-        if (c == ';') {
-            break;
-        }
-        if (is_white_space(c)) {
-            in_word = false;
-        } else if (!in_word) {
-            in_word = true;
-            ++count;
-        }
+    while (!next_word(string).empty()) {
+        ++count;
     }
     return count;
 }

@@ -4,22 +4,17 @@
 
 namespace quorrel {
 
-std::array<file_data, mailbox_count> file_data_table;
-std::array<MB_data, mailbox_count> MB_table;
+thread_local std::array<file_data, mailbox_count> file_data_table;
+thread_local std::array<MB_data, mailbox_count> MB_table;
 
-long num_lines_in_file = 0;
-long file_data_count = 0;
-long DC_count = 0;
+thread_local long num_lines_in_file = 0;
+thread_local long file_data_count = 0;
+thread_local long DC_count = 0;
 
-std::FILE* source_file = nullptr;
-std::FILE* machine_file = nullptr;
-std::FILE* debug_file = nullptr;
-std::FILE* error_file = nullptr;
-
-std::string source_file_name;
-std::string machine_file_name;
-std::string debug_file_name;
-std::string error_file_name;
+thread_local std::FILE* source_file = nullptr;
+thread_local std::FILE* machine_file = nullptr;
+thread_local std::FILE* debug_file = nullptr;
+thread_local std::FILE* error_file = nullptr;
 
 void reset_tables() {
     file_data_table = {};
@@ -29,13 +24,9 @@ void reset_tables() {
     DC_count = 0;
 }
 
-void close_files() {
-    for (std::FILE** file : {&source_file, &machine_file, &debug_file, &error_file}) {
-        if (*file != nullptr) {
-            std::fclose(*file);
-            *file = nullptr;
-        }
-    }
+std::string two_digits(long mailbox) {
+    std::string text = std::to_string(mailbox);
+    return mailbox < 10 ? "0" + text : text;
 }
 
 void write_formatted(std::FILE* file, std::string_view format,

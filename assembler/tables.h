@@ -7,7 +7,8 @@
 #include <string_view>
 
 // The tables that the five stages of the assembler share. Record i of `file_data_table`
-// is mailbox i, and row j of `MB_table` is mailbox j.
+// is mailbox i, and row j of `MB_table` is mailbox j. Each thread has tables of its own, so
+// several threads can assemble at once; a thread's tables hold its last run until the next.
 namespace quorrel {
 
 inline constexpr int mailbox_count = 100;
@@ -39,42 +40,34 @@ inline constexpr std::array<command, 22> commands = {{
     {"read", "901"},  {"print", "902"},
 }};
 
-extern std::array<file_data, mailbox_count> file_data_table;
-extern std::array<MB_data, mailbox_count> MB_table;
+extern thread_local std::array<file_data, mailbox_count> file_data_table;
+extern thread_local std::array<MB_data, mailbox_count> MB_table;
 
 // The counters count every accepted line, also those for which no record or row is left.
-extern long num_lines_in_file;
-extern long file_data_count;
-extern long DC_count;
+extern thread_local long num_lines_in_file;
+extern thread_local long file_data_count;
+extern thread_local long DC_count;
 
-extern std::FILE* source_file;
-extern std::FILE* machine_file;
-extern std::FILE* debug_file;
-extern std::FILE* error_file;
+// The streams the stages read and write; whoever opened them closes them.
+extern thread_local std::FILE* source_file;
+extern thread_local std::FILE* machine_file;
+extern thread_local std::FILE* debug_file;
+extern thread_local std::FILE* error_file;
 
-extern std::string source_file_name;
-extern std::string machine_file_name;
-extern std::string debug_file_name;
-extern std::string error_file_name;
-
-// A run starts on empty tables; tests and the fuzzer run several in one process.
+// A run starts on empty tables.
 void reset_tables();
 
-// Closes whichever of the four files are open, in the order source, machine, listing, error.
-void close_files();
+// A mailbox number as two digits, 00 to 99.
+std::string two_digits(long mailbox);
 
 // One argument of write_formatted: a number for "%d", a text for "%s".
 class format_arg {
   public:
-    format_arg(long number) : m_number(number), m_is_number(true) {}
-    format_arg(int number) : m_number(number), m_is_number(true) {}
-    format_arg(std::string_view text) : m_text(text) {}
+    format_arg(long number) : m_number(number) {}
     format_arg(const std::string& text) : m_text(text) {}
-    format_arg(const char* text) : m_text(text) {}
 
     long m_number = 0;
     std::string_view m_text;
-    bool m_is_number = false;
 };
 
 // printf-style output knowing "%s", "%d" and "%3d"; a text goes out whole, so a word that

@@ -1,6 +1,8 @@
 // Assembles generated sources of growing size with the real Quorrel, then a short program:
 // long comment lines with many blank lines between them, and blank lines alone (the most
 // lines a size can hold). The time must grow linearly with the source.
+// Then a full-size program in memory on 1 to 8 threads at once: the runs share nothing, so
+// the programs per second should grow with the threads.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -15,6 +17,8 @@
 #include <map>
 #include <string>
 #include <utility>
+
+#include "assembly.h"
 
 extern char** environ;
 
@@ -126,6 +130,34 @@ void sizes(benchmark::internal::Benchmark* run) {
 }
 BENCHMARK(BM_CommentLines)->Apply(sizes);
 BENCHMARK(BM_BlankLines)->Apply(sizes);
+
+// 80 instructions over labels and data names, and 20 data definitions: every mailbox used.
+std::string full_program() {
+    std::string text = ".zem\n";
+    for (int i = 0; i < 20; ++i) {
+        const std::string n = std::to_string(i);
+        text += ".l" + n + " LOAD d" + n + " ; load\n        ADD d" + std::to_string((i + 1) % 20) +
+                "\n        STO d" + n + "\n        BP l" + std::to_string((i + 7) % 20) + "\n";
+    }
+    for (int i = 0; i < 20; ++i) {
+        text += ".DC d" + std::to_string(i) + " " + std::to_string(i * 7 - 60) + "\n";
+    }
+    return text + ".END\n";
+}
+
+void BM_InMemory(benchmark::State& state) {
+    static const std::string source = full_program();
+    for (auto _ : state) {
+        const quorrel::memory_result result = quorrel::assemble_in_memory(source);
+        if (result.failed) {
+            state.SkipWithError("the generated program did not assemble");
+            break;
+        }
+        benchmark::DoNotOptimize(result.machine_file_text.data());
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
+}
+BENCHMARK(BM_InMemory)->ThreadRange(1, 8)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

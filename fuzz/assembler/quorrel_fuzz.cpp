@@ -1,13 +1,12 @@
 // Any bytes as a source: the stages must never crash or write outside the tables, and a
 // source that assembles must leave every mailbox a number the machine file can carry.
+#include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <string_view>
 
-#include "checker.h"
-#include "code_generator.h"
-#include "machine_file.h"
-#include "source_reader.h"
+#include "assembly.h"
 #include "tables.h"
 
 namespace {
@@ -16,48 +15,42 @@ bool is_mailbox_value(const std::string& value) {
     if (value.empty() || value.size() > 3) {
         return false;
     }
-    for (char c : value) {
-        if (c < '0' || c > '9') {
-            return false;
-        }
-    }
-    return true;
+    return std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+long lines_in(const std::string& text) {
+    return static_cast<long>(std::count(text.begin(), text.end(), '\n'));
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace quorrel;
-    reset_tables();
-    source_file = std::tmpfile();
-    machine_file = std::fopen("/dev/null", "w");
-    debug_file = std::fopen("/dev/null", "w");
-    error_file = std::fopen("/dev/null", "w");
-    if (source_file == nullptr || machine_file == nullptr || debug_file == nullptr ||
-        error_file == nullptr) {
-        close_files();
+    // An empty input may come as a null pointer.
+    const std::string_view source =
+        size == 0 ? std::string_view()
+                  : std::string_view(reinterpret_cast<const char*>(data), size);
+    const memory_result result = assemble_in_memory(source);
+
+    // The listing is written by the code generator only, and always whole.
+    const bool generated = !result.failed || *result.failed == stage::assemble_data;
+    if (lines_in(result.listing_text) != (generated ? mailbox_count : 0)) {
+        std::abort();
+    }
+    if (result.failed) {
+        if (!result.machine_file_text.empty() || result.error_file_text.empty()) {
+            std::abort();
+        }
         return 0;
     }
-    if (size > 0) {  // an empty input may come as a null pointer
-        std::fwrite(data, 1, size, source_file);
+    if (lines_in(result.machine_file_text) != mailbox_count || !result.error_file_text.empty()) {
+        std::abort();
     }
-    std::rewind(source_file);
-
-    int error = get_data();
-    if (error == 0) {
-        error = error_check();
-    }
-    if (error == 0) {
-        error = assemble_data();
-    }
-    if (error == 0) {
-        for (const file_data& record : file_data_table) {
-            if (!is_mailbox_value(record.value)) {
-                std::abort();
-            }
+    // The tables still hold the run.
+    for (const file_data& record : file_data_table) {
+        if (!is_mailbox_value(record.value)) {
+            std::abort();
         }
-        output_files();
     }
-    close_files();
     return 0;
 }

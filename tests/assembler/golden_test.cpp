@@ -7,6 +7,8 @@
 //   args             one argument per line (default: the base name alone)
 //   stdin            fed to standard input (default: empty)
 //   directories      one path per line, created before the run (to block an open)
+//   unwritable       one path per line, made a link to /dev/full before the run (every
+//                    write to it fails)
 //   expected.stdout  expected.exit  always compared
 //   expected.stderr  compared when present, else standard error must be empty
 //   expected.zem  expected.dbg  expected.err
@@ -21,34 +23,22 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "golden_cases.h"
+#include "test_files.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path cases_dir = QUORREL_CASES_DIR;
-
-std::optional<std::string> read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void write_file(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+using test_support::readFileIfPresent;
+using test_support::writeFile;
 
 std::vector<std::string> lines_of(const std::string& text) {
     std::vector<std::string> lines;
@@ -57,18 +47,6 @@ std::vector<std::string> lines_of(const std::string& text) {
         lines.push_back(line);
     }
     return lines;
-}
-
-std::vector<std::string> list_cases() {
-    std::vector<std::string> names;
-    std::error_code error;
-    for (const fs::directory_entry& entry : fs::directory_iterator(cases_dir, error)) {
-        if (entry.is_directory()) {
-            names.push_back(entry.path().filename().string());
-        }
-    }
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 bool updating() {
@@ -87,7 +65,7 @@ outcome run_quorrel(const fs::path& work, const fs::path& scratch,
     const fs::path in_path = scratch / "stdin";
     const fs::path out_path = scratch / "stdout";
     const fs::path err_path = scratch / "stderr";
-    write_file(in_path, stdin_bytes);
+    writeFile(in_path, stdin_bytes);
 
     std::vector<char*> argv;
     std::string program = QUORREL_EXECUTABLE;
@@ -115,8 +93,8 @@ outcome run_quorrel(const fs::path& work, const fs::path& scratch,
     if (child > 0 && waitpid(child, &status, 0) == child) {
         result.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
-    result.stdout_bytes = read_file(out_path).value_or("");
-    result.stderr_bytes = read_file(err_path).value_or("");
+    result.stdout_bytes = readFileIfPresent(out_path).value_or("");
+    result.stderr_bytes = readFileIfPresent(err_path).value_or("");
     return result;
 }
 
@@ -132,30 +110,20 @@ std::set<fs::path> regular_files_under(const fs::path& root) {
 
 class Golden : public testing::TestWithParam<std::string> {
   protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "quorrel-golden-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_scratch = pattern;
-        m_work = m_scratch / "work";
-        fs::create_directory(m_work);
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(m_scratch, ignored);
-    }
+    void SetUp() override { fs::create_directory(m_work); }
 
     // Compares one expected file, or rewrites it in update mode.
     void expect_bytes(const fs::path& expected_path, const std::optional<std::string>& actual,
                       const std::string& what) {
         if (updating()) {
             if (actual) {
-                write_file(expected_path, *actual);
+                writeFile(expected_path, *actual);
             } else {
                 fs::remove(expected_path);
             }
             return;
         }
-        const std::optional<std::string> expected = read_file(expected_path);
+        const std::optional<std::string> expected = readFileIfPresent(expected_path);
         if (!expected) {
             EXPECT_FALSE(actual.has_value()) << what << " was created";
         } else if (!actual) {
@@ -165,58 +133,55 @@ class Golden : public testing::TestWithParam<std::string> {
         }
     }
 
-    fs::path m_scratch;
-    fs::path m_work;
+    test_support::scratch_dir m_scratch;
+    const fs::path m_work = m_scratch / "work";
 };
 
 TEST_P(Golden, OutputsMatch) {
-    const fs::path dir = cases_dir / GetParam();
-    const std::optional<std::string> name_file = read_file(dir / "name");
+    const fs::path dir = golden_cases::dir / GetParam();
+    const std::optional<std::string> name_file = readFileIfPresent(dir / "name");
     std::string name = "prog";
     if (name_file) {
         const std::vector<std::string> lines = lines_of(*name_file);
         name = lines.empty() ? "" : lines.front();
     }
 
-    for (const std::string& directory : lines_of(read_file(dir / "directories").value_or(""))) {
+    for (const std::string& directory :
+         lines_of(readFileIfPresent(dir / "directories").value_or(""))) {
         fs::create_directories(m_work / directory);
     }
+    for (const std::string& file : lines_of(readFileIfPresent(dir / "unwritable").value_or(""))) {
+        fs::create_symlink("/dev/full", m_work / file);
+    }
     std::set<fs::path> inputs;
-    if (const std::optional<std::string> source = read_file(dir / "input.asm")) {
+    if (const std::optional<std::string> source = readFileIfPresent(dir / "input.asm")) {
         const fs::path source_path = m_work / (name + ".asm");
         fs::create_directories(source_path.parent_path());
-        write_file(source_path, *source);
+        writeFile(source_path, *source);
         inputs.insert(fs::relative(source_path, m_work));
     }
 
-    const std::optional<std::string> args_file = read_file(dir / "args");
+    const std::optional<std::string> args_file = readFileIfPresent(dir / "args");
     const std::vector<std::string> args =
         args_file ? lines_of(*args_file) : std::vector<std::string>{name};
     const outcome result =
-        run_quorrel(m_work, m_scratch, args, read_file(dir / "stdin").value_or(""));
+        run_quorrel(m_work, m_scratch.path(), args, readFileIfPresent(dir / "stdin").value_or(""));
 
     std::set<fs::path> allowed = inputs;
     for (const char* extension : {"zem", "dbg", "err"}) {
         const fs::path output = m_work / (name + "." + extension);
-        std::optional<std::string> actual;
-        if (fs::is_regular_file(output)) {
-            actual = read_file(output);
+        const std::optional<std::string> actual = readFileIfPresent(output);
+        if (actual) {
             allowed.insert(fs::relative(output, m_work));
         }
         expect_bytes(dir / (std::string("expected.") + extension), actual, name + "." + extension);
     }
     expect_bytes(dir / "expected.stdout", result.stdout_bytes, "standard output");
     expect_bytes(dir / "expected.exit", std::to_string(result.exit_status) + "\n", "exit status");
-    if (updating()) {
-        if (result.stderr_bytes.empty()) {
-            fs::remove(dir / "expected.stderr");
-        } else {
-            write_file(dir / "expected.stderr", result.stderr_bytes);
-        }
-    } else {
-        EXPECT_EQ(read_file(dir / "expected.stderr").value_or(""), result.stderr_bytes)
-            << "standard error differs";
-    }
+    // No expected.stderr: nothing may go to standard error.
+    expect_bytes(dir / "expected.stderr",
+                 result.stderr_bytes.empty() ? std::nullopt : std::optional(result.stderr_bytes),
+                 "standard error");
 
     for (const fs::path& file : regular_files_under(m_work)) {
         if (inputs.count(file) == 0) {
@@ -225,7 +190,7 @@ TEST_P(Golden, OutputsMatch) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Golden, testing::ValuesIn(list_cases()),
+INSTANTIATE_TEST_SUITE_P(Cases, Golden, testing::ValuesIn(golden_cases::names()),
                          [](const testing::TestParamInfo<std::string>& info) {
                              return info.param;
                          });

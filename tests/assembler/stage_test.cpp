@@ -54,7 +54,9 @@ class CodeGenerator : public testing::Test {
         ASSERT_NE(error_file, nullptr);
     }
     void TearDown() override {
-        close_files();
+        std::fclose(debug_file);
+        std::fclose(error_file);
+        debug_file = error_file = nullptr;
         reset_tables();
     }
 

@@ -45,6 +45,13 @@ std::string readFile(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+std::optional<std::string> readFileIfPresent(const std::filesystem::path& path) {
+    if (!std::filesystem::is_regular_file(path)) {
+        return std::nullopt;
+    }
+    return readFile(path);
+}
+
 std::string machineFileText(const std::vector<int>& values) {
     std::string text;
     char line[32];

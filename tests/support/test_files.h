@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,8 @@ class scratch_dir {
 void writeFile(const std::filesystem::path& path, std::string_view bytes);
 // The whole file as bytes; throws when it cannot be read.
 std::string readFile(const std::filesystem::path& path);
+// The whole file as bytes, or nothing when there is no such file.
+std::optional<std::string> readFileIfPresent(const std::filesystem::path& path);
 
 // A machine file as Quorrel writes its lines' numbers: "NN VVV" a line, one per value,
 // mailboxes from 00.

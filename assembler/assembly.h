@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The run of one assembly: the stages in their order, stopping at the first that fails.
+// Every entry point works on the calling thread's own tables, so several threads can
+// assemble at once.
+namespace quorrel {
+
+// The stages that can stop a run, in the order they run.
+enum class stage { open_files, get_data, error_check, assemble_data };
+
+// The console line naming the stage that stopped a run: "get_data failed, program aborted\n".
+std::string abort_line(stage failed);
+
+// Reads, checks and generates on fresh tables from four streams that the caller opened and
+// keeps (it closes them), then writes the machine file when all three succeeded. The stage
+// that failed, or nothing when the machine file was written.
+std::optional<stage> run_stages(std::FILE* source, std::FILE* machine, std::FILE* debug,
+                                std::FILE* error);
+
+struct file_result {
+    // The stage that failed, or nothing when the machine file was written.
+    std::optional<stage> failed;
+    // Why an output file could not be written in full ("cannot write prog.zem: ..."), or
+    // empty when all were.
+    std::string write_error;
+};
+
+// Assembles base_name + ".asm" into the machine file ".zem", the listing ".dbg" and the
+// error file ".err" next to it, as Quorrel does once it has the name.
+file_result assemble_files(const std::string& base_name);
+
+struct memory_result {
+    std::optional<stage> failed;  // never open_files
+    std::string machine_file_text;
+    std::string listing_text;
+    std::string error_file_text;
+
+    bool operator==(const memory_result&) const = default;
+};
+
+// Assembles a source held in memory and writes no file; the texts are what the three files
+// would hold. Throws std::bad_alloc when the memory streams cannot be had.
+memory_result assemble_in_memory(std::string_view source);
+
+}  // namespace quorrel

@@ -1,0 +1,5 @@
+.zem
+        STOP
+        .END
+.End
+ .end
