@@ -3,10 +3,7 @@
 #include <fstream>
 #include <sstream>
 
-#if __has_include("assembly.h")
 #include "assembly.h"
-#define TEMPORARY_HAS_MEMORY_ASSEMBLY 1
-#endif
 #include "check_messages.h"
 #include "file_loading.h"
 
@@ -31,10 +28,6 @@ loaded_program failed(std::string error, std::string details = {}) {
 }
 
 loaded_program assembleSource(std::ifstream& file) {
-#ifndef TEMPORARY_HAS_MEMORY_ASSEMBLY
-    (void)file;
-    return failed("TODO: in-memory assembly");
-#else
     std::ostringstream source;
     source << file.rdbuf();
     const quorrel::memory_result assembled = quorrel::assemble_in_memory(source.view());
@@ -45,7 +38,6 @@ loaded_program assembleSource(std::ifstream& file) {
     std::istringstream machineText(assembled.machine_file_text);
     line_reader lines(machineText);
     return machineFromLines(lines);
-#endif
 }
 
 }  // namespace
