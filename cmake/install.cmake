@@ -1,0 +1,41 @@
+# What `cmake --install` puts where (GNU layout), and the Debian package made from it.
+# The desktop files, icons and manual pages are built in packaging/.
+include(GNUInstallDirs)
+
+# A tool that the build runs; a missing one stops the configure step and names its
+# Debian package (scripts/install-dependencies installs it).
+function(brimlow_require_program variable program debian_package)
+  find_program(${variable} ${program})
+  if(NOT ${variable})
+    message(FATAL_ERROR "${program} was not found: install the Debian package "
+                        "${debian_package} (scripts/install-dependencies does).")
+  endif()
+endfunction()
+
+# The names under which the desktop knows the simulator and the two file types.
+set(BRIMLOW_APP_ID org.brimlow.Brimlow)
+set(BRIMLOW_MACHINE_TYPE application/x-brimlow-machine)
+set(BRIMLOW_SOURCE_TYPE text/x-brimlow-source)
+
+# Every program of the project, in the order the manual pages list them.
+set(BRIMLOW_PROGRAMS Brimlow Quorrel brimlow-run brimlow-check)
+set(brimlow_installed_programs)
+foreach(program IN LISTS BRIMLOW_PROGRAMS)
+  if(TARGET ${program})
+    list(APPEND brimlow_installed_programs ${program})
+  endif()
+endforeach()
+install(TARGETS ${brimlow_installed_programs} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+# The README, the documents and the sample programs with their inboxes, expected
+# outboxes and test cases.
+set(BRIMLOW_DOCDIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/brimlow)
+install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${BRIMLOW_DOCDIR})
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION ${BRIMLOW_DOCDIR}/docs)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${BRIMLOW_DOCDIR}/examples
+        FILES_MATCHING PATTERN "*.asm" PATTERN "*.inbox.txt" PATTERN "*.outbox.txt"
+                       PATTERN "*.cases")
+
+add_subdirectory(${PROJECT_SOURCE_DIR}/packaging ${PROJECT_BINARY_DIR}/packaging)
+
+include(${CMAKE_CURRENT_LIST_DIR}/debian_package.cmake)

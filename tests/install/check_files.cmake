@@ -1,0 +1,94 @@
+# The installed tree holds exactly the expected files: the programs, their manual pages,
+# the MIME types, the simulator's desktop entry, metainfo and icons, the README, the
+# documents and the samples. Icons have the size their folder names, manual pages the
+# project's version.
+#   cmake -D INSTALLED=installed.cmake -P check_files.cmake
+cmake_minimum_required(VERSION 3.25)
+include("${INSTALLED}")
+
+set(expected)
+set(man_pages)
+foreach(program IN LISTS PROGRAMS)
+  list(APPEND expected "${BINDIR}/${program}")
+  if(EXISTS "${SOURCE_DIR}/packaging/man/${program}.1.scd")
+    list(APPEND man_pages "${MANDIR}/man1/${program}.1")
+  endif()
+endforeach()
+list(APPEND expected ${man_pages} "${DATADIR}/mime/packages/${APP_ID}.xml")
+
+set(icon_sizes 16 22 24 32 48 64 128 256)
+if(Brimlow IN_LIST PROGRAMS)
+  set(hicolor "${DATADIR}/icons/hicolor")
+  list(APPEND expected "${DATADIR}/applications/${APP_ID}.desktop"
+                       "${DATADIR}/metainfo/${APP_ID}.metainfo.xml"
+                       "${hicolor}/scalable/apps/${APP_ID}.svg")
+  foreach(size IN LISTS icon_sizes)
+    list(APPEND expected "${hicolor}/${size}x${size}/apps/${APP_ID}.png")
+  endforeach()
+endif()
+
+list(APPEND expected "${DOCDIR}/README.md")
+file(GLOB_RECURSE documents RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/docs/*")
+file(GLOB samples RELATIVE "${SOURCE_DIR}"
+     "${SOURCE_DIR}/examples/*.asm" "${SOURCE_DIR}/examples/*.inbox.txt"
+     "${SOURCE_DIR}/examples/*.outbox.txt" "${SOURCE_DIR}/examples/*.cases")
+foreach(file IN LISTS documents samples)
+  list(APPEND expected "${DOCDIR}/${file}")
+endforeach()
+
+file(GLOB_RECURSE installed RELATIVE "${PREFIX}" LIST_DIRECTORIES false "${PREFIX}/*")
+set(missing ${expected})
+list(REMOVE_ITEM missing ${installed})
+set(unexpected ${installed})
+list(REMOVE_ITEM unexpected ${expected})
+set(problems)
+foreach(file IN LISTS missing)
+  string(APPEND problems "\n  missing:    ${file}")
+endforeach()
+foreach(file IN LISTS unexpected)
+  string(APPEND problems "\n  unexpected: ${file}")
+endforeach()
+
+foreach(program IN LISTS PROGRAMS)
+  set(path "${PREFIX}/${BINDIR}/${program}")
+  if(EXISTS "${path}" AND NOT IS_DIRECTORY "${path}")
+    file(READ "${path}" magic LIMIT 4 HEX)
+    if(NOT magic STREQUAL "7f454c46")
+      string(APPEND problems "\n  not a program: ${BINDIR}/${program}")
+    endif()
+  endif()
+endforeach()
+
+# A PNG's width and height are the big-endian words at offsets 16 and 20 (IHDR).
+if(Brimlow IN_LIST PROGRAMS)
+  foreach(size IN LISTS icon_sizes)
+    set(png "${PREFIX}/${hicolor}/${size}x${size}/apps/${APP_ID}.png")
+    if(EXISTS "${png}")
+      file(READ "${png}" header LIMIT 24 HEX)
+      string(SUBSTRING "${header}" 32 16 dimensions)
+      string(SUBSTRING "${dimensions}" 0 8 width)
+      string(SUBSTRING "${dimensions}" 8 8 height)
+      math(EXPR width "0x${width}")
+      math(EXPR height "0x${height}")
+      if(NOT header MATCHES "^89504e470d0a1a0a" OR NOT width EQUAL size OR NOT height EQUAL size)
+        string(APPEND problems "\n  ${size}x${size} icon is not a ${size}x${size} PNG "
+                               "(${width}x${height}, header ${header})")
+      endif()
+    endif()
+  endforeach()
+endif()
+
+foreach(page IN LISTS man_pages)
+  if(EXISTS "${PREFIX}/${page}")
+    get_filename_component(program "${page}" NAME_WLE)
+    file(STRINGS "${PREFIX}/${page}" title REGEX "^\\.TH ")
+    if(NOT title MATCHES "^\\.TH \"${program}\" \"1\" .*\"Brimlow ${VERSION}\"")
+      string(APPEND problems "\n  ${page} has no title line for ${program} "
+                             "version ${VERSION}: \"${title}\"")
+    endif()
+  endif()
+endforeach()
+
+if(problems)
+  message(FATAL_ERROR "the tree installed in ${PREFIX} is not as expected:${problems}")
+endif()
