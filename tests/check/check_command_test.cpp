@@ -421,4 +421,26 @@ TEST_F(CheckCommand, FailedWritesAreErrors) {
     EXPECT_EQ(full.err, "brimlow-check: cannot write standard output: No space left on device\n");
 }
 
+// contrib/gradescope/run_autograder, in a folder laid out as Gradescope lays out its own.
+TEST_F(CheckCommand, GradescopeAutograderScoresASubmission) {
+    fs::create_directories(m_dir / "grader/source");
+    fs::create_directories(m_dir / "grader/submission/work");
+    fs::copy_file(m_dir / "sum.cases", m_dir / "grader/source/exercise.cases");
+    fs::copy_file(m_dir / "last.asm", m_dir / "grader/submission/work/last.asm");
+    const std::string autograder = "AUTOGRADER_ROOT='" + (m_dir / "grader").string() +
+                                   "' BRIMLOW_CHECK='" + BRIMLOW_CHECK + "' '" + CONTRIB_DIR +
+                                   "/gradescope/run_autograder' >/dev/null 2>&1";
+    ASSERT_EQ(std::system(autograder.c_str()), 0);
+    auto results = nlohmann::json::parse(readFile(m_dir / "grader/results/results.json"));
+    EXPECT_DOUBLE_EQ(results["score"].get<double>(), 3.0);
+    EXPECT_EQ(results["tests"].size(), 3u);
+    EXPECT_EQ(results["tests"][0]["name"], "small");
+
+    fs::remove(m_dir / "grader/submission/work/last.asm");
+    ASSERT_EQ(std::system(autograder.c_str()), 0);
+    results = nlohmann::json::parse(readFile(m_dir / "grader/results/results.json"));
+    EXPECT_EQ(results["score"], 0);
+    EXPECT_TRUE(results["tests"].empty());
+}
+
 }  // namespace
