@@ -22,6 +22,8 @@ QPixmap renderIcon(QSvgRenderer& renderer, int size) {
 }  // namespace
 
 QIcon applicationIcon() {
+    // The resources live in a static library, whose linker keeps them only when named.
+    Q_INIT_RESOURCE(brimlow);
     QSvgRenderer renderer(QStringLiteral(":/brimlow/brimlow.svg"));
     QIcon icon;
     if (!renderer.isValid()) {

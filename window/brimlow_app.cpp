@@ -77,18 +77,14 @@ void CBrimlowApp::OnAppAbout() {
 void CBrimlowApp::OnFileNew() {
     // The document keeps its mailboxes, inbox and flags: it clears nothing of its own.
     m_document->OnNewDocument();
-    m_pathName.clear();
-    SetTitle(QString::fromUtf8(kUntitled));
-    InitialUpdateFrame();
+    m_frame->OnUpdateFrameTitle(QString::fromUtf8(kUntitled));
+    m_view->OnInitialUpdate();
 }
 
 void CBrimlowApp::OnFileOpen() {
     m_view->flushDisplay();
-    file_dialog_request request;
-    request.title = QStringLiteral("Open");
-    request.nameFilters = qtNameFilters(kAllFilesFilter);
-    request.mustExist = true;
-    if (const auto path = m_ui.openFile(m_frame.get(), request)) {
+    if (const auto path =
+            m_ui.openFile(m_frame.get(), openFileRequest(kAllFilesFilter, QString(), true))) {
         OpenDocumentFile(*path);
     }
 }
@@ -111,18 +107,8 @@ bool CBrimlowApp::OpenDocumentFile(const QString& path) {
     line_reader lines(file);
     auto archive = text_archive::loading(lines);
     m_document->Serialize(archive);
-    m_pathName = info.absoluteFilePath();
-    SetTitle(info.fileName());
-    m_recentFiles.Add(m_pathName);
-    InitialUpdateFrame();
-    return true;
-}
-
-void CBrimlowApp::SetTitle(const QString& title) {
-    m_title = title;
-    m_frame->OnUpdateFrameTitle(m_title);
-}
-
-void CBrimlowApp::InitialUpdateFrame() {
+    m_frame->OnUpdateFrameTitle(info.fileName());
+    m_recentFiles.Add(info.absoluteFilePath());
     m_view->OnInitialUpdate();
+    return true;
 }

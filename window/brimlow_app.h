@@ -7,7 +7,9 @@
 #include <optional>
 
 #include "brimlow_doc.h"
-#include "framework.h"
+#include "framework/commands.h"
+#include "framework/dialogs.h"
+#include "framework/settings.h"
 #include "machine.h"
 
 class CBrimlowView;
@@ -42,22 +44,16 @@ class CBrimlowApp final : public command_target {
     CMainFrame* GetMainWnd() const { return m_frame.get(); }
     CBrimlowDoc* GetDocument() const { return m_document.get(); }
     CBrimlowView* GetView() const { return m_view; }
-    const QString& GetTitle() const { return m_title; }
-    const QString& GetPathName() const { return m_pathName; }
     const recent_file_list& GetRecentFiles() const { return m_recentFiles; }
 
   private:
     void SetRegistryKey(const QString& key);
     void LoadStdProfileSettings(int maxRecentFiles);
     void CreateDocumentAndFrame(std::uint64_t maxSteps);
-    void SetTitle(const QString& title);
-    void InitialUpdateFrame();
 
     ui_services& m_ui;
     settings_factory m_settings;
-    recent_file_list m_recentFiles{4};
-    QString m_pathName;
-    QString m_title;
+    recent_file_list m_recentFiles;
     // The document outlives the frame, whose form reads it until the end.
     std::unique_ptr<CBrimlowDoc> m_document;
     std::unique_ptr<CMainFrame> m_frame;

@@ -1,9 +1,9 @@
 #include "brimlow_view.h"
 
-#include <QAbstractButton>
 #include <QMetaObject>
 
 #include "dialog_templates.h"
+#include "framework/commands.h"
 #include "resource.h"
 #include "row_format.h"
 
@@ -39,21 +39,11 @@ CBrimlowView::CBrimlowView(CBrimlowDoc& document, ui_services& ui, QWidget* pare
       m_machine(document.m_mailboxes, document.m_inbox, *this) {
     setObjectName(QStringLiteral("brimlowForm"));
     createControls(*this, formTemplate());
-    for (const int id : {IDC_STEP, IDC_RUN}) {
-        if (auto* button = qobject_cast<QAbstractButton*>(controlById(*this, id))) {
-            connect(button, &QAbstractButton::clicked, this,
-                    [this, id] { OnControlNotify(BN_CLICKED, id); });
-        }
+    bindNotifications<CBrimlowView>(*this, *this, kMessageMap);
+    if (auto* mailboxes = qobject_cast<list_box_control*>(controlById(*this, IDC_MAILBOX_LIST))) {
+        // The mark shows the mailbox the counter names.
+        mailboxes->setMarkDescription(QString::fromUtf8(kInstructionCounterLabel));
     }
-}
-
-void CBrimlowView::OnControlNotify(int notification, int controlId) {
-    dispatchNotify<CBrimlowView>(*this, kMessageMap, notification, controlId);
-}
-
-bool CBrimlowView::OnCmdMsg(unsigned) {
-    // The form's map holds button notifications only.
-    return false;
 }
 
 void CBrimlowView::DoDataExchange(data_exchange& dx) {
@@ -100,8 +90,7 @@ void CBrimlowView::show(const form_variables& variables) {
     m_calculatorDisplay = variables.m_calculatorDisplay;
     m_instructionCounter = variables.m_instructionCounter;
     m_fieldsPending = true;
-    m_counterShown = true;
-    m_highlightPending = true;
+    m_markPending = true;
     scheduleFlush();
 }
 
@@ -125,18 +114,15 @@ void CBrimlowView::flushDisplay() {
     }
     m_outboxList.flush();
     m_inboxList.flush();
-    if (m_mailboxList.flush()) {
-        // A rebuilt list has lost its selection.
-        m_highlightPending = true;
-    }
-    if (m_highlightPending) {
-        m_highlightPending = false;
-        highlightCounter();
+    m_mailboxList.flush();
+    if (m_markPending) {
+        m_markPending = false;
+        markCounter();
     }
 }
 
-void CBrimlowView::highlightCounter() {
-    if (list_box_control* list = m_mailboxList.control(); list != nullptr && m_counterShown) {
-        list->setCurrentRow(m_instructionCounter);
+void CBrimlowView::markCounter() {
+    if (list_box_control* list = m_mailboxList.control()) {
+        list->setMarkedRow(m_instructionCounter);
     }
 }

@@ -3,14 +3,16 @@
 #include <QWidget>
 
 #include "brimlow_doc.h"
-#include "framework.h"
+#include "framework/dialogs.h"
+#include "framework/document_view.h"
+#include "framework/list_control.h"
 #include "machine.h"
 
 // The machine form: the three lists, the calculator display with its lights, the
 // instruction counter and the Step and Run buttons. It is the document's only view and
 // owns the machine. Whatever the machine or the document changes reaches the controls
 // at the next flush: before the next repaint, message box or dialog.
-class CBrimlowView final : public QWidget, public machine_display, public command_target {
+class CBrimlowView final : public QWidget, public machine_display {
     Q_OBJECT
 
   public:
@@ -23,8 +25,6 @@ class CBrimlowView final : public QWidget, public machine_display, public comman
     void OnUpdate();
     void OnStep() { m_machine.OnStep(); }
     void OnRun() { m_machine.OnRun(); }
-
-    bool OnCmdMsg(unsigned id) override;
 
     // Brings every control up to date with the members and lists.
     void flushDisplay();
@@ -62,16 +62,13 @@ class CBrimlowView final : public QWidget, public machine_display, public comman
     void UpdateData(bool saveAndValidate);
 
   private:
-    void OnControlNotify(int notification, int controlId);
     void scheduleFlush();
-    void highlightCounter();
+    void markCounter();
 
     CBrimlowDoc& m_document;
     ui_services& m_ui;
     machine m_machine;
     bool m_fieldsPending = false;
     bool m_flushScheduled = false;
-    // The counter has been shown at least once, so its mailbox row is highlighted.
-    bool m_counterShown = false;
-    bool m_highlightPending = false;
+    bool m_markPending = false;
 };

@@ -1,49 +1,59 @@
 #include "command_line.h"
 
-parsed_command_line parseCommandLine(const QStringList& arguments) {
-    parsed_command_line parsed;
-    bool optionsEnded = false;
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QString& argument = arguments[i];
-        if (!optionsEnded && (argument == u"--help" || argument == u"-h")) {
-            parsed.help = true;
-            return parsed;
-        }
-        if (!optionsEnded && argument == u"--") {
-            optionsEnded = true;
-            continue;
-        }
-        if (!optionsEnded && (argument == u"--max-steps" || argument.startsWith(u"--max-steps="))) {
-            QString value;
-            if (argument == u"--max-steps") {
-                if (i + 1 == arguments.size()) {
-                    parsed.error = QStringLiteral("--max-steps needs a value");
-                    return parsed;
-                }
-                value = arguments[++i];
-            } else {
-                value = argument.mid(qsizetype(sizeof("--max-steps=") - 1));
-            }
-            bool ok = false;
-            const qulonglong steps = value.toULongLong(&ok);
-            if (!ok || steps == 0) {
-                parsed.error =
-                    QStringLiteral("--max-steps needs a positive whole number, not \"%1\"")
-                        .arg(value);
-                return parsed;
-            }
-            parsed.info.maxSteps = steps;
-            continue;
-        }
-        if (!optionsEnded && argument.startsWith(u'-') && argument.size() > 1) {
-            parsed.error = QStringLiteral("unknown option %1").arg(argument);
-            return parsed;
-        }
-        if (parsed.info.fileName) {
-            parsed.error = QStringLiteral("only one FILE may be given");
-            return parsed;
-        }
-        parsed.info.fileName = argument;
+#include <string>
+
+#include <CLI/CLI.hpp>
+
+#include "options.h"
+
+namespace {
+
+constexpr int kUsageError = 2;
+
+// The one definition of the options, for both passes.
+class brimlow_command_line {
+  public:
+    explicit brimlow_command_line(command_line_info& info)
+        : m_app("Simulates the decimal mailbox machine.", "Brimlow") {
+        cli::addVersion(m_app);
+        cli::addMaxSteps(m_app, info.maxSteps);
+        m_app.add_option("FILE", m_file, "A machine file to open at start-up");
     }
-    return parsed;
+
+    CLI::App& app() { return m_app; }
+    std::optional<QString> file() const {
+        if (m_app.count("FILE") == 0) {
+            return std::nullopt;
+        }
+        return QString::fromLocal8Bit(m_file.c_str());
+    }
+
+  private:
+    CLI::App m_app;
+    std::string m_file;
+};
+
+}  // namespace
+
+std::optional<int> answerWithoutDisplay(int argc, const char* const* argv) {
+    command_line_info ignored;
+    brimlow_command_line lenient(ignored);
+    lenient.app().allow_extras();
+    try {
+        lenient.app().parse(argc, argv);
+        return std::nullopt;
+    } catch (const CLI::ParseError&) {
+        // Whatever stopped the lenient pass stops the full one the same way, since
+        // unknown arguments count last.
+    }
+    return parseCommandLine(argc, argv, ignored);
+}
+
+std::optional<int> parseCommandLine(int argc, const char* const* argv, command_line_info& info) {
+    brimlow_command_line line(info);
+    if (const auto status = cli::parse(line.app(), argc, argv, kUsageError)) {
+        return status;
+    }
+    info.fileName = line.file();
+    return std::nullopt;
 }

@@ -1,23 +1,18 @@
 #pragma once
 
-#include <QString>
-#include <QStringList>
+// Brimlow's command line, [--max-steps N] [FILE] with --help and --version, on the
+// rules that every program shares.
+
+#include <optional>
 
 #include "brimlow_app.h"
 
-inline constexpr const char* kUsage =
-    "Usage: Brimlow [--max-steps N] [FILE]\n"
-    "Simulates the decimal mailbox machine.\n"
-    "\n"
-    "  FILE           a machine file to open at start-up\n"
-    "  --max-steps N  Run executes at most N instructions per press (default 10000000)\n"
-    "  -h, --help     show this text\n";
+// Answers --help, --version and a bad value of Brimlow's own options before Qt starts,
+// and so without a display: returns the exit status to leave with, or nothing. An
+// argument unknown here may be one of Qt's and waits for parseCommandLine.
+std::optional<int> answerWithoutDisplay(int argc, const char* const* argv);
 
-struct parsed_command_line {
-    bool help = false;
-    QString error;  // empty when the arguments are good
-    command_line_info info;
-};
-
-// The arguments after the program name, once Qt has taken its own options out.
-parsed_command_line parseCommandLine(const QStringList& arguments);
+// Parses the arguments that Qt has left (argv[0] is the program). Returns the exit
+// status to leave with, once the help, the version or what is wrong has been printed,
+// or nothing to go on with info filled in.
+std::optional<int> parseCommandLine(int argc, const char* const* argv, command_line_info& info);

@@ -6,13 +6,14 @@ namespace {
 
 using enum control_kind;
 
-// Template order is the tab order.
+// Template order is the tab order. A static text names the control given last.
 constexpr control_template kFormControls[] = {
     {IDC_ZERO_LIGHT, leftTextCheckBox, "Zero Light", 133, 34, 48, 10, "zeroLight", true},
     {IDC_POSITIVE_LIGHT, checkBox, "Positive Light", 203, 34, 58, 10, "positiveLight", true},
-    {IDC_STATIC, staticText, "Calculator Display", 164, 23, 57, 8, "calculatorDisplayLabel", false},
-    {IDC_STATIC, staticText, "Mailboxes", 335, 7, 32, 8, "mailboxesLabel", false},
-    {IDC_STATIC, staticText, "Outbox", 33, 116, 24, 8, "outboxLabel", false},
+    {IDC_STATIC, staticText, "Calculator Display", 164, 23, 57, 8, "calculatorDisplayLabel", false,
+     IDC_CALCULATOR_DISPLAY},
+    {IDC_STATIC, staticText, "Mailboxes", 335, 7, 32, 8, "mailboxesLabel", false, IDC_MAILBOX_LIST},
+    {IDC_STATIC, staticText, "Outbox", 33, 116, 24, 8, "outboxLabel", false, IDC_OUTBOX_LIST},
     {IDC_CALCULATOR_DISPLAY, edit, "", 172, 50, 40, 14, "calculatorDisplay", false},
     {IDC_INBOX_LIST, listBox, nullptr, 20, 14, 48, 81, "inboxList", false},
     {IDC_OUTBOX_LIST, listBox, nullptr, 20, 124, 48, 81, "outboxList", false},
@@ -20,14 +21,14 @@ constexpr control_template kFormControls[] = {
     {IDC_INSTRUCTION_COUNTER, edit, "", 172, 110, 40, 14, "instructionCounter", false},
     {IDC_STEP, pushButton, "Step", 167, 178, 50, 14, "stepButton", false},
     {IDC_RUN, pushButton, "Run", 167, 149, 50, 14, "runButton", false},
-    {IDC_STATIC, staticText, "Instruction Counter", 162, 102, 60, 8, "instructionCounterLabel",
-     false},
-    {IDC_STATIC, staticText, "Inbox", 34, 7, 18, 8, "inboxLabel", false},
+    {IDC_STATIC, staticText, kInstructionCounterLabel, 162, 102, 60, 8, "instructionCounterLabel",
+     false, IDC_INSTRUCTION_COUNTER},
+    {IDC_STATIC, staticText, "Inbox", 34, 7, 18, 8, "inboxLabel", false, IDC_INBOX_LIST},
 };
 
 constexpr control_template kAboutControls[] = {
     {IDC_STATIC, icon, nullptr, 11, 17, 20, 20, "aboutIcon", false},
-    {IDC_STATIC, staticText, "Brimlow Version 1.0", 40, 10, 119, 8, "aboutText", false},
+    {IDC_STATIC, staticText, kAboutText, 40, 10, 119, 8, "aboutText", false},
     {IDOK, defaultPushButton, "OK", 178, 7, 32, 14, "okButton", false},
 };
 

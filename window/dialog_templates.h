@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework.h"
+#include "framework/dialog_template.h"
 
 // Dialog 101, the machine form.
 const dialog_template& formTemplate();

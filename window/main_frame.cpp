@@ -9,6 +9,7 @@
 
 #include "about_dlg.h"
 #include "brimlow_view.h"
+#include "framework/menus.h"
 #include "resource.h"
 
 namespace {
@@ -53,7 +54,7 @@ void CMainFrame::buildMenu() {
     QMenu* file = bar->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("fileMenu"));
     // The File menu begins with its separator line.
-    file->setSeparatorsCollapsible(false);
+    keepSeparatorLines(*file);
     file->addSeparator();
     file->addAction(
         commandAction(file, "Open&Machinefile...", ID_OPEN_MACHINE_FILE, "openMachineFileAction"));
@@ -87,23 +88,15 @@ CBrimlowView& CMainFrame::CreateView(CBrimlowDoc& document, std::uint64_t maxSte
     setCentralWidget(client);
     resize(m_view->size() + QSize(0, menuBar()->sizeHint().height()));
 
-    translateAcceleratorsOf(*this);
+    // The frame sees every key of the form and its controls first.
     for (QWidget* child : findChildren<QWidget*>()) {
-        translateAcceleratorsOf(*child);
+        child->installEventFilter(this);
     }
     return *m_view;
 }
 
-void CMainFrame::translateAcceleratorsOf(QWidget& widget) {
-    if (&widget != this) {
-        widget.installEventFilter(this);
-    }
-}
-
 bool CMainFrame::OnCmdMsg(unsigned id) {
-    if (m_view != nullptr && m_view->OnCmdMsg(id)) {
-        return true;
-    }
+    // The form's map holds button notifications only, so routing starts at the document.
     if (documentCommand(id)) {
         return true;
     }
@@ -130,15 +123,9 @@ void CMainFrame::OnUpdateFrameTitle(const QString& documentTitle) {
 
 std::optional<std::string> CMainFrame::chooseFileToOpen(const std::string& filter,
                                                         const std::string& initialName) {
-    if (m_view != nullptr) {
-        m_view->flushDisplay();
-    }
-    file_dialog_request request;
-    request.title = QStringLiteral("Open");
-    request.nameFilters = qtNameFilters(filter);
-    request.initialName = QString::fromStdString(initialName);
-    request.mustExist = false;
-    const auto chosen = m_ui.openFile(this, request);
+    m_view->flushDisplay();
+    const auto chosen =
+        m_ui.openFile(this, openFileRequest(filter, QString::fromStdString(initialName), false));
     if (!chosen) {
         return std::nullopt;
     }
@@ -146,35 +133,17 @@ std::optional<std::string> CMainFrame::chooseFileToOpen(const std::string& filte
 }
 
 void CMainFrame::message(std::string_view text) {
-    if (m_view != nullptr) {
-        m_view->message(text);
-    } else {
-        m_ui.messageBox(this, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-    }
+    m_view->message(text);
 }
 
 void CMainFrame::updateAllViews() {
-    if (m_view != nullptr) {
-        m_view->OnUpdate();
-    }
-}
-
-std::optional<unsigned> CMainFrame::acceleratorCommand(const QKeyEvent& key) const {
-    const Qt::KeyboardModifiers modifiers =
-        key.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-    const QKeyCombination pressed(modifiers, static_cast<Qt::Key>(key.key()));
-    for (const auto& entry : kAccelerators) {
-        if (entry.keys == pressed) {
-            return entry.command;
-        }
-    }
-    return std::nullopt;
+    m_view->OnUpdate();
 }
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (const auto command = acceleratorCommand(*key)) {
+        if (const auto command = findAccelerator(kAccelerators, *key)) {
             if (event->type() == QEvent::ShortcutOverride) {
                 // Claim the key, so that neither an edit field's own copy or paste nor any
                 // shortcut acts on it; its key press then comes back here.
@@ -189,7 +158,7 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void CMainFrame::keyPressEvent(QKeyEvent* event) {
-    if (const auto command = acceleratorCommand(*event)) {
+    if (const auto command = findAccelerator(kAccelerators, *event)) {
         OnCmdMsg(*command);
         event->accept();
         return;

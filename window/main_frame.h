@@ -6,13 +6,15 @@
 #include <optional>
 
 #include "brimlow_doc.h"
-#include "framework.h"
+#include "framework/commands.h"
+#include "framework/dialogs.h"
 
 class CBrimlowView;
 class QKeyEvent;
 
 // The main window: menu 128, accelerator table 128 and the form as its client area.
-// Commands go to the form, the document, the frame and the application, in that order.
+// Commands go to the document, then the application: the form's map holds only its
+// buttons, and the frame's own is empty.
 class CMainFrame final : public QMainWindow, public document_host, public command_target {
     Q_OBJECT
 
@@ -22,7 +24,6 @@ class CMainFrame final : public QMainWindow, public document_host, public comman
 
     // Creates the form on the document; the frame is the document's host.
     CBrimlowView& CreateView(CBrimlowDoc& document, std::uint64_t maxSteps);
-    CBrimlowView* GetActiveView() const { return m_view; }
 
     bool OnCmdMsg(unsigned id) override;
     void OnUpdateFrameTitle(const QString& documentTitle);
@@ -44,8 +45,6 @@ class CMainFrame final : public QMainWindow, public document_host, public comman
 
   private:
     void buildMenu();
-    void translateAcceleratorsOf(QWidget& widget);
-    std::optional<unsigned> acceleratorCommand(const QKeyEvent& key) const;
     bool documentCommand(unsigned id);
 
     ui_services& m_ui;

@@ -2,10 +2,9 @@
 
 // Resource and command identifiers, and the texts the program supplies itself.
 
-// Dialogs, menu, accelerators, icon and template string.
+// Dialogs.
 inline constexpr int IDD_ABOUTBOX = 100;
 inline constexpr int IDD_BRIMLOW_FORM = 101;
-inline constexpr int IDR_MAINFRAME = 128;
 
 // Controls of the form.
 inline constexpr int IDC_ZERO_LIGHT = 1000;
@@ -29,9 +28,7 @@ inline constexpr unsigned ID_ASSEMBLE = 32775;
 // Commands of the framework.
 inline constexpr unsigned ID_FILE_NEW = 57600;
 inline constexpr unsigned ID_FILE_OPEN = 57601;
-inline constexpr unsigned ID_FILE_CLOSE = 57602;
 inline constexpr unsigned ID_FILE_SAVE = 57603;
-inline constexpr unsigned ID_FILE_SAVE_AS = 57604;
 inline constexpr unsigned ID_EDIT_COPY = 57634;
 inline constexpr unsigned ID_EDIT_CUT = 57635;
 inline constexpr unsigned ID_EDIT_PASTE = 57637;
@@ -47,6 +44,8 @@ inline constexpr const char* kRegistryKey = "Local AppWizard-Generated Applicati
 inline constexpr const char* kUntitled = "Untitled";
 inline constexpr const char* kAboutCaption = "About Brimlow";
 inline constexpr const char* kAboutText = "Brimlow Version 1.0";
+inline constexpr const char* kInstructionCounterLabel = "Instruction Counter";
 inline constexpr const char* kCorrectInbox = "Correct your inbox file and reload";
-// The framework's Open offers only its own filter.
+// The title of every open-file dialog; the framework's Open offers only its own filter.
+inline constexpr const char* kOpenTitle = "Open";
 inline constexpr const char* kAllFilesFilter = "All Files (*.*)|*.*||";

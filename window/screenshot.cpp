@@ -1,19 +1,33 @@
-// Renders the main window with a machine file and an inbox file loaded and a few
-// steps taken, for the README; with ABOUT.png also the About box:
-//   brimlow_screenshot MACHINE_FILE INBOX_FILE STEPS OUTPUT.png [ABOUT.png]
+// Shows the main window on the display with a machine file and an inbox file loaded and
+// a few steps taken, and saves what the screen shows, for the README and for looking at
+// the window as a user sees it:
+//   brimlow_screenshot MACHINE_FILE INBOX_FILE STEPS OUTPUT.png
+//       [--select ROW] [--focus CONTROL] [--about ABOUT.png] [--file-menu MENU.png]
 
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QScreen>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QWindow>
 
 #include <cstdio>
 #include <deque>
+#include <string>
+
+#include <CLI/CLI.hpp>
 
 #include "about_dlg.h"
 #include "brimlow_app.h"
 #include "brimlow_view.h"
 #include "main_frame.h"
+#include "options.h"
 #include "resource.h"
 
 namespace {
@@ -39,17 +53,60 @@ class scripted_ui final : public ui_services {
     std::deque<QString> m_answers;
 };
 
+void pause(int milliseconds) {
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Waits until the window is on the screen and painted.
+bool onScreen(QWidget& widget) {
+    QElapsedTimer timer;
+    timer.start();
+    while (widget.windowHandle() == nullptr || !widget.windowHandle()->isExposed()) {
+        if (timer.elapsed() > 5000) {
+            return false;
+        }
+        pause(20);
+    }
+    pause(300);
+    return true;
+}
+
+// The screen's pixels over the area, as a user would see them.
+bool saveScreen(const QRect& area, const std::string& path) {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    const QPixmap shot = screen->grabWindow(0, area.x(), area.y(), area.width(), area.height());
+    if (shot.isNull() || !shot.save(QString::fromStdString(path))) {
+        std::fprintf(stderr, "cannot write %s\n", path.c_str());
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
-    if (argc != 5 && argc != 6) {
-        std::fprintf(stderr, "usage: %s MACHINE_FILE INBOX_FILE STEPS OUTPUT.png [ABOUT.png]\n",
-                     argv[0]);
-        return 2;
+    CLI::App cli("Shows Brimlow's window with a program loaded and saves the screen.",
+                 "brimlow_screenshot");
+    std::string machineFile, inboxFile, output, about, fileMenu, focus;
+    int steps = 0;
+    int select = -1;
+    cli.add_option("MACHINE_FILE", machineFile)->required();
+    cli.add_option("INBOX_FILE", inboxFile)->required();
+    cli.add_option("STEPS", steps, "presses of Step")->required()->check(CLI::NonNegativeNumber);
+    cli.add_option("OUTPUT", output, "the window, as PNG")->required();
+    cli.add_option("--select", select, "select this mailbox row");
+    cli.add_option("--focus", focus, "give the control of this object name the focus");
+    cli.add_option("--about", about, "also the About box, as PNG");
+    cli.add_option("--file-menu", fileMenu, "also the window with its File menu open, as PNG");
+    if (const auto status = cli::parse(cli, argc, argv, 2)) {
+        return *status;
     }
+
     QTemporaryDir settingsDir;
-    scripted_ui ui({QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2])});
+    scripted_ui ui({QString::fromStdString(machineFile), QString::fromStdString(inboxFile)});
     CBrimlowApp app(ui, [&settingsDir] {
         return std::make_unique<QSettings>(settingsDir.filePath(QStringLiteral("brimlow.ini")),
                                            QSettings::IniFormat);
@@ -60,22 +117,38 @@ int main(int argc, char* argv[]) {
     CMainFrame& frame = *app.GetMainWnd();
     frame.OnCmdMsg(ID_OPEN_MACHINE_FILE);
     frame.OnCmdMsg(ID_OPEN_INBOX_FILE);
-    const int steps = std::atoi(argv[3]);
     for (int i = 0; i < steps; ++i) {
         app.GetView()->OnStep();
     }
-    QApplication::processEvents();
     app.GetView()->flushDisplay();
-    if (!frame.grab().save(QString::fromLocal8Bit(argv[4]))) {
-        std::fprintf(stderr, "cannot write %s\n", argv[4]);
+    if (select >= 0) {
+        frame.findChild<list_box_control*>(QStringLiteral("mailboxList"))->setCurrentRow(select);
+    }
+    if (!focus.empty()) {
+        auto* control = frame.findChild<QWidget*>(QString::fromStdString(focus));
+        if (control == nullptr) {
+            std::fprintf(stderr, "no control %s\n", focus.c_str());
+            return 2;
+        }
+        control->setFocus(Qt::TabFocusReason);
+    }
+    frame.activateWindow();
+    if (!onScreen(frame) || !saveScreen(frame.frameGeometry(), output)) {
         return 1;
     }
-    if (argc == 6) {
-        CAboutDlg about(&frame);
-        about.show();
-        QApplication::processEvents();
-        if (!about.grab().save(QString::fromLocal8Bit(argv[5]))) {
-            std::fprintf(stderr, "cannot write %s\n", argv[5]);
+    if (!fileMenu.empty()) {
+        QMenuBar* bar = frame.menuBar();
+        bar->setActiveAction(bar->actions().constFirst());
+        QMenu* menu = bar->actions().constFirst()->menu();
+        if (!onScreen(*menu) || !saveScreen(frame.frameGeometry() | menu->geometry(), fileMenu)) {
+            return 1;
+        }
+        menu->close();
+    }
+    if (!about.empty()) {
+        CAboutDlg box(&frame);
+        box.show();
+        if (!onScreen(box) || !saveScreen(box.frameGeometry(), about)) {
             return 1;
         }
     }

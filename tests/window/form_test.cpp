@@ -1,5 +1,5 @@
 // The machine form: loading files into the lists, the three update branches, Step and
-// Run with their halts as the form shows them, and the counter's highlight.
+// Run with their halts as the form shows them, and the counter's mark.
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -419,7 +419,7 @@ TEST_F(FormTest, MessageBoxSeesTheFormAsTheProgramLeftIt) {
     EXPECT_THAT(atDone.inbox, IsEmpty());
     EXPECT_EQ(atDone.instructionCounter, "3");
     EXPECT_EQ(atDone.calculatorDisplay, "7");
-    EXPECT_THAT(atDone.highlighted, ElementsAre(3));
+    EXPECT_THAT(atDone.marked, ElementsAre(3));
 }
 
 TEST_F(FormTest, HaltedRunStaysVisibleUntilTheNextStart) {
@@ -485,34 +485,45 @@ TEST_F(FormTest, HandEditsChangeNothingInTheMachine) {
     EXPECT_EQ(cpu().calc().m_accumulator, 5);
 }
 
-TEST_F(FormTest, CounterMailboxIsHighlightedAndHandSelectionDoesNothing) {
-    load({901, 902, 901, 902, 0}, "1\n2\n");
-    EXPECT_THAT(form().highlighted, ElementsAre(0));
+TEST_F(FormTest, OnlyTheMachineMovesTheCounterMark) {
+    load({901, 902, 901, 902, 310, 0}, "1\n2\n");
+    EXPECT_THAT(form().marked, ElementsAre(0));
     step(3);
-    EXPECT_THAT(form().highlighted, ElementsAre(3));
+    EXPECT_THAT(form().marked, ElementsAre(3));
 
+    // A click and an arrow key move the user's selection, not the mark.
     auto* list = control<list_box_control>("mailboxList");
-    const QRect row = list->visualRect(1);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
-    EXPECT_THAT(form().highlighted, ElementsAre(1));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(1).center());
+    list->setFocus();
+    key(list, Qt::Key_Down, Qt::NoModifier);
+    form_snapshot shown = form();
+    EXPECT_THAT(shown.selected, ElementsAre(2));
+    EXPECT_THAT(shown.marked, ElementsAre(3));
     EXPECT_EQ(cpu().counter(), 3);
 
-    step();
-    EXPECT_THAT(form().highlighted, ElementsAre(4));
+    step();  // PRINT
+    shown = form();
+    EXPECT_THAT(shown.marked, ElementsAre(4));
+    EXPECT_THAT(shown.selected, ElementsAre(2));
+
+    step();  // STO 10 empties and refills the list, which takes the selection with it
+    shown = form();
+    EXPECT_THAT(shown.marked, ElementsAre(5));
+    EXPECT_THAT(shown.selected, IsEmpty());
     step();  // STOP: the counter names its mailbox again
-    EXPECT_THAT(form().highlighted, ElementsAre(4));
+    EXPECT_THAT(form().marked, ElementsAre(5));
 }
 
-TEST_F(FormTest, CounterBeyondTheListHighlightsNothing) {
+TEST_F(FormTest, CounterBeyondTheListMarksNothing) {
     openMachine(writeFile("short.zem", "0 600\n"));
     step();
-    EXPECT_THAT(form().highlighted, ElementsAre(0));
+    EXPECT_THAT(form().marked, ElementsAre(0));
     openMachine(writeFile("short2.zem", "0 901\n"));
     openInbox(writeFile("in.txt", "1\n"));
     step();
     // The counter now names mailbox 01, which the file did not load.
     EXPECT_EQ(form().instructionCounter, "1");
-    EXPECT_THAT(form().highlighted, IsEmpty());
+    EXPECT_THAT(form().marked, IsEmpty());
 }
 
 }  // namespace

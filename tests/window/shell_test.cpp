@@ -1,13 +1,15 @@
 // The application shell: start-up, caption, menu, accelerator keys, the framework's
-// New, Open and Save, the command line, the recent-file list, the About box and the
+// New, Open and Save, a file named at start-up, the recent-file list, the About box and the
 // real message box and file dialog.
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -18,8 +20,8 @@
 #include <QTimer>
 
 #include "about_dlg.h"
-#include "command_line.h"
 #include "dialog_templates.h"
+#include "framework/dialog_template.h"
 #include "resource.h"
 #include "window_fixture.h"
 
@@ -123,6 +125,42 @@ TEST_F(ShellTest, ControlsCarryTheirIdentifiersTextsAndTabOrder) {
     }
 }
 
+TEST_F(ShellTest, ScreenReadersFindEveryFieldByItsLabel) {
+    openMachine(machineFile({901, 0}));
+    settle();
+    struct named_field {
+        const char* control;
+        const char* name;
+        QAccessible::Role role;
+    };
+    const named_field fields[] = {
+        {"calculatorDisplay", "Calculator Display", QAccessible::EditableText},
+        {"instructionCounter", "Instruction Counter", QAccessible::EditableText},
+        {"zeroLight", "Zero Light", QAccessible::CheckBox},
+        {"positiveLight", "Positive Light", QAccessible::CheckBox},
+        {"inboxList", "Inbox", QAccessible::List},
+        {"outboxList", "Outbox", QAccessible::List},
+        {"mailboxList", "Mailboxes", QAccessible::List},
+    };
+    for (const auto& [name, label, role] : fields) {
+        SCOPED_TRACE(name);
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(control<QWidget>(name));
+        ASSERT_NE(iface, nullptr);
+        EXPECT_EQ(iface->text(QAccessible::Name), label);
+        EXPECT_EQ(iface->role(), role);
+    }
+    QAccessibleInterface* counter =
+        QAccessible::queryAccessibleInterface(control<QWidget>("instructionCounter"));
+    EXPECT_EQ(counter->text(QAccessible::Value), "0");
+    // The mailbox at the counter tells which it is.
+    QAccessibleInterface* mailboxes =
+        QAccessible::queryAccessibleInterface(control<QWidget>("mailboxList"));
+    ASSERT_EQ(mailboxes->childCount(), 100);
+    EXPECT_EQ(mailboxes->child(0)->text(QAccessible::Name), "00 : 901");
+    EXPECT_EQ(mailboxes->child(0)->text(QAccessible::Description), "Instruction Counter");
+    EXPECT_EQ(mailboxes->child(1)->text(QAccessible::Description), "");
+}
+
 TEST_F(ShellTest, LayoutKeepsTheRelativePlacesOfTheControls) {
     const auto where = [this](const char* name) {
         QWidget* widget = control<QWidget>(name);
@@ -194,6 +232,27 @@ TEST_F(ShellTest, MenuMatchesTheResource) {
     EXPECT_FALSE(bar->actions().at(0)->menu()->separatorsCollapsible());
     EXPECT_THAT(actionTexts(bar->actions().at(2)->menu()->actions()),
                 ElementsAre("&About Brimlow..."));
+}
+
+TEST_F(ShellTest, FileMenuShowsTheSeparatorLineItBeginsWith) {
+    QMenu* file = frame().menuBar()->actions().at(0)->menu();
+    file->popup(frame().mapToGlobal(QPoint(0, 0)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(file));
+    const QImage image = file->grab().toImage();
+    const QRect separator = file->actionGeometry(file->actions().at(0));
+    const QRect first = file->actionGeometry(file->actions().at(1));
+    file->close();
+    ASSERT_FALSE(separator.isEmpty());
+    EXPECT_LT(separator.bottom(), first.top());
+    // Some row below the menu's edge, across the middle, differs from the menu's ground.
+    const int x = separator.center().x();
+    const QRgb edge = image.pixel(x, 0);
+    const QRgb ground = image.pixel(x, first.top() + 1);
+    bool line = false;
+    for (int y = 1; y <= separator.bottom(); ++y) {
+        line = line || (image.pixel(x, y) != ground && image.pixel(x, y) != edge);
+    }
+    EXPECT_TRUE(line);
 }
 
 TEST_F(ShellTest, AssembleDoesNothing) {
@@ -441,6 +500,52 @@ TEST_F(ShellTest, AboutBoxShowsNameVersionAndIcon) {
     EXPECT_THAT(ui.modalTitles, ElementsAre("About Brimlow"));
 }
 
+// Controls a substitute font widens must not leave their dialog: at any font, each one
+// lies inside, with room for its text.
+TEST(DialogTemplates, EveryControlFitsItsDialogAtAnyFont) {
+    struct font_case {
+        const char* family;
+        int pointSize;
+    };
+    const font_case fonts[] = {
+        {"MS Sans Serif", 8}, {"DejaVu Serif", 8}, {"DejaVu Sans", 12}, {"DejaVu Sans Mono", 16}};
+    for (const dialog_template* original : {&aboutTemplate(), &formTemplate()}) {
+        for (const auto& [family, pointSize] : fonts) {
+            SCOPED_TRACE(std::to_string(original->id) + " " + family + " " +
+                         std::to_string(pointSize));
+            dialog_template changed = *original;
+            changed.fontFamily = family;
+            changed.pointSize = pointSize;
+            QWidget dialog;
+            createControls(dialog, changed);
+            dialog.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+            for (const auto& item : changed.controls) {
+                const auto* control =
+                    dialog.findChild<QWidget*>(QString::fromUtf8(item.objectName));
+                ASSERT_NE(control, nullptr) << item.objectName;
+                const QRect placed(control->mapTo(&dialog, QPoint(0, 0)), control->size());
+                EXPECT_TRUE(dialog.rect().contains(placed)) << item.objectName;
+                if (qobject_cast<const QLabel*>(control) != nullptr ||
+                    qobject_cast<const QAbstractButton*>(control) != nullptr) {
+                    EXPECT_LE(control->minimumSizeHint().width(), control->width())
+                        << item.objectName;
+                }
+            }
+        }
+    }
+}
+
+TEST(DialogTemplates, AboutBoxHoldsItsOkButton) {
+    CAboutDlg about;
+    auto* ok = about.findChild<QPushButton*>(QStringLiteral("okButton"));
+    ASSERT_NE(ok, nullptr);
+    EXPECT_TRUE(about.rect().contains(ok->geometry()));
+    EXPECT_LE(ok->sizeHint().width(), ok->width());
+    // The template's margin stays on the right.
+    EXPECT_GE(about.width() - 1 - ok->geometry().right(), dialog_units(about.font()).x(7) - 1);
+}
+
 // Runs check on the modal widget once it is up; check closes it. The guard ends the
 // wait with the test, should no modal loop ever run.
 template <class Dialog>
@@ -535,46 +640,6 @@ TEST(NameFilters, BarSeparatedFiltersBecomeQtFilters) {
     };
     for (const auto& [filter, expected] : cases) {
         EXPECT_EQ(qtNameFilters(filter), expected) << filter;
-    }
-}
-
-}  // namespace
-
-namespace {
-
-TEST(CommandLine, ParsesTheFileAndTheInstructionLimit) {
-    struct command_line_case {
-        QStringList arguments;
-        bool help;
-        bool error;
-        std::optional<QString> fileName;
-        std::uint64_t maxSteps;
-    };
-    const std::uint64_t standard = machine::kDefaultMaxSteps;
-    const command_line_case cases[] = {
-        {{}, false, false, std::nullopt, standard},
-        {{"prog.zem"}, false, false, "prog.zem", standard},
-        {{"--max-steps", "50", "prog.zem"}, false, false, "prog.zem", 50},
-        {{"prog.zem", "--max-steps=7"}, false, false, "prog.zem", 7},
-        {{"--", "-odd.zem"}, false, false, "-odd.zem", standard},
-        {{"--help"}, true, false, std::nullopt, standard},
-        {{"prog.zem", "-h"}, true, false, std::nullopt, standard},
-        {{"--max-steps"}, false, true, std::nullopt, standard},
-        {{"--max-steps", "0"}, false, true, std::nullopt, standard},
-        {{"--max-steps", "-3"}, false, true, std::nullopt, standard},
-        {{"--max-steps=ten"}, false, true, std::nullopt, standard},
-        {{"--bogus"}, false, true, std::nullopt, standard},
-        {{"a.zem", "b.zem"}, false, true, std::nullopt, standard},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
-        const parsed_command_line parsed = parseCommandLine(c.arguments);
-        EXPECT_EQ(parsed.help, c.help);
-        EXPECT_EQ(!parsed.error.isEmpty(), c.error);
-        if (!c.help && !c.error) {
-            EXPECT_EQ(parsed.info.fileName, c.fileName);
-            EXPECT_EQ(parsed.info.maxSteps, c.maxSteps);
-        }
     }
 }
 

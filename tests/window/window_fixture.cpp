@@ -38,9 +38,14 @@ form_snapshot snapshotOf(const QWidget& window) {
     if (const auto* box = window.findChild<QCheckBox*>(QStringLiteral("positiveLight"))) {
         snapshot.positiveLight = box->isChecked();
     }
-    if (const auto* list = window.findChild<list_box_control*>(QStringLiteral("mailboxList"));
-        list != nullptr && list->currentRow() >= 0) {
-        snapshot.highlighted.push_back(list->currentRow());
+    if (const auto* list = window.findChild<list_box_control*>(QStringLiteral("mailboxList"))) {
+        // A mark beyond the rows shows nowhere.
+        if (list->markedRow() >= 0 && list->markedRow() < list->count()) {
+            snapshot.marked.push_back(list->markedRow());
+        }
+        if (list->currentRow() >= 0) {
+            snapshot.selected.push_back(list->currentRow());
+        }
     }
     return snapshot;
 }

@@ -20,7 +20,8 @@
 
 #include "brimlow_app.h"
 #include "brimlow_view.h"
-#include "framework.h"
+#include "framework/dialogs.h"
+#include "framework/list_control.h"
 #include "main_frame.h"
 
 // Readable failure messages.
@@ -37,8 +38,9 @@ struct form_snapshot {
     std::string instructionCounter;
     bool zeroLight = false;
     bool positiveLight = false;
-    // Rows selected in the mailbox list.
-    std::vector<int> highlighted;
+    // The mailbox row marked as the counter's, and the one the user selected (none or one).
+    std::vector<int> marked;
+    std::vector<int> selected;
 };
 
 std::vector<std::string> listRows(const QWidget& window, const char* name);

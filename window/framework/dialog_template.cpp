@@ -1,0 +1,147 @@
+#include "framework/dialog_template.h"
+
+#include <QCheckBox>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <algorithm>
+
+#include "framework/list_control.h"
+
+namespace {
+
+constexpr const char* kControlIdProperty = "controlId";
+// The space the templates leave between their controls and the right and bottom edges.
+constexpr int kEdgeMargin = 7;
+
+QWidget* createControl(const control_template& item) {
+    const QString text = QString::fromUtf8(item.text != nullptr ? item.text : "");
+    switch (item.kind) {
+        case control_kind::checkBox:
+        case control_kind::leftTextCheckBox: {
+            auto* box = new QCheckBox(text);
+            if (item.kind == control_kind::leftTextCheckBox) {
+                box->setLayoutDirection(Qt::RightToLeft);
+            }
+            return box;
+        }
+        case control_kind::staticText: {
+            auto* label = new QLabel(text);
+            label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            label->setTextFormat(Qt::PlainText);
+            return label;
+        }
+        case control_kind::edit:
+            return new QLineEdit(text);
+        case control_kind::listBox:
+            return new list_box_control;
+        case control_kind::pushButton:
+        case control_kind::defaultPushButton: {
+            auto* button = new QPushButton(text);
+            const bool isDefault = item.kind == control_kind::defaultPushButton;
+            button->setAutoDefault(isDefault);
+            button->setDefault(isDefault);
+            return button;
+        }
+        case control_kind::icon:
+            return new QLabel;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+QFont dialogFont(const QString& family, int pointSize) {
+    if (QFontDatabase::families().contains(family, Qt::CaseInsensitive)) {
+        return QFont(family, pointSize);
+    }
+    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSize(pointSize);
+    return font;
+}
+
+dialog_units::dialog_units(const QFont& font) {
+    const QFontMetrics metrics(font);
+    static constexpr const char* kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    m_baseX = (metrics.horizontalAdvance(QString::fromLatin1(kAlphabet)) / 26 + 1) / 2;
+    m_baseY = metrics.height();
+}
+
+QRect dialog_units::rect(int left, int top, int width, int height) const {
+    return QRect(x(left), y(top), x(width), y(height));
+}
+
+void createControls(QWidget& parent, const dialog_template& dialog) {
+    const QFont font = dialogFont(QString::fromUtf8(dialog.fontFamily), dialog.pointSize);
+    parent.setFont(font);
+    const dialog_units units(font);
+    QWidget* previous = nullptr;
+    QRect extent;
+    for (const auto& item : dialog.controls) {
+        QWidget* control = createControl(item);
+        QWidget* placed = control;
+        control->setObjectName(QString::fromUtf8(item.objectName));
+        control->setProperty(kControlIdProperty, item.id);
+        const QRect where = units.rect(item.x, item.y, item.width, item.height);
+        if (item.staticEdge) {
+            // A thin sunken edge around the control, drawn by a frame of its size.
+            auto* edge = new QFrame(&parent);
+            edge->setObjectName(control->objectName() + QStringLiteral("Edge"));
+            edge->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+            edge->setLineWidth(1);
+            auto* layout = new QHBoxLayout(edge);
+            layout->setContentsMargins(1, 0, 1, 0);
+            layout->addWidget(control);
+            placed = edge;
+        } else {
+            control->setParent(&parent);
+        }
+        placed->setGeometry(where);
+        if (item.kind != control_kind::edit && item.kind != control_kind::listBox &&
+            item.kind != control_kind::icon) {
+            // A substitute font may run a few pixels wider than the template's: widen the
+            // control to the right rather than cut its text.
+            const int available = item.staticEdge ? where.width() - 4 : where.width();
+            const int missing = control->minimumSizeHint().width() - available;
+            if (missing > 0) {
+                placed->resize(placed->width() + missing, placed->height());
+            }
+        }
+        extent |= placed->geometry();
+        if (control->focusPolicy() != Qt::NoFocus) {
+            if (previous != nullptr) {
+                QWidget::setTabOrder(previous, control);
+            }
+            previous = control;
+        }
+    }
+    for (const auto& item : dialog.controls) {
+        if (item.labelFor != 0) {
+            auto* label = qobject_cast<QLabel*>(
+                parent.findChild<QWidget*>(QString::fromUtf8(item.objectName)));
+            if (label != nullptr) {
+                label->setBuddy(controlById(parent, item.labelFor));
+            }
+        }
+    }
+    // A widened control moves the edge out with it, keeping the template's margin.
+    parent.setFixedSize(
+        std::max(units.x(dialog.width), extent.right() + 1 + units.x(kEdgeMargin)),
+        std::max(units.y(dialog.height), extent.bottom() + 1 + units.y(kEdgeMargin)));
+}
+
+QWidget* controlById(const QWidget& dialog, int id) {
+    for (auto* child : dialog.findChildren<QWidget*>()) {
+        const QVariant value = child->property(kControlIdProperty);
+        if (value.isValid() && value.toInt() == id) {
+            return child;
+        }
+    }
+    return nullptr;
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+// Dialog templates: controls laid out in dialog units, in template order.
+
+#include <QFont>
+#include <QRect>
+#include <QString>
+
+#include <span>
+
+class QWidget;
+
+// The font a dialog template names, or the standard sans-serif font where it is missing.
+QFont dialogFont(const QString& family, int pointSize);
+
+// Horizontal units are a quarter of the font's average character width, vertical ones
+// an eighth of its height.
+class dialog_units {
+  public:
+    explicit dialog_units(const QFont& font);
+    int x(int units) const { return (units * m_baseX + 2) / 4; }
+    int y(int units) const { return (units * m_baseY + 4) / 8; }
+    QRect rect(int left, int top, int width, int height) const;
+
+  private:
+    int m_baseX;
+    int m_baseY;
+};
+
+enum class control_kind {
+    checkBox,
+    leftTextCheckBox,
+    staticText,
+    edit,
+    listBox,
+    pushButton,
+    defaultPushButton,
+    icon,
+};
+
+struct control_template {
+    int id;
+    control_kind kind;
+    const char* text;
+    int x, y, width, height;
+    const char* objectName;
+    bool staticEdge = false;
+    // For a static text: the control it names, for screen readers (0 for none).
+    int labelFor = 0;
+};
+
+struct dialog_template {
+    int id;
+    const char* caption;  // nullptr for a child form without caption
+    int width, height;
+    const char* fontFamily;
+    int pointSize;
+    std::span<const control_template> controls;
+};
+
+// Creates the controls inside parent in template order, which is also the tab order,
+// and gives parent a fixed size that holds them all. Each control remembers its
+// identifier for controlById.
+void createControls(QWidget& parent, const dialog_template& dialog);
+QWidget* controlById(const QWidget& dialog, int id);
