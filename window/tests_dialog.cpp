@@ -71,7 +71,7 @@ CTestsDlg::CTestsDlg(const check::program_result& result,
     m_details->setObjectName(QStringLiteral("testsDetails"));
     m_details->setReadOnly(true);
     m_details->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    m_details->setMaximumHeight(m_details->fontMetrics().lineSpacing() * 7);
+    m_details->setMaximumHeight(m_details->fontMetrics().lineSpacing() * 8);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     m_load = buttons->addButton(QString::fromUtf8(tests_texts::kLoadCase),
