@@ -140,8 +140,10 @@ TEST(CaseFile, KeepsTheOrderOfAHundredThousandCases) {
 }
 
 TEST(CaseFile, BinaryBytesGiveMessagesNotCases) {
-    std::string text = "\x7f" "ELF\x02\x01\x01";
-    text += std::string("\0\0\0\n\xff\xfe->\x01\n", 12);
+    using namespace std::string_view_literals;
+    const std::string text(
+        "\x7f"
+        "ELF\x02\x01\x01\0\0\0\n\xff\xfe->\x01\n"sv);
     const case_set set = parseCaseFile(text, "a.out");
     ASSERT_FALSE(set.loaded());
     EXPECT_EQ(set.errors.front().rfind("a.out:1: ", 0), 0u);

@@ -152,6 +152,23 @@ TEST_F(CheckCommand, TerminalReportShowsEachFailedCase) {
     EXPECT_EQ(r.err, "");
 }
 
+// On a terminal the verdicts are coloured, unless NO_COLOR says otherwise.
+TEST_F(CheckCommand, ColourOnlyOnATerminalWithoutNoColor) {
+    const auto onTerminal = [this](const std::string& environment) {
+        const std::string command = "cd '" + m_dir.path().string() + "' && " + environment +
+                                    " script -qec \"" + BRIMLOW_CHECK +
+                                    " sum.cases sum.asm last.asm\" /dev/null >'" + out() + "'";
+        std::system(command.c_str());
+        return readFile(out());
+    };
+    const std::string coloured = onTerminal("env -u NO_COLOR");
+    EXPECT_NE(coloured.find("\033[32mPASS\033[0m"), std::string::npos) << coloured;
+    EXPECT_NE(coloured.find("\033[31mFAIL\033[0m"), std::string::npos) << coloured;
+    EXPECT_EQ(onTerminal("NO_COLOR=1").find('\033'), std::string::npos);
+    // Not a terminal: no colour either.
+    EXPECT_EQ(check("sum.cases sum.asm last.asm").out.find('\033'), std::string::npos);
+}
+
 TEST_F(CheckCommand, QuietPrintsOnlyTheSummary) {
     EXPECT_EQ(check("--quiet sum.cases sum.asm last.asm").out, "1 passed, 1 failed\n");
 }
