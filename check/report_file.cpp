@@ -13,12 +13,26 @@ namespace check {
 
 namespace {
 
+constexpr const char* kNotAFile = "not a regular file";
+
 std::string reason(int error) { return std::strerror(error); }
 
 }  // namespace
 
 std::optional<std::string> writeReportFile(const std::string& path, std::string_view text) {
-    const std::filesystem::path target(path);
+    std::filesystem::path target(path);
+    std::error_code error;
+    // A link keeps pointing at the report; a device or a folder is never replaced.
+    if (std::filesystem::is_symlink(target, error)) {
+        target = std::filesystem::weakly_canonical(target, error);
+        if (error) {
+            return error.message();
+        }
+    }
+    const auto status = std::filesystem::status(target, error);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        return kNotAFile;
+    }
     std::string pattern = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
@@ -56,7 +70,7 @@ std::optional<std::string> writeReportFile(const std::string& path, std::string_
         ::unlink(name.data());
         return reason(error);
     }
-    if (::rename(name.data(), path.c_str()) != 0) {
+    if (::rename(name.data(), target.c_str()) != 0) {
         const int error = errno;
         ::unlink(name.data());
         return reason(error);

@@ -421,6 +421,15 @@ TEST_F(CheckCommand, ReportsNeverOverwriteInputsOrEachOther) {
     EXPECT_FALSE(fs::exists(m_dir / "r.json"));
 }
 
+TEST_F(CheckCommand, AReportThroughALinkReplacesTheFileItPointsAt) {
+    fs::create_directory(m_dir / "reports");
+    writeFile(m_dir / "reports/marks.csv", "old");
+    fs::create_symlink("reports/marks.csv", m_dir / "marks.csv");
+    ASSERT_EQ(check("--csv marks.csv sum.cases sum.asm").status, 0);
+    EXPECT_TRUE(fs::is_symlink(m_dir / "marks.csv"));
+    EXPECT_EQ(readFile(m_dir / "reports/marks.csv"), "name,passed,total\nsum.asm,3,3\n");
+}
+
 TEST_F(CheckCommand, FailedWritesAreErrors) {
     const command_result noFolder = check("--json nowhere/r.json sum.cases sum.asm");
     EXPECT_EQ(noFolder.status, 2);
@@ -430,8 +439,16 @@ TEST_F(CheckCommand, FailedWritesAreErrors) {
     fs::create_directory(m_dir / "taken");
     writeFile(m_dir / "taken/x", "");
     const std::set<std::string> before = files();
-    EXPECT_EQ(check("--csv taken sum.cases sum.asm").status, 2);
+    const command_result folder = check("--csv taken sum.cases sum.asm");
+    EXPECT_EQ(folder.status, 2);
+    EXPECT_EQ(folder.err, "brimlow-check: cannot write taken: not a regular file\n");
     EXPECT_EQ(files(), before);
+
+    // A device is not replaced, even by root.
+    const command_result device = check("--json /dev/null sum.cases sum.asm");
+    EXPECT_EQ(device.status, 2);
+    EXPECT_EQ(device.err, "brimlow-check: cannot write /dev/null: not a regular file\n");
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
 
     const command_result full = check("sum.cases sum.asm", "", " >/dev/full");
     EXPECT_EQ(full.status, 2);
