@@ -1,4 +1,6 @@
 // brimlow-check: checks programs against test cases, for teachers and for learners.
+#include <sched.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -26,6 +28,16 @@ constexpr int kUsageCasesOrOutput = 2;
 
 namespace fs = std::filesystem;
 namespace messages = check::messages;
+
+// The cores this process may run on (taskset and containers limit them), not all of the
+// machine's.
+unsigned availableCores() {
+    cpu_set_t cores;
+    if (sched_getaffinity(0, sizeof cores, &cores) == 0) {
+        return std::max(1, CPU_COUNT(&cores));
+    }
+    return std::max(1u, std::thread::hardware_concurrency());
+}
 
 void complain(const std::string& text) {
     std::fprintf(stderr, "%s: %s\n", messages::kProgram, text.c_str());
@@ -93,7 +105,7 @@ class terminal_output {
 
 int run(int argc, char** argv) {
     std::uint64_t maxSteps = machine::kDefaultMaxSteps;
-    unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
+    unsigned jobs = availableCores();
     bool quiet = false;
     std::string casesPath;
     std::vector<std::string> programs;
