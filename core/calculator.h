@@ -10,18 +10,22 @@ class calculator {
     // Each returns true on overflow; the value then becomes the operand as passed and
     // the lights keep their state.
     bool add(std::int32_t operand) {
-        return takeResult(
+        return takeChecked(
             std::int64_t{m_number.toSigned(m_accumulator)} + m_number.toSigned(operand), operand);
     }
     bool subtract(std::int32_t operand) {
-        return takeResult(
+        return takeChecked(
             std::int64_t{m_number.toSigned(m_accumulator)} - m_number.toSigned(operand), operand);
     }
-    void load(std::int32_t operand) {
-        const std::int32_t s = m_number.toSigned(operand);
-        m_zero = s == 0;
-        m_positive = s >= 0;
-        m_accumulator = m_number.toThreeDigit(s);
+    void load(std::int32_t operand) { takeResult(m_number.toSigned(operand)); }
+
+    // A successful operation leaves the value and both lights as its signed result alone
+    // decides. For every result that load, add or subtract can give, the signed reading of
+    // the value is that result again, so the result alone can stand for the calculator.
+    void takeResult(std::int32_t result) {
+        m_zero = result == 0;
+        m_positive = result >= 0;
+        m_accumulator = m_number.toThreeDigit(result);
     }
 
     bool zeroLight() const { return m_zero; }
@@ -32,14 +36,12 @@ class calculator {
     bool m_positive = false;
 
   private:
-    bool takeResult(std::int64_t result, std::int32_t operand) {
+    bool takeChecked(std::int64_t result, std::int32_t operand) {
         if (m_number.outOfRange(result)) {
             m_accumulator = operand;
             return true;
         }
-        m_zero = result == 0;
-        m_positive = result >= 0;
-        m_accumulator = m_number.toThreeDigit(static_cast<std::int32_t>(result));
+        takeResult(static_cast<std::int32_t>(result));
         return false;
     }
 

@@ -15,6 +15,7 @@ using inbox_queue = std::deque<std::int32_t>;
 
 enum class halt {
     none,
+    notReady,
     programDone,
     invalidInstruction,
     calculatorOverflow,
@@ -58,24 +59,49 @@ class machine {
     const form_variables& formVariables() const { return m_form; }
     const std::vector<std::int32_t>& outbox() const { return m_outbox; }
 
+    // What Run does with a mailbox's value, decided once when the Run starts and again
+    // whenever STO or STA changes the mailbox.
+    struct decoded_mailbox {
+        std::uint32_t action;
+        std::int32_t operand;
+    };
+    // A mailbox as Run holds it while it runs: the value, its signed reading and what it
+    // does as an instruction.
+    struct run_mailbox {
+        std::int32_t value;
+        std::int32_t signedValue;
+        decoded_mailbox decoded;
+    };
+
   private:
     enum class press { step, run };
 
     void startProgram();
-    // One instruction is the hot path of every run: inlining all of it lets the counter
-    // and the decoded fields stay in registers.
-    [[gnu::flatten]] void cycle();
+    void notReady();
+
+    // Step: one instruction, with every change shown as it happens.
+    void cycle();
     void decode();
     void execute();
-
     void read();
     void print();
     void branch();
     bool operandLoaded() const;
     std::int32_t& operandMailbox() { return m_mailboxes[static_cast<std::size_t>(m_operand)]; }
 
-    // Halts are rare; keeping them out of line keeps the cycle's hot path small.
+    // Run: every instruction up to a halt, the state in locals and nothing shown until
+    // the end. With kObserve the fetch observer sees each instruction.
+    template <bool kObserve>
+    halt runToHalt();
+    // Fills the table of how values 000..999 decode for a machine of this many mailboxes.
+    void decodeValues(std::size_t loaded);
+    // Hands the mailboxes back to the document; true when any has changed.
+    bool storeRunMailboxes();
+    void showWhatRunChanged(bool mailboxesChanged, bool inboxChanged);
+
+    // Halts are rare; keeping them out of line keeps the hot paths small.
     [[gnu::cold, gnu::noinline]] void stop(halt kind);
+    void say(machine_message kind);
     void showCalculator();
     void showCounter();
 
@@ -84,6 +110,10 @@ class machine {
     machine_display& m_display;
     fetch_observer* m_observer = nullptr;
     std::uint64_t m_maxSteps = kDefaultMaxSteps;
+    std::vector<run_mailbox> m_running;
+    static constexpr std::size_t kPlainValues = 1000;
+    std::vector<decoded_mailbox> m_decodedValues;
+    std::size_t m_decodedValuesFor = 0;
 
     form_variables m_form;
     std::int32_t m_counter = 0;

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
+
+#include "messages.h"
 
 // The form's fields as the cycle last set them; `show` hands all four to the screen.
 struct form_variables {
@@ -13,6 +16,11 @@ struct form_variables {
 
 // Everything the instruction cycle may do to the screen. The window draws it; tests
 // record it; the console runner prints part of it.
+//
+// Step tells the display about every instruction. Run tells it only what is visible when
+// it stops, since nothing is drawn before: when it halts, the values it printed come in one
+// batch, each list that changed is refreshed once, and the fields are shown, all before
+// the halt's messages.
 class machine_display {
   public:
     virtual ~machine_display() = default;
@@ -23,8 +31,14 @@ class machine_display {
     virtual void refreshInbox() = 0;
     virtual void clearOutbox() = 0;
     virtual void appendOutbox(std::int32_t value) = 0;
+    // Values printed in a row, in order.
+    virtual void appendOutboxValues(std::span<const std::int32_t> values) {
+        for (const std::int32_t value : values) {
+            appendOutbox(value);
+        }
+    }
     // Modal: returns once the user has closed it.
-    virtual void message(std::string_view text) = 0;
+    virtual void message(machine_message kind, std::string_view text) = 0;
 };
 
 // A display that draws nothing, for runs that only want the result.
@@ -35,5 +49,6 @@ class null_display : public machine_display {
     void refreshInbox() override {}
     void clearOutbox() override {}
     void appendOutbox(std::int32_t) override {}
-    void message(std::string_view) override {}
+    void appendOutboxValues(std::span<const std::int32_t>) override {}
+    void message(machine_message, std::string_view) override {}
 };

@@ -2,6 +2,12 @@
 
 #include <cstdint>
 
+// A hand-made machine file can put any 32-bit value in a mailbox; at the extremes the
+// machine's sums wrap around 32 bits instead of being undefined.
+inline std::int32_t wrappingAdd(std::int32_t a, std::int32_t b) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
+}
+
 // The machine's three-digit convention: 000..499 stand for themselves, 500..999 for
 // -500..-1. No operation clamps or reduces modulo 1000; values outside the domains
 // pass through the same single test.
@@ -17,10 +23,4 @@ class number {
 
   private:
     static bool outsideStandingForItself(std::int32_t value) { return value < 0 || value > 499; }
-    // A hand-made machine file can put any 32-bit value in a mailbox; at the extremes
-    // the conversions wrap as the 32-bit machine did, instead of being undefined.
-    static std::int32_t wrappingAdd(std::int32_t a, std::int32_t b) {
-        return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) +
-                                         static_cast<std::uint32_t>(b));
-    }
 };

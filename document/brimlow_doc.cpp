@@ -1,55 +1,64 @@
 #include "brimlow_doc.h"
 
-#include <fstream>
-
-#include "file_loading.h"
-
-bool CBrimlowDoc::chooseAndOpen(const char* filter, std::string& path, std::ifstream& file) {
+std::optional<loaded_file> CBrimlowDoc::chooseAndLoad(const char* filter, std::string& path,
+                                                      file_kind kind) {
     const auto chosen = m_host.chooseFileToOpen(filter, path);
     if (!chosen) {
-        return false;
+        return std::nullopt;
     }
     // Kept even when it fails, so the next dialog offers it again.
     path = *chosen;
-    if (!openForReading(path, file)) {
-        m_host.message(kIncorrectPath);
-        return false;
+    loaded_file loaded = loadFile(path, kind, m_lastValue);
+    if (loaded.failure == load_failure::incorrectPath) {
+        m_host.message(messages::kIncorrectPath);
+        return std::nullopt;
     }
-    return true;
+    return loaded;
+}
+
+void CBrimlowDoc::storeMachineLines(const loaded_file& loaded, std::int64_t& index) {
+    m_mailboxes.clear();
+    index = 0;
+    for (const std::int32_t value : loaded.values) {
+        m_mailboxes.push_back(value);
+        m_host.updateAllViews();
+        ++index;
+    }
 }
 
 void CBrimlowDoc::OnOpenMachineFile() {
     m_machineLoaded = true;
-    std::ifstream file;
-    if (!chooseAndOpen(kMachineFileFilter, m_machinePath, file)) {
+    const auto loaded = chooseAndLoad(kMachineFileFilter, m_machinePath, file_kind::machine);
+    if (!loaded) {
         return;
     }
-    m_mailboxes.clear();
-    m_lineCount = 0;
-    line_reader lines(file);
-    loadMachineLines(linesOf(lines), m_mailboxes, m_lastValue, m_lineCount,
-                     [this] { m_host.updateAllViews(); });
+    storeMachineLines(*loaded, m_lineCount);
+    m_lastValue = loaded->lastValue;
 }
 
 void CBrimlowDoc::OnOpenInboxFile() {
     m_machineLoaded = false;
     m_inboxBad = false;
-    std::ifstream file;
-    if (!chooseAndOpen(kInboxFileFilter, m_inboxPath, file)) {
+    const auto loaded = chooseAndLoad(kInboxFileFilter, m_inboxPath, file_kind::inbox);
+    if (!loaded) {
         return;
     }
     m_inbox.clear();
     m_lineCount = 0;
-    line_reader lines(file);
+    for (const std::int32_t value : loaded->values) {
+        m_inbox.push_back(value);
+        m_host.updateAllViews();
+        ++m_lineCount;
+    }
     // One illegal line condemns the whole file: it is reported once, and the form
     // throws the inbox away once, however many lines follow.
-    loadInboxLines(
-        linesOf(lines), m_inbox, m_lastValue, m_lineCount,
-        [this](std::int64_t) {
-            m_inboxBad = true;
-            m_host.message(kIllegalNumber);
-        },
-        [this] { m_host.updateAllViews(); });
+    if (loaded->failure == load_failure::illegalNumber) {
+        m_inboxBad = true;
+        m_host.message(messages::kIllegalNumber);
+        m_host.updateAllViews();
+    }
+    m_lineCount = loaded->lineCount;
+    m_lastValue = loaded->lastValue;
 }
 
 void CBrimlowDoc::Serialize(text_archive& ar) {
@@ -57,11 +66,13 @@ void CBrimlowDoc::Serialize(text_archive& ar) {
         // Nothing to save: the mailboxes and the inbox stay, and no file is touched.
         return;
     }
+    openLoadedMachineFile(readLines(ar.lines(), file_kind::machine));
+}
+
+void CBrimlowDoc::openLoadedMachineFile(const loaded_file& loaded) {
     m_machineLoaded = true;
-    m_mailboxes.clear();
-    // Its own value and index: the document's are left as the file commands set them.
-    std::int32_t value = 0;
+    // Its own index, and the file was read with a value of its own: the document's are
+    // left as the file commands set them.
     std::int64_t index = 0;
-    loadMachineLines([&ar](std::string& line) { return ar.ReadString(line); }, m_mailboxes, value,
-                     index, [this] { m_host.updateAllViews(); });
+    storeMachineLines(loaded, index);
 }

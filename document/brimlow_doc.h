@@ -1,13 +1,14 @@
 #pragma once
 
 #include <cstdint>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "file_loading.h"
 #include "line_parsing.h"
 #include "machine.h"
+#include "messages.h"
 #include "number.h"
 
 // What the document needs of the window around it.
@@ -32,6 +33,8 @@ class text_archive {
 
     bool IsLoading() const { return m_lines != nullptr; }
     bool ReadString(std::string& line) { return m_lines != nullptr && m_lines->next(line); }
+    // The lines still to read; only while loading.
+    line_reader& lines() { return *m_lines; }
 
   private:
     explicit text_archive(line_reader* lines) : m_lines(lines) {}
@@ -48,6 +51,9 @@ class CBrimlowDoc {
     void OnOpenInboxFile();
     // The framework's Open reads a machine file through here; a save writes nothing.
     void Serialize(text_archive& ar);
+    // The framework's Open of a file that loadFile has read already: the same as a
+    // loading Serialize.
+    void openLoadedMachineFile(const loaded_file& loaded);
     bool OnNewDocument() { return true; }
 
     bool m_machineLoaded = false;
@@ -62,13 +68,15 @@ class CBrimlowDoc {
     mailbox_array m_mailboxes;
 
   private:
-    // The dialog, then the file: false when cancelled or when it cannot be opened.
-    bool chooseAndOpen(const char* filter, std::string& path, std::ifstream& file);
+    // The dialog, then the file: nothing when cancelled or when it cannot be opened.
+    std::optional<loaded_file> chooseAndLoad(const char* filter, std::string& path, file_kind kind);
+    // Stores the values one by one, as if they were being read, and has the views
+    // updated after each.
+    void storeMachineLines(const loaded_file& loaded, std::int64_t& index);
 
     document_host& m_host;
 };
 
-inline constexpr const char* kMachineFileFilter = "ZEM Files (*.zem)|*.zem|All Files (*.*)|*.*||";
-inline constexpr const char* kInboxFileFilter = "Text Files (*.txt)|*.txt|All Files (*.*)|*.*||";
-inline constexpr const char* kIncorrectPath = "You Entered An Incorrect File Name or Path";
-inline constexpr const char* kIllegalNumber = "You Entered An Illegal Number in your input file";
+// The dialogs' filters, under the names the window knows them by.
+using messages::kInboxFileFilter;
+using messages::kMachineFileFilter;

@@ -1,53 +1,50 @@
 #include "file_loading.h"
 
 #include <filesystem>
-#include <string>
+#include <fstream>
+#include <string_view>
 
 #include "number.h"
 
-bool openForReading(const std::string& path, std::ifstream& file) {
+loaded_file loadFile(const std::string& path, file_kind kind, std::int32_t lastValue) {
     std::error_code error;
-    if (std::filesystem::is_directory(path, error)) {
-        return false;
+    // The system would open a folder; it is no file.
+    std::ifstream file;
+    if (!std::filesystem::is_directory(path, error)) {
+        file.open(path, std::ios::binary);
     }
-    file.open(path, std::ios::binary);
-    return file.is_open();
-}
-
-next_line linesOf(line_reader& reader) {
-    return [&reader](std::string& line) { return reader.next(line); };
-}
-
-void loadMachineLines(const next_line& lines, mailbox_array& mailboxes, std::int32_t& lastValue,
-                      std::int64_t& lineCount, const std::function<void()>& afterStore) {
-    std::string line;
-    while (lines(line)) {
-        if (const auto value = machineLineValue(line)) {
-            lastValue = *value;
-        }
-        mailboxes.push_back(lastValue);
-        afterStore();
-        ++lineCount;
+    if (!file.is_open()) {
+        loaded_file failed;
+        failed.failure = load_failure::incorrectPath;
+        failed.lastValue = lastValue;
+        return failed;
     }
+    line_reader lines(file);
+    return readLines(lines, kind, lastValue);
 }
 
-void loadInboxLines(const next_line& lines, inbox_queue& inbox, std::int32_t& lastValue,
-                    std::int64_t& lineCount, const std::function<void(std::int64_t)>& onIllegal,
-                    const std::function<void()>& afterStore) {
+loaded_file readLines(line_reader& lines, file_kind kind, std::int32_t lastValue) {
+    loaded_file result;
     const number range;
-    bool illegalSeen = false;
-    std::string line;
-    while (lines(line)) {
-        if (!illegalSeen) {
+    std::string_view line;
+    while (lines.next(line)) {
+        if (kind == file_kind::machine) {
+            if (const auto value = machineLineValue(line)) {
+                lastValue = *value;
+            }
+            result.values.push_back(lastValue);
+        } else if (result.failure == load_failure::none) {
+            // The first illegal line condemns the file; the rest is only counted.
             lastValue = inboxLineValue(line);
             if (range.outOfRange(lastValue)) {
-                illegalSeen = true;
-                onIllegal(lineCount);
+                result.failure = load_failure::illegalNumber;
+                result.illegalLine = result.lineCount;
             } else {
-                inbox.push_back(lastValue);
+                result.values.push_back(lastValue);
             }
-            afterStore();
         }
-        ++lineCount;
+        ++result.lineCount;
     }
+    result.lastValue = lastValue;
+    return result;
 }

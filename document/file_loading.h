@@ -1,34 +1,45 @@
 #pragma once
 
 #include <cstdint>
-#include <fstream>
-#include <functional>
+#include <deque>
 #include <string>
 
 #include "line_parsing.h"
-#include "machine.h"
 
-// The two loading loops, shared by the document and the console runner so that both
-// read a file the same way.
+// Reading machine files and inbox files, for the document and the console runner alike.
 
-// Stores the second integer of every line at the next index. A line that yields none
-// stores lastValue again (whatever integer was taken last). afterStore runs after each
-// stored line.
-using next_line = std::function<bool(std::string&)>;
+enum class file_kind { machine, inbox };
 
-void loadMachineLines(const next_line& lines, mailbox_array& mailboxes, std::int32_t& lastValue,
-                      std::int64_t& lineCount, const std::function<void()>& afterStore);
+enum class load_failure {
+    none,
+    // The file cannot be opened (a folder counts as none).
+    incorrectPath,
+    // An inbox line holds a value outside -500..499.
+    illegalNumber,
+};
 
-// Opens a file to read its lines. A folder is no file, although the system would open it.
-bool openForReading(const std::string& path, std::ifstream& file);
+// What reading a file gave. A reader that shows the file line by line replays values:
+// one stored line each, in file order, then, after an illegal number, that line.
+struct loaded_file {
+    load_failure failure = load_failure::none;
+    // Machine file: the second integer of every line (a line without one repeats the
+    // integer taken last). Inbox file: the legal values before the first illegal line.
+    // A deque: a long file's values are never moved while it grows, and become the inbox
+    // as they are.
+    std::deque<std::int32_t> values;
+    // Lines read, the lines after an illegal one included.
+    std::int64_t lineCount = 0;
+    // The integer taken from a line last, for the next read to carry on from.
+    std::int32_t lastValue = 0;
+    // illegalNumber: the index (from 0) of the first illegal line.
+    std::int64_t illegalLine = -1;
 
-// Every line of a file, for the loops above.
-next_line linesOf(line_reader& reader);
+    bool loaded() const { return failure == load_failure::none; }
+};
 
-// Stores every legal inbox value (-500..499) in file order. The first illegal line ends
-// the load: onIllegal gets its index (from 0), nothing more is stored or reported, and
-// the rest of the file is only counted. afterStore runs after each stored line and after
-// the illegal one.
-void loadInboxLines(const next_line& lines, inbox_queue& inbox, std::int32_t& lastValue,
-                    std::int64_t& lineCount, const std::function<void(std::int64_t)>& onIllegal,
-                    const std::function<void()>& afterStore);
+// Opens the file at path and reads it. lastValue is what a machine-file line without a
+// value stores until a line gives one.
+loaded_file loadFile(const std::string& path, file_kind kind, std::int32_t lastValue = 0);
+
+// The reading part of loadFile, for lines that are open already.
+loaded_file readLines(line_reader& lines, file_kind kind, std::int32_t lastValue = 0);

@@ -1,11 +1,12 @@
 #include "line_parsing.h"
 
+#include <cstring>
 #include <limits>
 
 namespace {
 
-// The white space that C's scanning and atoi skip. A NUL ends the text, as it ends
-// the C string that the original routines would have seen.
+// The white space that C's scanning and atoi skip. A line is text, so a NUL ends it: being
+// neither white space, sign nor digit, it stops every scan below.
 bool isCSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
@@ -53,20 +54,29 @@ scanned scanDecimal(std::string_view text, std::size_t& pos) {
     return {static_cast<std::int32_t>(value), true};
 }
 
-std::string_view untilNul(std::string_view line) {
-    return line.substr(0, line.find('\0'));
+// Most lines are short: looking at a few bytes first is quicker than a call to memchr.
+const char* findLineFeed(const char* begin, std::size_t size) {
+    constexpr std::size_t kShort = 16;
+    const std::size_t first = size < kShort ? size : kShort;
+    for (std::size_t i = 0; i < first; ++i) {
+        if (begin[i] == '\n') {
+            return begin + i;
+        }
+    }
+    return size > kShort
+               ? static_cast<const char*>(std::memchr(begin + kShort, '\n', size - kShort))
+               : nullptr;
 }
 
 }  // namespace
 
 std::optional<std::int32_t> machineLineValue(std::string_view line) {
-    const std::string_view text = untilNul(line);
     std::size_t pos = 0;
-    if (!scanDecimal(text, pos).converted) {
+    if (!scanDecimal(line, pos).converted) {
         return std::nullopt;
     }
     // The blank between the two conversions matches any white space, even none.
-    const scanned value = scanDecimal(text, pos);
+    const scanned value = scanDecimal(line, pos);
     if (!value.converted) {
         return std::nullopt;
     }
@@ -75,17 +85,63 @@ std::optional<std::int32_t> machineLineValue(std::string_view line) {
 
 std::int32_t inboxLineValue(std::string_view line) {
     std::size_t pos = 0;
-    return scanDecimal(untilNul(line), pos).value;
+    return scanDecimal(line, pos).value;
+}
+
+bool line_reader::next(std::string_view& line) {
+    for (;;) {
+        const char* const begin = m_buffer.data() + m_begin;
+        const std::size_t left = m_end - m_begin;
+        if (const char* found = findLineFeed(begin, left)) {
+            std::size_t length = static_cast<std::size_t>(found - begin);
+            m_begin += length + 1;
+            // Only a CR that a LF follows is part of the line end.
+            if (length > 0 && begin[length - 1] == '\r') {
+                --length;
+            }
+            line = std::string_view(begin, length);
+            return true;
+        }
+        if (!fill()) {
+            if (left == 0) {
+                return false;
+            }
+            line = std::string_view(m_buffer.data() + m_begin, left);
+            m_begin = m_end;
+            return true;
+        }
+    }
 }
 
 bool line_reader::next(std::string& line) {
-    if (!std::getline(m_input, line)) {
+    std::string_view view;
+    if (!next(view)) {
         return false;
     }
-    // Only a CR that a LF follows is part of the line end.
-    const bool endedByLineFeed = !m_input.eof();
-    if (endedByLineFeed && !line.empty() && line.back() == '\r') {
-        line.pop_back();
+    line.assign(view);
+    return true;
+}
+
+bool line_reader::fill() {
+    constexpr std::size_t kBlock = 1 << 16;
+    if (m_atEnd) {
+        return false;
     }
+    // Keep the unfinished line at the front, and make room behind it for a block.
+    m_buffer.erase(0, m_begin);
+    m_end -= m_begin;
+    m_begin = 0;
+    if (m_buffer.size() < m_end + kBlock) {
+        m_buffer.resize(m_end + kBlock);
+    }
+    const std::streamsize got =
+        m_input.rdbuf() == nullptr
+            ? 0
+            : m_input.rdbuf()->sgetn(m_buffer.data() + m_end, static_cast<std::streamsize>(kBlock));
+    if (got <= 0) {
+        m_atEnd = true;
+        return false;
+    }
+    m_end += static_cast<std::size_t>(got);
     return true;
 }

@@ -1,177 +1,126 @@
 // Runs a machine file without a window, as the Run button does from a fresh start.
+#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
-#include <optional>
+#include <cstring>
+#include <span>
 #include <string>
-#include <string_view>
+#include <utility>
 
 #include "file_loading.h"
 #include "machine.h"
+#include "messages.h"
+#include "options.h"
 #include "row_format.h"
 
 namespace {
 
+constexpr const char* kProgram = "brimlow-run";
+
 constexpr int kDone = 0;
 constexpr int kFaultyHalt = 1;
-constexpr int kUsageOrInput = 2;
+constexpr int kUsageInputOrOutput = 2;
 constexpr int kLimitReached = 3;
 
-constexpr const char* kUsage =
-    "usage: brimlow-run [--max-steps N] [--trace] MACHINE_FILE [INBOX_FILE]\n"
-    "\n"
-    "Runs MACHINE_FILE as the Run button does, reading INBOX_FILE (none: an empty inbox).\n"
-    "  stdout     one line per printed value (042, -001)\n"
-    "  stderr     the halt message, then: counter N calculator NNN zero Z positive P\n"
-    "  --trace    before each instruction, \"NN III\" on stderr (mailbox, instruction)\n"
-    "  --max-steps N  halt after N instructions (default 10000000)\n"
-    "Exit status: 0 program done, 1 faulty halt, 2 usage or input error, 3 instruction limit.\n";
+// Standard output in large blocks. After the first failed write nothing more is written,
+// and the failure is kept for the end.
+class outbox_writer {
+  public:
+    void row(std::int32_t value) {
+        if (m_used + kMaxPaddedLength + 1 > sizeof m_buffer) {
+            drain();
+        }
+        char* end = writePadded(m_buffer + m_used, value, kValueDigits);
+        *end++ = '\n';
+        m_used = static_cast<std::size_t>(end - m_buffer);
+    }
 
-// The outbox goes to standard output as it grows; every message but Run's closing one
-// goes to standard error.
+    void drain() {
+        if (m_used > 0 && m_error == 0) {
+            check(std::fwrite(m_buffer, 1, m_used, stdout) == m_used);
+        }
+        m_used = 0;
+    }
+
+    void flush() {
+        drain();
+        check(std::fflush(stdout) == 0);
+    }
+
+    // Writes what is left and closes standard output; returns 0, or why it failed.
+    int finish() {
+        flush();
+        check(std::ferror(stdout) == 0);
+        check(std::fclose(stdout) == 0);
+        return m_error;
+    }
+
+  private:
+    void check(bool written) {
+        if (!written && m_error == 0) {
+            m_error = errno != 0 ? errno : EIO;
+        }
+    }
+
+    char m_buffer[1 << 16];
+    std::size_t m_used = 0;
+    int m_error = 0;
+};
+
+// The outbox goes to standard output; every message but Run's closing one goes to
+// standard error, after the outbox printed so far.
 class console_display final : public machine_display {
   public:
+    explicit console_display(outbox_writer& outbox) : m_outbox(outbox) {}
+
     void show(const form_variables&) override {}
     void refreshMailboxes() override {}
     void refreshInbox() override {}
     void clearOutbox() override {}
-    void appendOutbox(std::int32_t value) override {
-        std::fputs(outboxRow(value).c_str(), stdout);
-        std::fputc('\n', stdout);
-    }
-    void message(std::string_view text) override {
-        if (text != "Reload Machine File To Do Again") {
-            std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
+    void appendOutbox(std::int32_t value) override { m_outbox.row(value); }
+    void appendOutboxValues(std::span<const std::int32_t> values) override {
+        for (const std::int32_t value : values) {
+            m_outbox.row(value);
         }
     }
+    void message(machine_message kind, std::string_view text) override {
+        if (kind == machine_message::reloadToDoAgain) {
+            return;
+        }
+        m_outbox.flush();
+        std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
+    }
+
+  private:
+    outbox_writer& m_outbox;
 };
 
+// "NN III" on standard error before each instruction.
 class trace_printer final : public fetch_observer {
   public:
     void fetched(std::int32_t mailbox, std::int32_t instruction) override {
-        std::fprintf(stderr, "%.2d %.3d\n", mailbox, instruction);
+        char line[2 * kMaxPaddedLength + 2];
+        char* end = writePadded(line, mailbox, kMailboxDigits);
+        *end++ = ' ';
+        end = writePadded(end, instruction, kValueDigits);
+        *end++ = '\n';
+        std::fwrite(line, 1, static_cast<std::size_t>(end - line), stderr);
     }
 };
 
-struct options {
-    std::uint64_t maxSteps = machine::kDefaultMaxSteps;
-    bool trace = false;
-    std::string machineFile;
-    std::optional<std::string> inboxFile;
-};
-
-std::optional<std::uint64_t> parseCount(std::string_view text) {
-    if (text.empty() || text.size() > 19) {
-        return std::nullopt;
+// A file that cannot be used ends the program before anything runs.
+int inputError(const loaded_file& loaded, const std::string& path) {
+    if (loaded.failure == load_failure::incorrectPath) {
+        std::fprintf(stderr, messages::kRunnerIncorrectPathFormat, messages::kIncorrectPath,
+                     path.c_str());
+    } else {
+        std::fprintf(stderr, messages::kRunnerIllegalNumberFormat, messages::kIllegalNumber,
+                     static_cast<long long>(loaded.illegalLine + 1));
     }
-    std::uint64_t value = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9') {
-            return std::nullopt;
-        }
-        value = value * 10 + static_cast<std::uint64_t>(c - '0');
-    }
-    return value;
+    return kUsageInputOrOutput;
 }
 
-int usageError(const char* problem) {
-    std::fprintf(stderr, "brimlow-run: %s\n%s", problem, kUsage);
-    return kUsageOrInput;
-}
-
-void incorrectPath(const std::string& path) {
-    std::fprintf(stderr, "You Entered An Incorrect File Name or Path: %s\n", path.c_str());
-}
-
-}  // namespace
-
-int main(int argc, char** argv) {
-    options opts;
-    int positional = 0;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
-            std::fputs(kUsage, stdout);
-            return kDone;
-        }
-        if (arg == "--trace") {
-            opts.trace = true;
-        } else if (arg == "--max-steps") {
-            if (i + 1 >= argc) {
-                return usageError("--max-steps needs a number");
-            }
-            const auto count = parseCount(argv[++i]);
-            if (!count) {
-                return usageError("--max-steps needs a whole number of instructions");
-            }
-            opts.maxSteps = *count;
-        } else if (arg.size() > 1 && arg[0] == '-' && positional == 0) {
-            return usageError("unknown option");
-        } else if (positional == 0) {
-            opts.machineFile = arg;
-            ++positional;
-        } else if (positional == 1) {
-            opts.inboxFile = std::string(arg);
-            ++positional;
-        } else {
-            return usageError("too many files");
-        }
-    }
-    if (positional == 0) {
-        return usageError("no machine file");
-    }
-
-    mailbox_array mailboxes;
-    inbox_queue inbox;
-    std::int32_t lastValue = 0;
-    std::int64_t lineCount = 0;
-    {
-        std::ifstream file;
-        if (!openForReading(opts.machineFile, file)) {
-            incorrectPath(opts.machineFile);
-            return kUsageOrInput;
-        }
-        line_reader lines(file);
-        loadMachineLines(linesOf(lines), mailboxes, lastValue, lineCount, [] {});
-    }
-    if (opts.inboxFile) {
-        std::ifstream file;
-        if (!openForReading(*opts.inboxFile, file)) {
-            incorrectPath(*opts.inboxFile);
-            return kUsageOrInput;
-        }
-        line_reader lines(file);
-        std::optional<std::int64_t> illegalLine;
-        lineCount = 0;
-        loadInboxLines(
-            linesOf(lines), inbox, lastValue, lineCount,
-            [&illegalLine](std::int64_t index) { illegalLine = index; }, [] {});
-        if (illegalLine) {
-            std::fprintf(stderr, "You Entered An Illegal Number in your input file (line %lld)\n",
-                         static_cast<long long>(*illegalLine + 1));
-            return kUsageOrInput;
-        }
-    }
-
-    static char outputBuffer[1 << 16];
-    std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
-
-    console_display display;
-    trace_printer tracer;
-    machine m(mailboxes, inbox, display);
-    m.setMaxSteps(opts.maxSteps);
-    if (opts.trace) {
-        m.setFetchObserver(&tracer);
-    }
-    m.makeReady();
-    m.OnRun();
-    std::fflush(stdout);
-
-    const form_variables& shown = m.formVariables();
-    std::fprintf(stderr, "counter %d calculator %.3d zero %d positive %d\n",
-                 shown.m_instructionCounter, shown.m_calculatorDisplay, shown.m_zeroLight ? 1 : 0,
-                 shown.m_positiveLight ? 1 : 0);
-
-    switch (m.lastHalt()) {
+int statusOf(halt kind) {
+    switch (kind) {
         case halt::programDone:
             return kDone;
         case halt::instructionLimit:
@@ -179,4 +128,65 @@ int main(int argc, char** argv) {
         default:
             return kFaultyHalt;
     }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::uint64_t maxSteps = machine::kDefaultMaxSteps;
+    bool trace = false;
+    std::string machineFile;
+    std::string inboxFile;
+    CLI::App app(messages::kRunnerDescription, kProgram);
+    cli::addVersion(app);
+    cli::addMaxSteps(app, maxSteps);
+    app.add_flag("--trace", trace, messages::kRunnerTraceHelp);
+    app.add_option("MACHINE_FILE", machineFile, messages::kRunnerMachineFileHelp)->required();
+    const CLI::Option* inboxOption =
+        app.add_option("INBOX_FILE", inboxFile, messages::kRunnerInboxFileHelp);
+    app.footer(messages::kRunnerFooter);
+    if (const auto status = cli::parse(app, argc, argv, kUsageInputOrOutput)) {
+        return *status;
+    }
+
+    loaded_file program = loadFile(machineFile, file_kind::machine);
+    if (!program.loaded()) {
+        return inputError(program, machineFile);
+    }
+    mailbox_array mailboxes(program.values.begin(), program.values.end());
+    inbox_queue inbox;
+    if (inboxOption->count() > 0) {
+        loaded_file input = loadFile(inboxFile, file_kind::inbox, program.lastValue);
+        if (!input.loaded()) {
+            return inputError(input, inboxFile);
+        }
+        inbox = std::move(input.values);
+    }
+
+    outbox_writer outbox;
+    console_display display(outbox);
+    trace_printer tracer;
+    machine m(mailboxes, inbox, display);
+    m.setMaxSteps(maxSteps);
+    if (trace) {
+        m.setFetchObserver(&tracer);
+    }
+    // Storing a line makes the machine ready; an empty file stores none, so Run finds it
+    // as a fresh window does.
+    if (!mailboxes.empty()) {
+        m.makeReady();
+    }
+    m.OnRun();
+
+    const int writeError = outbox.finish();
+    const form_variables& shown = m.formVariables();
+    std::fprintf(stderr, messages::kRunnerStateFormat, shown.m_instructionCounter,
+                 shown.m_calculatorDisplay, shown.m_zeroLight ? 1 : 0,
+                 shown.m_positiveLight ? 1 : 0);
+    if (writeError != 0) {
+        std::fprintf(stderr, messages::kRunnerCannotWriteFormat, kProgram,
+                     std::strerror(writeError));
+        return kUsageInputOrOutput;
+    }
+    return statusOf(m.lastHalt());
 }

@@ -47,7 +47,10 @@ class CBrimlowView final : public QWidget, public machine_display {
         m_outboxList.AddString(value);
         scheduleFlush();
     }
-    void message(std::string_view text) override;
+    void message(machine_message, std::string_view text) override { message(text); }
+
+    // Modal: returns once the user has closed it.
+    void message(std::string_view text);
 
     list_box m_mailboxList;
     list_box m_outboxList;

@@ -1,5 +1,5 @@
-// Instructions per second of the instruction cycle against a bare loop over the same
-// mailboxes, for two runaway programs.
+// Instructions per second of Run against a bare loop over the same mailboxes, for two
+// runaway programs, inside one process (bench/runner_vs_baseline measures whole processes).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -107,7 +107,7 @@ BENCHMARK_CAPTURE(runBare, self_branch, selfBranch)->Unit(benchmark::kMillisecon
 BENCHMARK_CAPTURE(runMachine, arithmetic_loop, arithmeticLoop)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(runBare, arithmetic_loop, arithmeticLoop)->Unit(benchmark::kMillisecond);
 
-// Prints, after the usual table, how many times slower the cycle is than the bare loop.
+// Prints, after the usual table, the cycle's speed as a multiple of the bare loop's.
 class ratio_reporter : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
@@ -125,8 +125,8 @@ class ratio_reporter : public benchmark::ConsoleReporter {
             const double core = m_rates[std::string("runMachine/") + program];
             const double bare = m_rates[std::string("runBare/") + program];
             if (core > 0 && bare > 0) {
-                std::printf("%-16s core %7.1f M instr/s  bare %7.1f M instr/s  bare/core %.2fx\n",
-                            program, core / 1e6, bare / 1e6, bare / core);
+                std::printf("%-16s core %7.1f M instr/s  bare %7.1f M instr/s  core/bare %.2fx\n",
+                            program, core / 1e6, bare / 1e6, core / bare);
             }
         }
     }

@@ -86,3 +86,54 @@ TEST(Calculator, ExtremeOperandsOverflowWithoutUndefinedArithmetic) {
 }
 
 }  // namespace
+
+// Run keeps only the signed reading of the calculator's value and rebuilds the calculator
+// from it: that reading must give back the result of every operation that succeeds.
+TEST(Calculator, TheSignedReadingOfTheValueGivesTheResultBack) {
+    const number convert;
+    const std::vector<std::int32_t> operands = {0,
+                                                1,
+                                                499,
+                                                500,
+                                                999,
+                                                1000,
+                                                1001,
+                                                1499,
+                                                1500,
+                                                1999,
+                                                2000,
+                                                -1,
+                                                -499,
+                                                -500,
+                                                -501,
+                                                -999,
+                                                -1000,
+                                                -1001,
+                                                5000,
+                                                -5000,
+                                                12345,
+                                                INT32_MAX,
+                                                INT32_MIN,
+                                                INT32_MAX - 999,
+                                                INT32_MIN + 999,
+                                                INT32_MIN + 1000};
+    for (const std::int32_t operand : operands) {
+        calculator calc;
+        calc.load(operand);
+        const std::int32_t result = convert.toSigned(calc.m_accumulator);
+        EXPECT_EQ(result, convert.toSigned(operand)) << operand;
+        calculator rebuilt;
+        rebuilt.takeResult(result);
+        EXPECT_EQ(rebuilt.m_accumulator, calc.m_accumulator) << operand;
+        EXPECT_EQ(rebuilt.m_zero, calc.m_zero) << operand;
+        EXPECT_EQ(rebuilt.m_positive, calc.m_positive) << operand;
+        for (const std::int32_t other : operands) {
+            calculator sum = calc;
+            if (!sum.add(other)) {
+                EXPECT_EQ(convert.toSigned(sum.m_accumulator),
+                          std::int64_t{result} + convert.toSigned(other))
+                    << operand << " + " << other;
+            }
+        }
+    }
+}

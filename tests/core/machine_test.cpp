@@ -23,8 +23,9 @@ class recording_display : public machine_display {
     void appendOutbox(std::int32_t value) override {
         events.push_back("append " + std::to_string(value));
     }
-    void message(std::string_view text) override {
+    void message(machine_message kind, std::string_view text) override {
         events.push_back("message " + std::string(text));
+        kinds.push_back(kind);
     }
 
     std::vector<std::string> messages() const {
@@ -38,6 +39,7 @@ class recording_display : public machine_display {
     }
 
     std::vector<std::string> events;
+    std::vector<machine_message> kinds;
 };
 
 // A loaded machine: the document's arrays, a recording screen and the cycle.
@@ -331,14 +333,16 @@ TEST(MachineRun, NotReadyGivesBothMessages) {
     EXPECT_EQ(screen.events, (events{"message You must load or reload the machine file"}));
 }
 
+// Run shows nothing between its start and its halt: then the printed values, the lists
+// that changed and the fields, before the halt speaks.
 TEST(MachineRun, ThroughStopNamesTheStopAndClosesWithTheReloadMessage) {
-    bench b(withProgram({901, 902, 0}), {3});
+    bench b(withProgram({901, 902, 310, 0}), {3});
     EXPECT_EQ(b.run(),
-              (events{"clear outbox", kStart, "show 0 zero 1 positive 1 counter 1", "refresh inbox",
-                      "show 3 zero 0 positive 1 counter 1", "show 3 zero 0 positive 1 counter 2",
-                      "append 3", "show 3 zero 0 positive 1 counter 3",
-                      "show 3 zero 0 positive 1 counter 2", "message Program Done",
-                      "message Reload Machine File To Do Again"}));
+              (events{"clear outbox", kStart, "append 3", "refresh mailboxes", "refresh inbox",
+                      "show 3 zero 0 positive 1 counter 4", "show 3 zero 0 positive 1 counter 3",
+                      "message Program Done", "message Reload Machine File To Do Again"}));
+    EXPECT_EQ(b.screen.kinds, (std::vector<machine_message>{machine_message::programDone,
+                                                            machine_message::reloadToDoAgain}));
     EXPECT_EQ(b.m.lastHalt(), halt::programDone);
     EXPECT_FALSE(b.m.machineReady());
 }
@@ -391,7 +395,7 @@ TEST(MachineRun, AProgramThatStopsWithinTheLimitIsDone) {
 TEST(MachineRun, DefaultLimitIsTenMillion) {
     class messages_only : public null_display {
       public:
-        void message(std::string_view text) override { seen.emplace_back(text); }
+        void message(machine_message, std::string_view text) override { seen.emplace_back(text); }
         std::vector<std::string> seen;
     };
     mailbox_array mailboxes = withProgram({600});

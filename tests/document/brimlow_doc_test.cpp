@@ -1,15 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
+#include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "brimlow_doc.h"
+#include "test_files.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+using test_support::machineFileText;
 
 // Answers each dialog from a script and records what the document asks and shows.
 class scripted_host : public document_host {
@@ -41,31 +42,21 @@ class scripted_host : public document_host {
 
 class Document : public testing::Test {
   protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("brimlow-doc-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-               "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     std::string file(const std::string& name, const std::string& content) {
-        const fs::path path = dir / name;
-        std::ofstream(path, std::ios::binary) << content;
-        return path.string();
+        test_support::writeFile(dir / name, content);
+        return (dir / name).string();
     }
 
-    std::string assembledLines(int count, int firstValue) {
-        std::string text;
+    // Mailbox 00 holds firstValue, every other mailbox its own number.
+    static std::vector<int> numberedValues(int count, int firstValue) {
+        std::vector<int> values;
         for (int i = 0; i < count; ++i) {
-            char line[64];
-            std::snprintf(line, sizeof line, "%3d %3d *** \n", i, i == 0 ? firstValue : i);
-            text += line;
+            values.push_back(i == 0 ? firstValue : i);
         }
-        return text;
+        return values;
     }
 
-    fs::path dir;
+    test_support::scratch_dir dir;
     scripted_host host;
     CBrimlowDoc doc{host};
 };
@@ -81,7 +72,7 @@ TEST_F(Document, StartsEmptyWithBothFlagsClear) {
 
 TEST_F(Document, MachineFileFillsOneMailboxPerLineWithAnUpdateAfterEach) {
     for (const int count : {100, 3, 120, 0}) {
-        host.answers = {file("m.zem", assembledLines(count, 503))};
+        host.answers = {file("m.zem", machineFileText(numberedValues(count, 503)))};
         host.updates = 0;
         doc.OnOpenMachineFile();
         EXPECT_EQ(doc.m_mailboxes.size(), static_cast<std::size_t>(count));
@@ -93,6 +84,26 @@ TEST_F(Document, MachineFileFillsOneMailboxPerLineWithAnUpdateAfterEach) {
         }
     }
     EXPECT_TRUE(host.messages.empty());
+}
+
+// The form refreshes after every stored line, so each update must find one line more.
+TEST_F(Document, EachUpdateFindsOneMoreLineStored) {
+    std::vector<std::string> seen;
+    host.onUpdate = [&] {
+        seen.push_back(std::to_string(doc.m_mailboxes.size()) + "/" +
+                       std::to_string(doc.m_inbox.size()) + (doc.m_inboxBad ? " bad" : ""));
+    };
+    host.answers = {file("m.zem", machineFileText({1, 2, 3}))};
+    doc.OnOpenMachineFile();
+    host.answers = {file("in.txt", "4\n5\n600\n6\n")};
+    doc.OnOpenInboxFile();
+    std::istringstream input("0 7\n1 8\n");
+    line_reader lines(input);
+    text_archive ar = text_archive::loading(lines);
+    doc.Serialize(ar);
+    // The framework's Open leaves the inbox side as it is.
+    EXPECT_EQ(seen, (std::vector<std::string>{"1/0", "2/0", "3/0", "3/1", "3/2", "3/2 bad",
+                                              "1/2 bad", "2/2 bad"}));
 }
 
 TEST_F(Document, MachineFileIgnoresTheFirstIntegerAndRepeatsTheLastValue) {
@@ -126,7 +137,7 @@ TEST_F(Document, DialogsOfferTheirFiltersAndTheLastChosenPath) {
 }
 
 TEST_F(Document, AFileThatCannotBeOpenedKeepsTheLoadedArrays) {
-    host.answers = {file("m.zem", assembledLines(3, 1)), (dir / "none").string()};
+    host.answers = {file("m.zem", machineFileText(numberedValues(3, 1))), (dir / "none").string()};
     doc.OnOpenMachineFile();
     doc.OnOpenMachineFile();
     EXPECT_EQ(doc.m_mailboxes.size(), 3u);
@@ -138,7 +149,7 @@ TEST_F(Document, AFileThatCannotBeOpenedKeepsTheLoadedArrays) {
 }
 
 TEST_F(Document, AFolderIsAnIncorrectPath) {
-    host.answers = {dir.string(), dir.string()};
+    host.answers = {dir.path().string(), dir.path().string()};
     doc.OnOpenMachineFile();
     doc.OnOpenInboxFile();
     EXPECT_EQ(host.messages,
@@ -203,8 +214,17 @@ TEST_F(Document, FrameworkOpenReadsAMachineFileAndLeavesTheInboxSide) {
     EXPECT_EQ(doc.m_lastValue, 77);
 }
 
+TEST_F(Document, FrameworkOpenOfAFileReadAlreadyStoresItTheSameWay) {
+    doc.m_lastValue = 77;
+    doc.openLoadedMachineFile(loadFile(file("m.zem", "x\n0 5\n1 six\n"), file_kind::machine));
+    EXPECT_TRUE(doc.m_machineLoaded);
+    EXPECT_EQ(doc.m_mailboxes, (mailbox_array{0, 5, 5}));
+    EXPECT_EQ(host.updates, 3);
+    EXPECT_EQ(doc.m_lastValue, 77);
+}
+
 TEST_F(Document, SaveChangesNothing) {
-    host.answers = {file("m.zem", assembledLines(3, 9)), file("in.txt", "1\n")};
+    host.answers = {file("m.zem", machineFileText(numberedValues(3, 9))), file("in.txt", "1\n")};
     doc.OnOpenMachineFile();
     doc.OnOpenInboxFile();
     text_archive ar = text_archive::storing();

@@ -89,4 +89,13 @@ TEST(LineReader, ReadsLinesOfAnyLength) {
     EXPECT_EQ(linesOf(longLine + "\n8"), (lines{longLine, "8"}));
 }
 
+// The input comes in blocks; a line end may fall on either side of where one ends.
+TEST(LineReader, LineEndsAcrossTheBlocksItReads) {
+    for (std::size_t length = (1 << 16) - 4; length <= (1 << 16) + 4; ++length) {
+        const std::string first(length, 'x');
+        EXPECT_EQ(linesOf(first + "\r\ny\r\n\r"), (lines{first, "y", "\r"})) << length;
+        EXPECT_EQ(linesOf(first + "\n\n"), (lines{first, ""})) << length;
+    }
+}
+
 }  // namespace

@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "file_loading.h"
+#include "test_files.h"
+
+namespace {
+
+using test_support::writeFile;
+using values = std::deque<std::int32_t>;
+
+class FileLoading : public testing::Test {
+  protected:
+    std::string file(const std::string& content) {
+        writeFile(dir / "file", content);
+        return (dir / "file").string();
+    }
+
+    test_support::scratch_dir dir;
+};
+
+TEST_F(FileLoading, MachineFileGivesEveryLinesSecondIntegerAndCarriesTheLastOn) {
+    const loaded_file loaded =
+        loadFile(file("x\n0 5 *** ADD\n1 six\n2 -4"), file_kind::machine, 37);
+    EXPECT_TRUE(loaded.loaded());
+    EXPECT_EQ(loaded.values, (values{37, 5, 5, -4}));
+    EXPECT_EQ(loaded.lineCount, 4);
+    EXPECT_EQ(loaded.lastValue, -4);
+}
+
+TEST_F(FileLoading, EmptyMachineFileStoresNothing) {
+    const loaded_file loaded = loadFile(file(""), file_kind::machine, 9);
+    EXPECT_TRUE(loaded.loaded());
+    EXPECT_TRUE(loaded.values.empty());
+    EXPECT_EQ(loaded.lineCount, 0);
+    EXPECT_EQ(loaded.lastValue, 9);
+}
+
+TEST_F(FileLoading, InboxStopsStoringAtTheFirstIllegalLineButCountsThemAll) {
+    struct inbox_case {
+        std::string text;
+        load_failure failure;
+        values stored;
+        std::int64_t illegalLine;
+        std::int64_t lineCount;
+        std::int32_t lastValue;
+    };
+    const std::vector<inbox_case> cases = {
+        {"5\n-7\n499\n-500\n", load_failure::none, {5, -7, 499, -500}, -1, 4, -500},
+        {"12abc\n\nletters", load_failure::none, {12, 0, 0}, -1, 3, 0},
+        {"1\n500\n3\n-501\n", load_failure::illegalNumber, {1}, 1, 4, 500},
+        {"-501", load_failure::illegalNumber, {}, 0, 1, -501},
+        {"2\n99999999999\n", load_failure::illegalNumber, {2}, 1, 2, INT32_MAX},
+    };
+    for (const inbox_case& c : cases) {
+        const loaded_file loaded = loadFile(file(c.text), file_kind::inbox);
+        EXPECT_EQ(loaded.failure, c.failure) << c.text;
+        EXPECT_EQ(loaded.values, c.stored) << c.text;
+        EXPECT_EQ(loaded.illegalLine, c.illegalLine) << c.text;
+        EXPECT_EQ(loaded.lineCount, c.lineCount) << c.text;
+        EXPECT_EQ(loaded.lastValue, c.lastValue) << c.text;
+    }
+}
+
+TEST_F(FileLoading, NoFileOrAFolderIsAnIncorrectPath) {
+    for (const std::string& path : {(dir / "none").string(), dir.path().string()}) {
+        for (const file_kind kind : {file_kind::machine, file_kind::inbox}) {
+            const loaded_file loaded = loadFile(path, kind, 6);
+            EXPECT_EQ(loaded.failure, load_failure::incorrectPath) << path;
+            EXPECT_TRUE(loaded.values.empty());
+            EXPECT_EQ(loaded.lastValue, 6);
+        }
+    }
+}
+
+}  // namespace
