@@ -12,6 +12,7 @@
 #include "check_messages.h"
 #include "file_loading.h"
 #include "number.h"
+#include "text_file.h"
 
 namespace check {
 
@@ -270,58 +271,36 @@ class case_file_parser {
 
 // Reads the whole file, refusing what cannot be a case file.
 std::optional<std::string> readCaseFile(const std::string& path, error_list& errors) {
-    std::ifstream file;
-    if (!openForReading(path, file)) {
-        errors.add(path + ": " + messages::kCannotRead);
-        return std::nullopt;
-    }
-    std::string text;
-    char buffer[1 << 16];
-    while (file.read(buffer, sizeof buffer) || file.gcount() > 0) {
-        if (text.size() + static_cast<std::size_t>(file.gcount()) > kMaxCaseFileBytes) {
-            errors.add(path + ": " + messages::kTooLarge);
-            return std::nullopt;
-        }
-        text.append(buffer, static_cast<std::size_t>(file.gcount()));
-    }
-    if (file.bad()) {
-        errors.add(path + ": " + messages::kCannotRead);
-        return std::nullopt;
+    read_failure failure = read_failure::none;
+    auto text = readTextFile(path, kMaxCaseFileBytes, failure);
+    if (!text) {
+        errors.add(path + ": " +
+                   (failure == read_failure::tooLarge ? messages::kTooLarge : messages::kCannotRead));
     }
     return text;
 }
 
 // An inbox file of a pair, read as brimlow-run reads one.
 void readInboxFile(const std::string& path, test_case& c, error_list& errors) {
-    std::ifstream file;
-    if (!openForReading(path, file)) {
+    const loaded_file inbox = loadFile(path, file_kind::inbox);
+    if (inbox.failure == load_failure::incorrectPath) {
         errors.add(path + ": " + messages::kCannotRead);
-        return;
+    } else if (inbox.failure == load_failure::illegalNumber) {
+        errors.add(path + ":" + std::to_string(inbox.illegalLine + 1) + ": " + messages::kInboxRange);
+    } else {
+        c.inbox.assign(inbox.values.begin(), inbox.values.end());
     }
-    line_reader lines(file);
-    inbox_queue inbox;
-    std::int32_t lastValue = 0;
-    std::int64_t lineCount = 0;
-    std::optional<std::int64_t> illegalLine;
-    loadInboxLines(
-        linesOf(lines), inbox, lastValue, lineCount,
-        [&illegalLine](std::int64_t index) { illegalLine = index; }, [] {});
-    if (illegalLine) {
-        errors.add(path + ":" + std::to_string(*illegalLine + 1) + ": " + messages::kInboxRange);
-        return;
-    }
-    c.inbox.assign(inbox.begin(), inbox.end());
 }
 
 // An outbox file holds one value a line as brimlow-run prints them.
 void readOutboxFile(const std::string& path, test_case& c, error_list& errors) {
-    std::ifstream file;
-    if (!openForReading(path, file)) {
-        errors.add(path + ": " + messages::kCannotRead);
+    const auto text = readCaseFile(path, errors);
+    if (!text) {
         return;
     }
-    line_reader lines(file);
-    std::string line;
+    std::istringstream input(*text);
+    line_reader lines(input);
+    std::string_view line;
     std::int64_t lineNumber = 0;
     while (lines.next(line)) {
         ++lineNumber;

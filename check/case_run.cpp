@@ -1,8 +1,10 @@
 #include "case_run.h"
 
 #include <algorithm>
+#include <span>
 
 #include "check_messages.h"
+#include "fresh_run.h"
 
 namespace check {
 
@@ -17,14 +19,20 @@ struct run_result {
     std::vector<std::int32_t> outbox;
 };
 
-// The halt messages that brimlow-run prints; Run's closing message is not one.
-class message_keeper final : public null_display {
+// The outbox and the halt message that brimlow-run prints; Run's closing message is not
+// one.
+class run_recorder final : public null_display {
   public:
-    void message(std::string_view text) override {
-        if (text != "Reload Machine File To Do Again") {
+    void appendOutbox(std::int32_t value) override { m_outbox.push_back(value); }
+    void appendOutboxValues(std::span<const std::int32_t> values) override {
+        m_outbox.insert(m_outbox.end(), values.begin(), values.end());
+    }
+    void message(machine_message kind, std::string_view text) override {
+        if (kind != machine_message::reloadToDoAgain) {
             m_text = text;
         }
     }
+    std::vector<std::int32_t> m_outbox;
     std::string m_text;
 };
 
@@ -32,13 +40,9 @@ run_result runFresh(const mailbox_array& program, const std::vector<std::int32_t
                     std::uint64_t maxSteps, fetch_observer* observer) {
     mailbox_array mailboxes = program;
     inbox_queue inbox(inboxValues.begin(), inboxValues.end());
-    message_keeper display;
-    machine m(mailboxes, inbox, display);
-    m.setMaxSteps(maxSteps);
-    m.setFetchObserver(observer);
-    m.makeReady();
-    m.OnRun();
-    return {m.lastHalt(), std::move(display.m_text), m.formVariables(), m.outbox()};
+    run_recorder display;
+    const fresh_run run = runFromFreshLoad(mailboxes, inbox, maxSteps, display, observer);
+    return {run.halted, std::move(display.m_text), run.shown, std::move(display.m_outbox)};
 }
 
 // Thrown out of the machine's run: nothing else stops a Run between two instructions.

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "messages.h"
+
 // Every text that brimlow-check writes, written once.
 namespace check::messages {
 
@@ -37,7 +39,9 @@ std::string moreErrors(std::size_t count);
 // Programs that cannot be checked.
 inline constexpr const char* kNotAProgram =
     "is neither a source (.asm) nor a machine file (.zem)";
-inline constexpr const char* kIncorrectPath = "You Entered An Incorrect File Name or Path";
+// A missing program is told as the document tells a missing machine file.
+inline constexpr const char* kIncorrectPath = ::messages::kIncorrectPath;
+inline constexpr const char* kSourceTooLarge = "is too large for a source";
 inline constexpr const char* kDoesNotAssemble = "does not assemble";
 
 // Why a case failed.

@@ -1,22 +1,23 @@
 #include "program_loading.h"
 
-#include <fstream>
 #include <sstream>
 
 #include "assembly.h"
 #include "check_messages.h"
 #include "file_loading.h"
+#include "text_file.h"
 
 namespace check {
 
 namespace {
 
-loaded_program machineFromLines(line_reader& lines) {
+// Sources are small; a larger file is a mistake, such as a device given by name.
+constexpr std::uintmax_t kMaxSourceBytes = 256u << 20;
+
+loaded_program fromValues(const loaded_file& file) {
     loaded_program program;
-    std::int32_t lastValue = 0;
-    std::int64_t lineCount = 0;
-    loadMachineLines(linesOf(lines), program.mailboxes, lastValue, lineCount, [] {});
     program.loaded = true;
+    program.mailboxes.assign(file.values.begin(), file.values.end());
     return program;
 }
 
@@ -27,35 +28,37 @@ loaded_program failed(std::string error, std::string details = {}) {
     return program;
 }
 
-loaded_program assembleSource(std::ifstream& file) {
-    std::ostringstream source;
-    source << file.rdbuf();
-    const quorrel::memory_result assembled = quorrel::assemble_in_memory(source.view());
+loaded_program assembleSource(const std::string& path) {
+    read_failure failure = read_failure::none;
+    const auto source = readTextFile(path, kMaxSourceBytes, failure);
+    if (!source) {
+        return failed(failure == read_failure::tooLarge ? messages::kSourceTooLarge
+                                                        : messages::kIncorrectPath);
+    }
+    const quorrel::memory_result assembled = quorrel::assemble_in_memory(*source);
     if (assembled.failed) {
         return failed(messages::kDoesNotAssemble,
                       assembled.error_file_text + quorrel::abort_line(*assembled.failed));
     }
     std::istringstream machineText(assembled.machine_file_text);
     line_reader lines(machineText);
-    return machineFromLines(lines);
+    return fromValues(readLines(lines, file_kind::machine));
 }
 
 }  // namespace
 
 loaded_program loadProgram(const std::string& path) {
-    const bool source = path.ends_with(".asm");
-    if (!source && !path.ends_with(".zem")) {
+    if (path.ends_with(".asm")) {
+        return assembleSource(path);
+    }
+    if (!path.ends_with(".zem")) {
         return failed(messages::kNotAProgram);
     }
-    std::ifstream file;
-    if (!openForReading(path, file)) {
+    const loaded_file file = loadFile(path, file_kind::machine);
+    if (!file.loaded()) {
         return failed(messages::kIncorrectPath);
     }
-    if (source) {
-        return assembleSource(file);
-    }
-    line_reader lines(file);
-    return machineFromLines(lines);
+    return fromValues(file);
 }
 
 }  // namespace check

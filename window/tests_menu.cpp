@@ -88,12 +88,12 @@ void tests_menu::loadCase(const std::vector<std::int32_t>& inbox) {
     // refresh and the machine ready again.
     std::ifstream file;
     if (!QFileInfo(QString::fromStdString(m_machinePath)).isFile()) {
-        m_ui.messageBox(&m_owner, QString::fromUtf8(kIncorrectPath));
+        m_ui.messageBox(&m_owner, QString::fromUtf8(messages::kIncorrectPath));
         return;
     }
     file.open(m_machinePath, std::ios::binary);
     if (!file.is_open()) {
-        m_ui.messageBox(&m_owner, QString::fromUtf8(kIncorrectPath));
+        m_ui.messageBox(&m_owner, QString::fromUtf8(messages::kIncorrectPath));
         return;
     }
     line_reader lines(file);
