@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "file_loading.h"
+#include "fresh_run.h"
 #include "machine.h"
 #include "messages.h"
 #include "options.h"
@@ -166,20 +167,11 @@ int main(int argc, char** argv) {
     outbox_writer outbox;
     console_display display(outbox);
     trace_printer tracer;
-    machine m(mailboxes, inbox, display);
-    m.setMaxSteps(maxSteps);
-    if (trace) {
-        m.setFetchObserver(&tracer);
-    }
-    // Storing a line makes the machine ready; an empty file stores none, so Run finds it
-    // as a fresh window does.
-    if (!mailboxes.empty()) {
-        m.makeReady();
-    }
-    m.OnRun();
+    const fresh_run run =
+        runFromFreshLoad(mailboxes, inbox, maxSteps, display, trace ? &tracer : nullptr);
 
     const int writeError = outbox.finish();
-    const form_variables& shown = m.formVariables();
+    const form_variables& shown = run.shown;
     std::fprintf(stderr, messages::kRunnerStateFormat, shown.m_instructionCounter,
                  shown.m_calculatorDisplay, shown.m_zeroLight ? 1 : 0,
                  shown.m_positiveLight ? 1 : 0);
@@ -188,5 +180,5 @@ int main(int argc, char** argv) {
                      std::strerror(writeError));
         return kUsageInputOrOutput;
     }
-    return statusOf(m.lastHalt());
+    return statusOf(run.halted);
 }

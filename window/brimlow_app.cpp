@@ -9,6 +9,7 @@
 #include "brimlow_view.h"
 #include "line_parsing.h"
 #include "main_frame.h"
+#include "tests_menu.h"
 #include "resource.h"
 
 namespace {
@@ -112,6 +113,7 @@ bool CBrimlowApp::OpenDocumentFile(const QString& path) {
     line_reader lines(file);
     auto archive = text_archive::loading(lines);
     m_document->Serialize(archive);
+    m_frame->testsMenu().noteMachineFile(info.absoluteFilePath().toStdString());
     m_frame->OnUpdateFrameTitle(info.fileName());
     m_recentFiles.Add(info.absoluteFilePath());
     m_view->OnInitialUpdate();

@@ -33,6 +33,7 @@
 #include "framework/menus.h"
 #include "resource.h"
 #include "source_panel.h"
+#include "tests_menu.h"
 
 namespace {
 
@@ -308,6 +309,10 @@ void CMainFrame::buildAdditions() {
 
 void CMainFrame::connectAdditions() {
     connect(m_debugMenu, &QMenu::aboutToShow, this, &CMainFrame::updateCommandStates);
+    // The Tests menu loads files of its own: a run must not go on under it.
+    if (auto* tests = menuBar()->findChild<QMenu*>(QStringLiteral("testsMenu"))) {
+        connect(tests, &QMenu::aboutToShow, m_debugger.get(), &debug_controller::stopRunning);
+    }
     connect(m_speedSlider, &QSlider::valueChanged, this, [this](int position) {
         const int speed = sliderSpeed(position);
         setSpeedShown(speed);
@@ -348,6 +353,8 @@ CBrimlowView& CMainFrame::CreateView(CBrimlowDoc& document, std::uint64_t maxSte
     m_view->GetMachine().setMaxSteps(maxSteps);
     client->setWidget(m_view);
     setCentralWidget(client);
+    m_tests = new tests_menu(*menuBar(), findChild<QMenu*>(QStringLiteral("helpMenu"))->menuAction(),
+                             document, *m_view, m_ui, *this);
     m_debugger = std::make_unique<debug_controller>(*m_view, m_view->GetMachine());
     buildAdditions();
     connectAdditions();
@@ -489,6 +496,9 @@ std::optional<std::string> CMainFrame::chooseFileToOpen(const std::string& filte
     m_chosenPath = chosen;
     if (!chosen) {
         return std::nullopt;
+    }
+    if (filter == kMachineFileFilter) {
+        m_tests->noteMachineFile(chosen->toStdString());
     }
     return chosen->toStdString();
 }

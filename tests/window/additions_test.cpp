@@ -80,9 +80,9 @@ std::vector<std::string> actionTexts(const QList<QAction*>& actions) {
 // ---------------------------------------------------------------------------------
 // The Debug menu and its keys.
 
-TEST_F(AdditionsTest, DebugMenuStandsApartFromMenu128) {
+TEST_F(AdditionsTest, DebugMenuStandsApartFromTheMenuBarsMenus) {
     QMenuBar* bar = frame().menuBar();
-    EXPECT_THAT(actionTexts(bar->actions()), ElementsAre("&File", "Assemble", "&Help"));
+    EXPECT_THAT(actionTexts(bar->actions()), ElementsAre("&File", "Assemble", "&Tests", "&Help"));
     auto* button = qobject_cast<QToolButton*>(bar->cornerWidget(Qt::TopRightCorner));
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->text(), "Debug");
