@@ -60,11 +60,10 @@ bool debug_controller::OnCmdMsg(unsigned id) {
 
 bool debug_controller::isEnabled(unsigned id) const {
     const bool available = m_debugger.available();
-    const bool ready = m_cpu.machineReady();
     switch (id) {
         case ID_DEBUG_CONTINUE:
         case ID_DEBUG_ANIMATE:
-            return available && ready && m_mode == mode::idle;
+            return available && m_debugger.canContinue() && m_mode == mode::idle;
         case ID_DEBUG_STEP:
             return m_mode != mode::running;
         case ID_DEBUG_STEP_BACK:
@@ -87,7 +86,7 @@ void debug_controller::setSpeed(int instructionsPerSecond) {
                          window_choices::kFastestSpeed);
     if (m_mode == mode::animating) {
         m_animateTimer.setInterval(std::max(1, 1000 / m_speed));
-        m_animateStart = m_debugger.executed();
+        m_paceBase = m_animated;
         m_animateClock.restart();
     }
 }
@@ -111,19 +110,22 @@ void debug_controller::OnAnimate() {
 
 void debug_controller::begin(mode kind, bool fromStart) {
     m_view.showChanged({});
-    if (fromStart) {
-        m_debugger.beginRun();
-    } else {
-        m_debugger.beginContinue();
-    }
     m_mode = kind;
     if (kind == mode::animating) {
+        // Each tick is a Continue of its own, paused after one instruction.
+        m_animated = 0;
+        m_paceBase = 0;
         m_animateTimer.setInterval(std::max(1, 1000 / m_speed));
-        m_animateStart = m_debugger.executed();
         m_animateClock.start();
         m_animateTimer.start();
         emit stateChanged();
         emit statusMessage(QString::fromUtf8(kAnimatingFormat).arg(countText(0)));
+        return;
+    }
+    const machine_debugger::slice_end start =
+        fromStart ? m_debugger.beginRun() : m_debugger.beginContinue();
+    if (start != machine_debugger::slice_end::running) {
+        ended(start);
         return;
     }
     // Most runs end within the press, exactly as an uninterrupted one.
@@ -173,18 +175,34 @@ void debug_controller::animationTick() {
     if (m_mode != mode::animating) {
         return;
     }
-    const std::uint64_t due =
-        static_cast<std::uint64_t>(m_animateClock.elapsed()) * static_cast<std::uint64_t>(m_speed) / 1000;
-    const std::uint64_t done = m_debugger.executed() - m_animateStart;
-    const std::uint64_t count = std::clamp<std::uint64_t>(due > done ? due - done : 0, 1, kMostPerTick);
-    const machine_debugger::slice_end end = m_debugger.runSlice(count);
-    if (end != machine_debugger::slice_end::running) {
-        ended(end);
-        return;
+    const std::uint64_t due = static_cast<std::uint64_t>(m_animateClock.elapsed()) *
+                              static_cast<std::uint64_t>(m_speed) / 1000;
+    const std::uint64_t done = m_animated - m_paceBase;
+    const std::uint64_t count =
+        std::clamp<std::uint64_t>(due > done ? due - done : 0, 1, kMostPerTick);
+    for (std::uint64_t i = 0; i < count; ++i) {
+        // A tick's instruction is the first of its press, which a breakpoint never stops:
+        // the animation stops before it here, as a Continue would.
+        if (m_animated > 0 && m_debugger.hasBreakpoint(m_cpu.counter())) {
+            ended(machine_debugger::slice_end::paused);
+            return;
+        }
+        // Run's limit, counted over the whole animation.
+        if (m_animated == m_cpu.maxSteps()) {
+            ended(machine_debugger::slice_end::paused);
+            emit statusMessage(QString::fromUtf8(kAnimateLimit).arg(countText(m_animated)));
+            return;
+        }
+        const machine_debugger::slice_end end = m_debugger.continueOne();
+        ++m_animated;
+        if (end != machine_debugger::slice_end::paused) {
+            ended(end);
+            return;
+        }
     }
     showChanges();
     m_view.flushDisplay();
-    emit statusMessage(QString::fromUtf8(kAnimatingFormat).arg(countText(m_debugger.executed())));
+    emit statusMessage(QString::fromUtf8(kAnimatingFormat).arg(countText(m_animated)));
 }
 
 void debug_controller::ended(machine_debugger::slice_end end) {
@@ -201,11 +219,13 @@ void debug_controller::ended(machine_debugger::slice_end end) {
 }
 
 void debug_controller::stopRunning() {
-    if (m_mode == mode::idle) {
-        return;
+    if (m_mode == mode::running) {
+        m_debugger.requestStop();
+        ended(m_debugger.runSlice(1));
+    } else if (m_mode == mode::animating) {
+        // Between two ticks no press is under way: the machine stands paused already.
+        ended(machine_debugger::slice_end::paused);
     }
-    m_debugger.requestStop();
-    ended(m_debugger.runSlice(1));
 }
 
 void debug_controller::OnStop() {

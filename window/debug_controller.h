@@ -95,7 +95,9 @@ class debug_controller final : public QObject, public command_target {
     QTimer m_sliceTimer;
     QTimer m_animateTimer;
     QElapsedTimer m_animateClock;
-    std::uint64_t m_animateStart = 0;
+    // Instructions animated, and how many of them before the clock last started.
+    std::uint64_t m_animated = 0;
+    std::uint64_t m_paceBase = 0;
     std::function<int()> m_target;
     std::function<std::optional<source_place>(int)> m_placeOf;
 };

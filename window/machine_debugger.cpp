@@ -7,9 +7,19 @@ bool machine_debugger::available() const {
     return false;
 }
 
-void machine_debugger::beginRun() {}
+bool machine_debugger::canContinue() const {
+    return false;
+}
 
-void machine_debugger::beginContinue() {}
+machine_debugger::slice_end machine_debugger::beginRun() {
+    m_executed = 0;
+    return slice_end::halted;
+}
+
+machine_debugger::slice_end machine_debugger::beginContinue() {
+    m_executed = 0;
+    return slice_end::halted;
+}
 
 machine_debugger::slice_end machine_debugger::runSlice(std::uint64_t) {
     return slice_end::halted;
@@ -17,8 +27,8 @@ machine_debugger::slice_end machine_debugger::runSlice(std::uint64_t) {
 
 void machine_debugger::requestStop() {}
 
-std::uint64_t machine_debugger::executed() const {
-    return 0;
+machine_debugger::slice_end machine_debugger::continueOne() {
+    return slice_end::halted;
 }
 
 void machine_debugger::toggleBreakpoint(int) {}

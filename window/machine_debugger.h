@@ -27,14 +27,21 @@ class machine_debugger {
 
     bool available() const;
 
+    // Continue when the machine is ready, or after the instruction limit stopped a Run.
+    bool canContinue() const;
+
     // A Run from mailbox 00, or a Continue from the counter; then slices until it ends.
-    void beginRun();
-    void beginContinue();
+    // running when instructions are to follow, else how the press ended at once.
+    slice_end beginRun();
+    slice_end beginContinue();
     slice_end runSlice(std::uint64_t instructions);
-    // The next slice ends at once, paused, with the machine still ready.
+    // The press under way ends at its next slice, paused, with the machine still ready.
     void requestStop();
-    // Instructions executed since the run began.
-    std::uint64_t executed() const;
+    // Instructions executed since the press began, as far as its slices tell.
+    std::uint64_t executed() const { return m_executed; }
+    // One instruction from the counter as a Continue executes it, shown in full, with
+    // Run's halts and messages; then paused. For Animate.
+    slice_end continueOne();
 
     void toggleBreakpoint(int mailbox);
     bool hasBreakpoint(int mailbox) const;
@@ -51,4 +58,5 @@ class machine_debugger {
 
   private:
     machine& m_cpu;
+    std::uint64_t m_executed = 0;
 };

@@ -96,7 +96,8 @@ inline constexpr const char* kRunningFormat = "Running: %1 instructions";
 inline constexpr const char* kAnimatingFormat = "Animating: %1 instructions";
 inline constexpr const char* kStoppedBefore = "Stopped before mailbox %1";
 inline constexpr const char* kStoppedBeforeLine = "Stopped before mailbox %1 at line %2: %3";
-inline constexpr const char* kPausedAt = "Paused before mailbox %1";
+inline constexpr const char* kAnimateLimit =
+    "Animate paused at the instruction limit of %1; Continue goes on";
 // A halt: what it was, and where.
 inline constexpr const char* kHaltAtLine = "%1 at line %2: %3";
 inline constexpr const char* kHaltAtMailbox = "%1 at mailbox %2";
