@@ -209,8 +209,8 @@ void debug_controller::ended(machine_debugger::slice_end end) {
     m_mode = mode::idle;
     m_animateTimer.stop();
     m_sliceTimer.stop();
+    showChanges();
     if (end == machine_debugger::slice_end::paused) {
-        showChanges();
         reportPause();
     } else {
         reportHalt();
@@ -250,7 +250,7 @@ void debug_controller::OnStepBack() {
         emit statusMessage(
             QString::fromUtf8(kHistoryDropped).arg(countText(m_debugger.historyLimit())));
     } else {
-        reportPause();
+        emit statusMessage(backStatus(m_cpu.counter(), placeOf(m_cpu.counter())));
     }
     emit stateChanged();
 }

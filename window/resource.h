@@ -95,11 +95,12 @@ inline constexpr const char* kIllegalInboxFile = "%1: illegal number, nothing lo
 inline constexpr const char* kRunningFormat = "Running: %1 instructions";
 inline constexpr const char* kAnimatingFormat = "Animating: %1 instructions";
 inline constexpr const char* kStoppedBefore = "Stopped before mailbox %1";
-inline constexpr const char* kStoppedBeforeLine = "Stopped before mailbox %1 at line %2: %3";
+inline constexpr const char* kBackBefore = "Stepped back before mailbox %1";
+// After any of them, where the source has the mailbox's line.
+inline constexpr const char* kAtLine = " at line %1: %2";
 inline constexpr const char* kAnimateLimit =
     "Animate paused at the instruction limit of %1; Continue goes on";
 // A halt: what it was, and where.
-inline constexpr const char* kHaltAtLine = "%1 at line %2: %3";
 inline constexpr const char* kHaltAtMailbox = "%1 at mailbox %2";
 inline constexpr const char* kHaltProgramDone = "Program done";
 inline constexpr const char* kHaltInvalidInstruction = "Invalid instruction";

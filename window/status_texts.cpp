@@ -27,6 +27,10 @@ QString fileText(const file_status& file, const char* const (&noun)[2]) {
              QString::fromUtf8(noun[file.count == 1 ? 0 : 1]));
 }
 
+QString atLine(const source_place& place) {
+    return QString::fromUtf8(kAtLine).arg(QString::number(place.line), place.text);
+}
+
 const char* haltName(halt kind) {
     switch (kind) {
         case halt::programDone:
@@ -66,16 +70,17 @@ QString haltStatus(halt kind, int mailbox, const std::optional<source_place>& pl
         return {};
     }
     if (place) {
-        return QString::fromUtf8(kHaltAtLine)
-            .arg(QString::fromUtf8(name), QString::number(place->line), place->text);
+        return QString::fromUtf8(name) + atLine(*place);
     }
     return QString::fromUtf8(kHaltAtMailbox).arg(QString::fromUtf8(name), mailboxNumber(mailbox));
 }
 
 QString stoppedStatus(int mailbox, const std::optional<source_place>& place) {
-    if (place) {
-        return QString::fromUtf8(kStoppedBeforeLine)
-            .arg(mailboxNumber(mailbox), QString::number(place->line), place->text);
-    }
-    return QString::fromUtf8(kStoppedBefore).arg(mailboxNumber(mailbox));
+    const QString stopped = QString::fromUtf8(kStoppedBefore).arg(mailboxNumber(mailbox));
+    return place ? stopped + atLine(*place) : stopped;
+}
+
+QString backStatus(int mailbox, const std::optional<source_place>& place) {
+    const QString back = QString::fromUtf8(kBackBefore).arg(mailboxNumber(mailbox));
+    return place ? back + atLine(*place) : back;
 }

@@ -33,3 +33,5 @@ struct source_place {
 QString haltStatus(halt kind, int mailbox, const std::optional<source_place>& place);
 // "Stopped before mailbox 07", with the line when the source has one.
 QString stoppedStatus(int mailbox, const std::optional<source_place>& place);
+// "Stepped back before mailbox 03", the same way.
+QString backStatus(int mailbox, const std::optional<source_place>& place);
