@@ -32,6 +32,7 @@
 #include "framework/list_control.h"
 #include "framework/menus.h"
 #include "resource.h"
+#include "source_map.h"
 #include "source_panel.h"
 #include "tests_menu.h"
 
@@ -321,8 +322,9 @@ void CMainFrame::connectAdditions() {
             saveChoices();
         }
     });
+    // At once: a run that goes on in slices disables Step and Run before the press returns.
     connect(m_debugger.get(), &debug_controller::stateChanged, this,
-            &CMainFrame::scheduleCommandStates);
+            &CMainFrame::updateCommandStates);
     connect(m_debugger.get(), &debug_controller::statusMessage, this, &CMainFrame::showStatus);
     connect(m_debugger.get(), &debug_controller::breakpointsChanged, this,
             &CMainFrame::showBreakpoints);
@@ -716,7 +718,7 @@ void CMainFrame::findSource(const QString& machinePath) {
     m_sourcePanel->clearErrors();
     const auto text = m_sourceFiles.hasSource() ? readSource(m_sourceFiles) : std::nullopt;
     if (text) {
-        m_sourcePanel->showSource(QFileInfo(m_sourceFiles.source()).fileName(), *text);
+        showSourceText(*text);
         m_sourceWatcher.addPath(m_sourceFiles.source());
     } else {
         m_sourcePanel->clearSource();
@@ -725,6 +727,13 @@ void CMainFrame::findSource(const QString& machinePath) {
     showBreakpoints();
     showCurrentLine(m_view->m_instructionCounter);
     updateSidePanel();
+}
+
+void CMainFrame::showSourceText(const QString& text) {
+    m_sourcePanel->showSource(QFileInfo(m_sourceFiles.source()).fileName(), text);
+    m_lineOfMailbox = mailboxLines(text).value_or(std::vector<int>());
+    m_sourcePanel->view().setLineMailboxes(
+        lineMailboxes(m_lineOfMailbox, m_sourcePanel->view().blockCount()));
 }
 
 void CMainFrame::updateSourceNotice() {
@@ -815,11 +824,14 @@ void CMainFrame::OnReassemble() {
     m_debugger->stopRunning();
     m_view->flushDisplay();
     const source_files files = m_sourceFiles;
-    const assembly_outcome outcome = reassemble(files, {});
+    const auto text = readSource(files);
+    const std::vector<int> lineOfMailbox =
+        text ? mailboxLines(*text).value_or(std::vector<int>()) : std::vector<int>();
+    const assembly_outcome outcome = reassemble(files, lineOfMailbox);
     if (!outcome.assembled) {
         // Nothing is loaded: the panel shows the source as it now is and what is wrong.
-        if (const auto text = readSource(files)) {
-            m_sourcePanel->showSource(QFileInfo(files.source()).fileName(), *text);
+        if (text) {
+            showSourceText(*text);
         }
         std::vector<source_panel::error_entry> errors;
         for (const auto& message : outcome.messages) {

@@ -104,6 +104,7 @@ class CMainFrame final : public QMainWindow, public document_host, public comman
     void updateFilesStatus();
     // After a machine file was read: its source, if one is beside it, goes to the panel.
     void findSource(const QString& machinePath);
+    void showSourceText(const QString& text);
     void updateSourceNotice();
     void updateSidePanel();
     void showBreakpoints();
@@ -141,6 +142,7 @@ class CMainFrame final : public QMainWindow, public document_host, public comman
     QString m_machinePath;
     QString m_inboxPath;
     source_files m_sourceFiles;
+    std::vector<int> m_lineOfMailbox;
     QFileSystemWatcher m_sourceWatcher;
     // While set, the document's dialogs are answered with these paths.
     std::deque<QString> m_scriptedAnswers;

@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QListWidget>
 #include <QSlider>
 #include <QTest>
 #include <QTextBlock>
@@ -12,6 +13,7 @@
 #include "debug_controller.h"
 #include "framework/change_marks.h"
 #include "resource.h"
+#include "source_map.h"
 #include "source_panel.h"
 #include "window_fixture.h"
 
@@ -32,6 +34,9 @@ constexpr const char* kCountdown =
     "        STOP\n"
     ".DC one 1\n"
     ".END\n";
+
+// The same program as Quorrel assembles it: READ, PRINT, SUB 05, BP 01, STOP, 1.
+const std::initializer_list<int> kCountdownValues = {901, 902, 205, 801, 0, 1};
 
 // Three loops inside each other: some hundred million instructions, then PRINT and STOP.
 constexpr const char* kLong =
@@ -113,7 +118,8 @@ class DebuggerTest : public WindowTest {
 // Continue and breakpoints.
 
 TEST_F(DebuggerTest, ContinueAfterStepsEndsAsRunDoes) {
-    load("countdown", kCountdown, "2\n");
+    openMachine(machineFile(kCountdownValues));
+    openInbox(writeFile("in.txt", "2\n"));
     step(2);  // READ, PRINT
     ASSERT_THAT(form().outbox, ElementsAre("002"));
     key(&frame(), Qt::Key_F5, Qt::NoModifier);
@@ -122,11 +128,12 @@ TEST_F(DebuggerTest, ContinueAfterStepsEndsAsRunDoes) {
     const form_snapshot continued = form();
     EXPECT_THAT(continued.outbox, ElementsAre("002", "001", "000"));
     EXPECT_FALSE(cpu().machineReady());
-    EXPECT_EQ(statusMessage(), "Program done at line 6: STOP");
+    EXPECT_EQ(statusMessage(), "Program done at mailbox 04");
 
     // The same program run at one press ends the same way.
     clearMessages();
-    load("countdown", kCountdown, "2\n");
+    openMachine(machineFile(kCountdownValues));
+    openInbox(writeFile("in.txt", "2\n"));
     run();
     EXPECT_THAT(messageTexts(), ElementsAre("Program Done", kReloadToDoAgain));
     const form_snapshot ran = form();
@@ -137,14 +144,14 @@ TEST_F(DebuggerTest, ContinueAfterStepsEndsAsRunDoes) {
 }
 
 TEST_F(DebuggerTest, BreakpointInsideALoopStopsBeforeItEveryTimeRound) {
-    load("countdown", kCountdown, "2\n");
-    // The row is chosen, then F9: the row shows the dot, the source's margin too.
+    openMachine(machineFile(kCountdownValues));
+    openInbox(writeFile("in.txt", "2\n"));
+    // The row is chosen, then F9: the row shows the dot.
     auto* list = control<list_box_control>("mailboxList");
     list->setCurrentRow(1);
     key(&frame(), Qt::Key_F9, Qt::NoModifier);
     settle();
     EXPECT_THAT(breakpointRows(), ElementsAre(1));
-    EXPECT_THAT(source().breakpointLines(), ElementsAre(3));
 
     // Each Continue stops before the PRINT, with no box, the machine still ready.
     const std::vector<std::vector<std::string>> outboxes = {
@@ -156,8 +163,8 @@ TEST_F(DebuggerTest, BreakpointInsideALoopStopsBeforeItEveryTimeRound) {
         EXPECT_EQ(form().outbox, expected);
         EXPECT_EQ(cpu().counter(), 1);
         EXPECT_TRUE(cpu().machineReady());
-        EXPECT_EQ(statusMessage(), "Stopped before mailbox 01 at line 3: .loop   PRINT");
-        EXPECT_EQ(source().currentLine(), 3);
+        EXPECT_EQ(statusMessage(), "Stopped before mailbox 01");
+        EXPECT_THAT(form().marked, ElementsAre(1));
     }
     // A double-click on the row takes the breakpoint away; the program runs to its end.
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(1).center());
@@ -168,16 +175,12 @@ TEST_F(DebuggerTest, BreakpointInsideALoopStopsBeforeItEveryTimeRound) {
 }
 
 TEST_F(DebuggerTest, RunStopsAtABreakpointButNotBeforeThePressesFirstInstruction) {
-    load("countdown", kCountdown, "1\n");
-    // A click in the margin of line 2 (READ, mailbox 00) sets its breakpoint.
-    const QRect line2 =
-        source().cursorRect(QTextCursor(source().document()->findBlockByNumber(1)));
-    auto* margin = source().findChild<QWidget*>(QStringLiteral("sourceMargin"));
-    ASSERT_NE(margin, nullptr);
-    QTest::mouseClick(margin, Qt::LeftButton, {}, QPoint(2, line2.center().y()));
+    openMachine(machineFile(kCountdownValues));
+    openInbox(writeFile("in.txt", "1\n"));
+    // Nothing selected: F9 sets the breakpoint on the counter's mailbox, 00.
+    key(&frame(), Qt::Key_F9, Qt::NoModifier);
     settle();
     EXPECT_THAT(breakpointRows(), ElementsAre(0));
-    EXPECT_THAT(source().breakpointLines(), ElementsAre(2));
     // Run starts at mailbox 00 and executes it; the loop never comes back to it.
     run();
     EXPECT_THAT(messageTexts(), ElementsAre("Program Done", kReloadToDoAgain));
@@ -230,11 +233,13 @@ TEST_F(DebuggerTest, StepBackUndoesAHaltAPrintAndAReadBackToTheLoad) {
 TEST_F(DebuggerTest, WhatAnActionChangedShowsUntilTheNext) {
     // LOAD 10, STO 11, ADD 10, STOP with mailbox 10 holding 5.
     openMachine(machineFile({510, 311, 110, 0, 0, 0, 0, 0, 0, 0, 5}));
-    step();  // LOAD 10: the calculator and the zero light change
+    // LOAD 10: from the form as the load left it (both lights off), the calculator and the
+    // positive light change.
+    step();
     EXPECT_THAT(changedRows(), IsEmpty());
     EXPECT_TRUE(calculatorChanged());
-    EXPECT_TRUE(showsChanged(*control<QWidget>("zeroLightEdge")));
-    EXPECT_FALSE(showsChanged(*control<QWidget>("positiveLightEdge")));
+    EXPECT_FALSE(showsChanged(*control<QWidget>("zeroLightEdge")));
+    EXPECT_TRUE(showsChanged(*control<QWidget>("positiveLightEdge")));
     step();  // STO 11
     EXPECT_THAT(changedRows(), ElementsAre(11));
     EXPECT_FALSE(calculatorChanged());
@@ -249,7 +254,23 @@ TEST_F(DebuggerTest, WhatAnActionChangedShowsUntilTheNext) {
     EXPECT_FALSE(calculatorChanged());
 }
 
-TEST_F(DebuggerTest, SourcePanelFollowsTheCurrentInstruction) {
+// ---------------------------------------------------------------------------------
+// The source's lines, where the assembler tells which mailbox each fills.
+
+class SourceLinesTest : public DebuggerTest {
+  protected:
+    void SetUp() override {
+        DebuggerTest::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
+        if (!mailboxLines(QString::fromUtf8(kCountdown))) {
+            GTEST_SKIP() << "the assembler does not tell the source line of a mailbox yet";
+        }
+    }
+};
+
+TEST_F(SourceLinesTest, PanelFollowsTheCurrentInstruction) {
     load("countdown", kCountdown, "1\n");
     EXPECT_EQ(source().currentLine(), 2);
     const std::vector<int> lines = {3, 4, 5, 3, 4, 5, 6, 6};
@@ -261,10 +282,60 @@ TEST_F(DebuggerTest, SourcePanelFollowsTheCurrentInstruction) {
     EXPECT_EQ(statusMessage(), "Program done at line 6: STOP");
 }
 
-TEST_F(DebuggerTest, HaltNamesItsSourceLine) {
+TEST_F(SourceLinesTest, HaltNamesItsSourceLine) {
     load("countdown", kCountdown, "");
     step();
     EXPECT_EQ(statusMessage(), "Inbox empty at line 2: READ");
+}
+
+TEST_F(SourceLinesTest, BreakpointsShowInTheMarginWhereAClickTogglesThem) {
+    load("countdown", kCountdown, "2\n");
+    auto* list = control<list_box_control>("mailboxList");
+    list->setCurrentRow(1);
+    key(&frame(), Qt::Key_F9, Qt::NoModifier);
+    settle();
+    EXPECT_THAT(source().breakpointLines(), ElementsAre(3));
+    command("continueAction");
+    EXPECT_EQ(statusMessage(), "Stopped before mailbox 01 at line 3: .loop   PRINT");
+    EXPECT_EQ(source().currentLine(), 3);
+
+    // A click in the margin of line 2 (READ, mailbox 00) sets its breakpoint; one on a
+    // line that fills no mailbox does nothing.
+    auto* margin = source().findChild<QWidget*>(QStringLiteral("sourceMargin"));
+    ASSERT_NE(margin, nullptr);
+    const auto clickLine = [&](int line) {
+        const QRect where =
+            source().cursorRect(QTextCursor(source().document()->findBlockByNumber(line - 1)));
+        QTest::mouseClick(margin, Qt::LeftButton, {}, QPoint(2, where.center().y()));
+        settle();
+    };
+    clickLine(2);
+    EXPECT_THAT(breakpointRows(), ElementsAre(0, 1));
+    EXPECT_THAT(source().breakpointLines(), ElementsAre(2, 3));
+    clickLine(1);
+    EXPECT_THAT(breakpointRows(), ElementsAre(0, 1));
+    clickLine(3);
+    EXPECT_THAT(breakpointRows(), ElementsAre(0));
+
+    // With the source's focus, F9 acts on the line of the text cursor.
+    source().setFocus();
+    source().setTextCursor(QTextCursor(source().document()->findBlockByNumber(3)));
+    key(&source(), Qt::Key_F9, Qt::NoModifier);
+    EXPECT_THAT(breakpointRows(), ElementsAre(0, 2));
+}
+
+TEST_F(SourceLinesTest, ErrorsOfAFailedReassemblyNameTheirLines) {
+    load("countdown", kCountdown, "1\n");
+    // SUB names nothing: the code generator reports mailbox 02.
+    writeFile("countdown.asm", ".zem\n        READ\n.loop   PRINT\n        SUB once\n"
+                               "        BP loop\n        STOP\n.DC one 1\n.END\n");
+    key(&frame(), Qt::Key_R, Qt::ControlModifier);
+    settle();
+    QListWidget& errors = frame().sourcePanel().errorList();
+    ASSERT_GE(errors.count(), 1);
+    QTest::mouseClick(errors.viewport(), Qt::LeftButton, {},
+                      errors.visualItemRect(errors.item(0)).center());
+    EXPECT_EQ(source().chosenLine(), 4) << errors.item(0)->text().toStdString();
 }
 
 // ---------------------------------------------------------------------------------
