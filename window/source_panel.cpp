@@ -133,7 +133,8 @@ void source_view::scrollToLine(int line) {
 int source_view::marginWidth() const {
     const QFontMetrics metrics(font());
     const int digits = static_cast<int>(QString::number(std::max(1, blockCount())).size());
-    const int mailboxColumn = m_mailboxes.empty() ? 0 : metrics.horizontalAdvance(u'0') * 3;
+    const bool anyMailbox = std::ranges::any_of(m_mailboxes, [](int mailbox) { return mailbox >= 0; });
+    const int mailboxColumn = anyMailbox ? metrics.horizontalAdvance(u'0') * 3 : 0;
     return metrics.height() + metrics.horizontalAdvance(u'0') * (digits + 1) + mailboxColumn;
 }
 
