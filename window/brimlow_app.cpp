@@ -9,8 +9,8 @@
 #include "brimlow_view.h"
 #include "line_parsing.h"
 #include "main_frame.h"
-#include "tests_menu.h"
 #include "resource.h"
+#include "tests_menu.h"
 
 namespace {
 
@@ -33,9 +33,8 @@ bool CBrimlowApp::InitInstance(const command_line_info& commandLine) {
     LoadStdProfileSettings(4);
     CreateDocumentAndFrame(commandLine.maxSteps);
     m_frame->applyChoices(readChoices(*m_settings()));
-    m_frame->setChoicesWriter([this](const window_choices& choices) {
-        return writeChoices(*m_settings(), choices);
-    });
+    m_frame->setChoicesWriter(
+        [this](const window_choices& choices) { return writeChoices(*m_settings(), choices); });
     m_frame->fitToScreen();
     if (commandLine.fileName) {
         if (!OpenDocumentFile(*commandLine.fileName)) {

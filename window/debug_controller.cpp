@@ -165,8 +165,7 @@ void debug_controller::nextSlice() {
         return;
     }
     if (!runFor(kSliceBudgetMs)) {
-        emit statusMessage(
-            QString::fromUtf8(kRunningFormat).arg(countText(m_debugger.executed())));
+        emit statusMessage(QString::fromUtf8(kRunningFormat).arg(countText(m_debugger.executed())));
         m_sliceTimer.start();
     }
 }
@@ -287,8 +286,8 @@ void debug_controller::afterPress(bool halted) {
 
 void debug_controller::showChanges() {
     const machine_debugger::changes changes = m_debugger.lastChanges();
-    m_view.showChanged({changes.mailboxes, changes.calculator, changes.zeroLight,
-                        changes.positiveLight});
+    m_view.showChanged(
+        {changes.mailboxes, changes.calculator, changes.zeroLight, changes.positiveLight});
 }
 
 std::optional<source_place> debug_controller::placeOf(int mailbox) const {

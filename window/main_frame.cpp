@@ -89,14 +89,15 @@ struct debug_item {
 
 constexpr QStyle::StandardPixmap kNoIcon = QStyle::SP_CustomBase;
 // Drawn here: the breakpoint's own dot.
-constexpr QStyle::StandardPixmap kBreakpointIcon = QStyle::StandardPixmap(QStyle::SP_CustomBase + 1);
+constexpr QStyle::StandardPixmap kBreakpointIcon =
+    QStyle::StandardPixmap(QStyle::SP_CustomBase + 1);
 constexpr debug_item kSeparator = {0, nullptr, nullptr, nullptr, kNoIcon};
 
 constexpr debug_item kDebugItems[] = {
     {ID_DEBUG_CONTINUE, "&Continue", "F5", "continueAction", QStyle::SP_MediaPlay},
     {ID_DEBUG_STEP, "&Step", "F10", "debugStepAction", QStyle::SP_ArrowRight},
-    {ID_DEBUG_STEP_BACK, "Step &Back", "Shift+F10", "stepBackAction", QStyle::SP_ArrowBack,
-     "Back", false, true},
+    {ID_DEBUG_STEP_BACK, "Step &Back", "Shift+F10", "stepBackAction", QStyle::SP_ArrowBack, "Back",
+     false, true},
     kSeparator,
     {ID_DEBUG_TOGGLE_BREAKPOINT, "Toggle &Breakpoint", "F9", "toggleBreakpointAction",
      kBreakpointIcon, "Breakpoint", false, true},
@@ -104,8 +105,7 @@ constexpr debug_item kDebugItems[] = {
      kNoIcon},
     kSeparator,
     {ID_DEBUG_ANIMATE, "&Animate", "F8", "animateAction", QStyle::SP_MediaSeekForward},
-    {ID_DEBUG_PAUSE, "&Pause", "Pause", "pauseAction", QStyle::SP_MediaPause, nullptr, false,
-     true},
+    {ID_DEBUG_PAUSE, "&Pause", "Pause", "pauseAction", QStyle::SP_MediaPause, nullptr, false, true},
     {ID_DEBUG_STOP, "S&top", "Esc", "stopAction", QStyle::SP_MediaStop, nullptr, false, true},
     kSeparator,
     {ID_DEBUG_REASSEMBLE, "&Reassemble and Reload", "Ctrl+R", "reassembleAction",
@@ -355,8 +355,9 @@ CBrimlowView& CMainFrame::CreateView(CBrimlowDoc& document, std::uint64_t maxSte
     m_view->GetMachine().setMaxSteps(maxSteps);
     client->setWidget(m_view);
     setCentralWidget(client);
-    m_tests = new tests_menu(*menuBar(), findChild<QMenu*>(QStringLiteral("helpMenu"))->menuAction(),
-                             document, *m_view, m_ui, *this);
+    m_tests =
+        new tests_menu(*menuBar(), findChild<QMenu*>(QStringLiteral("helpMenu"))->menuAction(),
+                       document, *m_view, m_ui, *this);
     m_debugger = std::make_unique<debug_controller>(*m_view, m_view->GetMachine());
     buildAdditions();
     connectAdditions();
@@ -459,10 +460,10 @@ bool CMainFrame::documentCommand(unsigned id) {
         }
     } else {
         m_inboxPath = chosen.absoluteFilePath();
-        m_inboxStatus = {chosen.fileName(),
-                         m_document->m_inboxBad ? file_status::state::illegal
-                                                : file_status::state::loaded,
-                         static_cast<std::int64_t>(m_document->m_inbox.size())};
+        m_inboxStatus = {
+            chosen.fileName(),
+            m_document->m_inboxBad ? file_status::state::illegal : file_status::state::loaded,
+            static_cast<std::int64_t>(m_document->m_inbox.size())};
     }
     updateFilesStatus();
     return true;
@@ -767,10 +768,10 @@ void CMainFrame::updateSidePanel() {
         // Where the screen is too narrow for both, the panel gives way first.
         layout()->activate();
         if (const int shortfall = formWidth - centralWidget()->width(); shortfall > 0) {
-            resizeDocks({m_sideDock},
-                        {std::max(m_sideDock->minimumSizeHint().width(),
-                                  m_sideDock->width() - shortfall)},
-                        Qt::Horizontal);
+            resizeDocks(
+                {m_sideDock},
+                {std::max(m_sideDock->minimumSizeHint().width(), m_sideDock->width() - shortfall)},
+                Qt::Horizontal);
         }
     }
 }

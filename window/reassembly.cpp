@@ -18,8 +18,8 @@ int lineOf(const std::vector<int>& lineOfMailbox, long mailbox) {
 
 // The words of a line before its comment.
 QStringList wordsOf(const QString& line) {
-    return line.section(u';', 0, 0).split(QRegularExpression(QStringLiteral("\\s+")),
-                                          Qt::SkipEmptyParts);
+    return line.section(u';', 0, 0)
+        .split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
 }
 
 // The last line (from 1) whose words begin with these; a duplicate is the later one.

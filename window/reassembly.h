@@ -45,4 +45,5 @@ struct assembly_outcome {
 assembly_outcome reassemble(const source_files& files, const std::vector<int>& lineOfMailbox);
 
 // The source line a message of the error file names, or 0.
-int messageLine(const QString& message, const QString& source, const std::vector<int>& lineOfMailbox);
+int messageLine(const QString& message, const QString& source,
+                const std::vector<int>& lineOfMailbox);

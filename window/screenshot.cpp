@@ -8,8 +8,6 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QStyleFactory>
-#include <QToolButton>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QMenu>
@@ -17,8 +15,10 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QSettings>
+#include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 #include <QWindow>
 
 #include <cstdio>
@@ -152,7 +152,8 @@ int main(int argc, char* argv[]) {
     }
     QTemporaryDir settingsDir;
     {
-        QSettings settings(settingsDir.filePath(QStringLiteral("brimlow.ini")), QSettings::IniFormat);
+        QSettings settings(settingsDir.filePath(QStringLiteral("brimlow.ini")),
+                           QSettings::IniFormat);
         window_choices choices;
         choices.zoomPercent = zoom;
         choices.sidePanel = !noPanel;

@@ -50,7 +50,8 @@ class source_margin final : public QWidget {
     source_view* m_view;
 };
 
-source_view::source_view(QWidget* parent) : QPlainTextEdit(parent), m_margin(new source_margin(this)) {
+source_view::source_view(QWidget* parent)
+    : QPlainTextEdit(parent), m_margin(new source_margin(this)) {
     setObjectName(QStringLiteral("sourceView"));
     setReadOnly(true);
     setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -133,7 +134,8 @@ void source_view::scrollToLine(int line) {
 int source_view::marginWidth() const {
     const QFontMetrics metrics(font());
     const int digits = static_cast<int>(QString::number(std::max(1, blockCount())).size());
-    const bool anyMailbox = std::ranges::any_of(m_mailboxes, [](int mailbox) { return mailbox >= 0; });
+    const bool anyMailbox =
+        std::ranges::any_of(m_mailboxes, [](int mailbox) { return mailbox >= 0; });
     const int mailboxColumn = anyMailbox ? metrics.horizontalAdvance(u'0') * 3 : 0;
     return metrics.height() + metrics.horizontalAdvance(u'0') * (digits + 1) + mailboxColumn;
 }
@@ -202,11 +204,13 @@ void source_view::updateSelections() {
         return selection;
     };
     if (m_chosenLine > 0 && m_chosenLine <= blockCount()) {
-        selections.push_back(lineSelection(m_chosenLine, blended(ground, kBreakpointColor, kChosenLineShare)));
+        selections.push_back(
+            lineSelection(m_chosenLine, blended(ground, kBreakpointColor, kChosenLineShare)));
     }
     if (m_currentLine > 0 && m_currentLine <= blockCount()) {
         selections.push_back(lineSelection(
-            m_currentLine, blended(ground, palette().color(QPalette::Highlight), kCurrentLineShare)));
+            m_currentLine,
+            blended(ground, palette().color(QPalette::Highlight), kCurrentLineShare)));
     }
     setExtraSelections(selections);
 }
@@ -248,11 +252,11 @@ void source_view::paintMargin(QPaintEvent* event) {
                          Qt::AlignRight | Qt::AlignVCenter, QString::number(line));
         if (const int mailbox = mailboxOfLine(line); mailbox >= 0) {
             painter.setPen(colours.color(QPalette::PlaceholderText));
-            painter.drawText(QRect(dotColumn + numberWidth + gap, row.top(),
-                                   m_margin->width() - dotColumn - numberWidth - gap,
-                                   metrics.height()),
-                             Qt::AlignLeft | Qt::AlignVCenter,
-                             QStringLiteral("%1").arg(mailbox, 2, 10, QLatin1Char('0')));
+            painter.drawText(
+                QRect(dotColumn + numberWidth + gap, row.top(),
+                      m_margin->width() - dotColumn - numberWidth - gap, metrics.height()),
+                Qt::AlignLeft | Qt::AlignVCenter,
+                QStringLiteral("%1").arg(mailbox, 2, 10, QLatin1Char('0')));
         }
         top += height;
         block = block.next();

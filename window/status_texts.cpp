@@ -22,9 +22,9 @@ QString fileText(const file_status& file, const char* const (&noun)[2]) {
         case file_status::state::loaded:
             break;
     }
-    return QString::fromUtf8(kFileSize)
-        .arg(file.name, countText(static_cast<std::uint64_t>(file.count)),
-             QString::fromUtf8(noun[file.count == 1 ? 0 : 1]));
+    return QString::fromUtf8(kFileSize).arg(file.name,
+                                            countText(static_cast<std::uint64_t>(file.count)),
+                                            QString::fromUtf8(noun[file.count == 1 ? 0 : 1]));
 }
 
 QString atLine(const source_place& place) {
@@ -52,7 +52,8 @@ const char* haltName(halt kind) {
 
 QString filesStatus(const file_status& machineFile, const file_status& inboxFile) {
     QStringList parts;
-    for (const QString& part : {fileText(machineFile, kMailboxNoun), fileText(inboxFile, kValueNoun)}) {
+    for (const QString& part :
+         {fileText(machineFile, kMailboxNoun), fileText(inboxFile, kValueNoun)}) {
         if (!part.isEmpty()) {
             parts.push_back(part);
         }
@@ -61,7 +62,8 @@ QString filesStatus(const file_status& machineFile, const file_status& inboxFile
 }
 
 QString countText(std::uint64_t count) {
-    return QLocale(QLocale::English, QLocale::UnitedStates).toString(static_cast<qulonglong>(count));
+    return QLocale(QLocale::English, QLocale::UnitedStates)
+        .toString(static_cast<qulonglong>(count));
 }
 
 QString haltStatus(halt kind, int mailbox, const std::optional<source_place>& place) {

@@ -7,11 +7,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
 
@@ -206,11 +206,12 @@ const QString& longRunFile() {
         const QString base = scratch().filePath(QStringLiteral("long"));
         QFile source(base + QStringLiteral(".asm"));
         source.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        source.write(".zem\n.outer LOAD a\n BZ done\n SUB one\n STO a\n LOAD big\n STO b\n"
-                     ".middle LOAD b\n BZ outer\n SUB one\n STO b\n LOAD big\n STO c\n"
-                     ".inner LOAD c\n BZ middle\n SUB one\n STO c\n B inner\n"
-                     ".done PRINT\n STOP\n.DC a 80\n.DC b 0\n.DC c 0\n.DC big 499\n"
-                     ".DC one 1\n.END\n");
+        source.write(
+            ".zem\n.outer LOAD a\n BZ done\n SUB one\n STO a\n LOAD big\n STO b\n"
+            ".middle LOAD b\n BZ outer\n SUB one\n STO b\n LOAD big\n STO c\n"
+            ".inner LOAD c\n BZ middle\n SUB one\n STO c\n B inner\n"
+            ".done PRINT\n STOP\n.DC a 80\n.DC b 0\n.DC c 0\n.DC big 499\n"
+            ".DC one 1\n.END\n");
         source.close();
         quorrel::assemble_files(base.toStdString());
         return base + QStringLiteral(".zem");
@@ -264,8 +265,7 @@ void BM_LongRun_Window(benchmark::State& state) {
             last = clock.elapsed();
         });
         tick.start();
-        while (window.app.GetMainWnd()->debugger().currentMode() !=
-               debug_controller::mode::idle) {
+        while (window.app.GetMainWnd()->debugger().currentMode() != debug_controller::mode::idle) {
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
         }
     }

@@ -23,8 +23,8 @@
 #include "assembly.h"
 #include "dialog_templates.h"
 #include "framework/dialog_template.h"
-#include "resource.h"
 #include "reassembly.h"
+#include "resource.h"
 #include "source_panel.h"
 #include "window_fixture.h"
 
@@ -38,7 +38,8 @@ constexpr const char* kSum =
     "; sum\n.zem\n        READ\n        STO first\n        READ\n        ADD first\n"
     "        PRINT\n        STOP\n.DC first\n.END\n";
 // Prints its one inbox value twice.
-constexpr const char* kTwice = ".zem\n        READ\n        PRINT\n        PRINT\n        STOP\n.END\n";
+constexpr const char* kTwice =
+    ".zem\n        READ\n        PRINT\n        PRINT\n        STOP\n.END\n";
 
 class AdditionsTest : public WindowTest {
   protected:
@@ -87,13 +88,13 @@ TEST_F(AdditionsTest, DebugMenuStandsApartFromTheMenuBarsMenus) {
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->text(), "Debug");
     ASSERT_NE(button->menu(), nullptr);
-    EXPECT_THAT(actionTexts(button->menu()->actions()),
-                ElementsAre("&Continue\tF5", "&Step\tF10", "Step &Back\tShift+F10", "-",
-                            "Toggle &Breakpoint\tF9", "C&lear Breakpoints\tCtrl+Shift+F9", "-",
-                            "&Animate\tF8", "&Pause\tPause", "S&top\tEsc", "-",
-                            "&Reassemble and Reload\tCtrl+R", "-", "Zoom &In\tCtrl++",
-                            "Zoom &Out\tCtrl+-", "&Normal Size\tCtrl+0", "-", "Side &Panel",
-                            "Tool Ba&r"));
+    EXPECT_THAT(
+        actionTexts(button->menu()->actions()),
+        ElementsAre("&Continue\tF5", "&Step\tF10", "Step &Back\tShift+F10", "-",
+                    "Toggle &Breakpoint\tF9", "C&lear Breakpoints\tCtrl+Shift+F9", "-",
+                    "&Animate\tF8", "&Pause\tPause", "S&top\tEsc", "-",
+                    "&Reassemble and Reload\tCtrl+R", "-", "Zoom &In\tCtrl++", "Zoom &Out\tCtrl+-",
+                    "&Normal Size\tCtrl+0", "-", "Side &Panel", "Tool Ba&r"));
     // The keys are the frame's, never Qt shortcuts that could act on their own.
     for (const QAction* action : button->menu()->actions()) {
         EXPECT_TRUE(action->shortcut().isEmpty()) << action->text().toStdString();
@@ -112,9 +113,9 @@ TEST_F(AdditionsTest, DebugStepAndItsKeyStepAsTheButtonDoes) {
 }
 
 TEST_F(AdditionsTest, CommandsThatNeedNothingLoadedStayDisabled) {
-    for (const char* name : {"continueAction", "stepBackAction", "toggleBreakpointAction",
-                             "clearBreakpointsAction", "animateAction", "pauseAction",
-                             "stopAction", "reassembleAction", "zoomResetAction"}) {
+    for (const char* name :
+         {"continueAction", "stepBackAction", "toggleBreakpointAction", "clearBreakpointsAction",
+          "animateAction", "pauseAction", "stopAction", "reassembleAction", "zoomResetAction"}) {
         EXPECT_FALSE(control<QAction>(name)->isEnabled()) << name;
     }
     // A disabled command's key does nothing either.
@@ -150,7 +151,10 @@ TEST_F(AdditionsTest, StatusBarNamesTheLoadedFilesWithTheirSizes) {
     const QString missing = dir.filePath(QStringLiteral("missing.zem"));
     const load_step steps[] = {
         {"nothing yet", [] {}, ""},
-        {"machine file", [&] { openMachine(machineFile({901, 0}, "sum.zem")); },
+        {"machine file",
+         [&] {
+             openMachine(machineFile({901, 0}, "sum.zem"));
+         },
          "sum.zem: 100 mailboxes"},
         {"inbox file", [&] { openInbox(writeFile("sum.inbox.txt", "1\n2\n")); },
          "sum.zem: 100 mailboxes \u00b7 sum.inbox.txt: 2 values"},
@@ -230,8 +234,7 @@ TEST_F(AdditionsTest, ZoomScalesTheWholeFormAndIsRemembered) {
         // Every control scales with the font: the mailbox list keeps its template place.
         const dialog_units units(view().font());
         EXPECT_EQ(placed("mailboxList").topLeft(), units.rect(328, 15, 48, 191).topLeft());
-        EXPECT_EQ(control<QWidget>("stepButton")->font().pointSizeF(),
-                  view().font().pointSizeF());
+        EXPECT_EQ(control<QWidget>("stepButton")->font().pointSizeF(), view().font().pointSizeF());
     }
     EXPECT_LT(view().templateSize().width(), normal.width());
     EXPECT_FALSE(control<QAction>("zoomOutAction")->isEnabled());
@@ -251,7 +254,8 @@ TEST_F(AdditionsTest, FormStartsWhereTheTemplatePlacesItAndItsListsGrowWithTheWi
     settle();
     // Right under the menu bar, at the template's size, nothing of it hidden.
     auto* client = control<QScrollArea>("formScrollArea");
-    EXPECT_EQ(client->mapTo(&frame(), QPoint(0, 0)).y(), frame().menuBar()->geometry().bottom() + 1);
+    EXPECT_EQ(client->mapTo(&frame(), QPoint(0, 0)).y(),
+              frame().menuBar()->geometry().bottom() + 1);
     EXPECT_EQ(view().pos(), QPoint(0, 0));
     EXPECT_EQ(view().size(), view().templateSize());
     EXPECT_FALSE(client->horizontalScrollBar()->isVisible());
@@ -475,8 +479,7 @@ TEST(ErrorFileLines, EachMessageNamesItsSourceLine) {
     for (int mailbox = 0; mailbox < 100; ++mailbox) {
         lineOfMailbox[static_cast<std::size_t>(mailbox)] = 10 + mailbox;
     }
-    const QString source = QStringLiteral(
-        ".zem\n.a  B a\n.DC x 1\n.a  STOP\n.DC x 2\n.END\n");
+    const QString source = QStringLiteral(".zem\n.a  B a\n.DC x 1\n.a  STOP\n.DC x 2\n.END\n");
     struct message_case {
         const char* message;
         int line;

@@ -154,8 +154,7 @@ TEST_F(DebuggerTest, BreakpointInsideALoopStopsBeforeItEveryTimeRound) {
     EXPECT_THAT(breakpointRows(), ElementsAre(1));
 
     // Each Continue stops before the PRINT, with no box, the machine still ready.
-    const std::vector<std::vector<std::string>> outboxes = {
-        {}, {"002"}, {"002", "001"}};
+    const std::vector<std::vector<std::string>> outboxes = {{}, {"002"}, {"002", "001"}};
     for (const auto& expected : outboxes) {
         SCOPED_TRACE(expected.size());
         command("continueAction");
@@ -220,7 +219,8 @@ TEST_F(DebuggerTest, StepBackUndoesAHaltAPrintAndAReadBackToTheLoad) {
         EXPECT_EQ(shown.outbox, states[static_cast<std::size_t>(back)].outbox);
         EXPECT_EQ(shown.inbox, states[static_cast<std::size_t>(back)].inbox);
         EXPECT_EQ(shown.mailboxes, states[static_cast<std::size_t>(back)].mailboxes);
-        EXPECT_EQ(shown.calculatorDisplay, states[static_cast<std::size_t>(back)].calculatorDisplay);
+        EXPECT_EQ(shown.calculatorDisplay,
+                  states[static_cast<std::size_t>(back)].calculatorDisplay);
     }
     EXPECT_THAT(form().inbox, ElementsAre("7"));
     EXPECT_FALSE(control<QAction>("stepBackAction")->isEnabled());
@@ -327,8 +327,9 @@ TEST_F(SourceLinesTest, BreakpointsShowInTheMarginWhereAClickTogglesThem) {
 TEST_F(SourceLinesTest, ErrorsOfAFailedReassemblyNameTheirLines) {
     load("countdown", kCountdown, "1\n");
     // SUB names nothing: the code generator reports mailbox 02.
-    writeFile("countdown.asm", ".zem\n        READ\n.loop   PRINT\n        SUB once\n"
-                               "        BP loop\n        STOP\n.DC one 1\n.END\n");
+    writeFile("countdown.asm",
+              ".zem\n        READ\n.loop   PRINT\n        SUB once\n"
+              "        BP loop\n        STOP\n.DC one 1\n.END\n");
     key(&frame(), Qt::Key_R, Qt::ControlModifier);
     settle();
     QListWidget& errors = frame().sourcePanel().errorList();

@@ -115,6 +115,42 @@ TEST_F(ListControlTest, ChangesWaitForTheFlush) {
     EXPECT_EQ(member.GetCount(), 4);
 }
 
+TEST_F(ListControlTest, LastRowsComeOffInTheOrderAsked) {
+    std::vector<std::int32_t> values{1, 2, 3};
+    list_box member(&countingRow, [&values](std::vector<std::int32_t>& rows) {
+        rows.assign(values.begin(), values.end());
+    });
+    member.bind(&list);
+    member.Rebuild();
+    member.flush();
+    // Shown rows first, then rows that wait: take two off, add one, take it off again.
+    member.RemoveLastString();
+    member.RemoveLastString();
+    member.AddString(7);
+    member.RemoveLastString();
+    member.AddString(8);
+    member.flush();
+    EXPECT_THAT(textsOf(list), ElementsAre("0:1", "1:8"));
+    // Off a rebuild that waits, and off an empty list, where there is nothing to take.
+    member.Rebuild();
+    member.RemoveLastString();
+    member.flush();
+    EXPECT_THAT(textsOf(list), ElementsAre("0:1", "1:2"));
+    member.ResetContent();
+    member.RemoveLastString();
+    member.flush();
+    EXPECT_THAT(textsOf(list), IsEmpty());
+    list.setCurrentRow(-1);
+    member.AddString(5);
+    member.flush();
+    list.setCurrentRow(0);
+    member.RemoveLastString();
+    member.RemoveLastString();
+    member.flush();
+    EXPECT_THAT(textsOf(list), IsEmpty());
+    EXPECT_EQ(list.currentRow(), -1);
+}
+
 // ---------------------------------------------------------------------------------
 // The control.
 

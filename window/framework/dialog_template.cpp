@@ -127,9 +127,9 @@ QSize placeControls(QWidget& parent, const dialog_template& dialog, int extraHei
         if (control == nullptr) {
             continue;
         }
-        QWidget* placed =
-            item.staticEdge ? parent.findChild<QWidget*>(name + QString::fromUtf8(kEdgeSuffix))
-                            : control;
+        QWidget* placed = item.staticEdge
+                              ? parent.findChild<QWidget*>(name + QString::fromUtf8(kEdgeSuffix))
+                              : control;
         QRect where = units.rect(item.x, item.y, item.width, item.height);
         if (item.kind != control_kind::edit && item.kind != control_kind::listBox &&
             item.kind != control_kind::icon) {

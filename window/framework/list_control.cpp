@@ -88,6 +88,20 @@ void list_box_control::append(std::span<const std::int32_t> rows) {
     announceRowsChanged(*this);
 }
 
+void list_box_control::removeLast(std::size_t count) {
+    count = std::min(count, m_rows.size());
+    if (count == 0) {
+        return;
+    }
+    m_rows.resize(m_rows.size() - count);
+    if (!exists(m_current)) {
+        m_current = -1;
+    }
+    updateScrollRange();
+    viewport()->update();
+    announceRowsChanged(*this);
+}
+
 void list_box_control::setCurrentRow(int row) {
     const int current = exists(row) ? row : -1;
     if (current == m_current) {
@@ -338,7 +352,26 @@ void list_box::bind(list_box_control* control) {
 void list_box::ResetContent() {
     m_reset = true;
     m_rebuild = false;
+    m_removed = 0;
     m_added.clear();
+}
+
+void list_box::RemoveLastString() {
+    if (!m_added.empty()) {
+        m_added.pop_back();
+    } else if (m_rebuild) {
+        // The rebuild's rows are not known before the flush: take the last one then.
+        m_rebuild = false;
+        m_reset = true;
+        if (m_source) {
+            m_source(m_added);
+        }
+        if (!m_added.empty()) {
+            m_added.pop_back();
+        }
+    } else if (!m_reset) {
+        ++m_removed;
+    }
 }
 
 void list_box::AddString(std::int32_t value) {
@@ -348,6 +381,7 @@ void list_box::AddString(std::int32_t value) {
 void list_box::Rebuild() {
     m_rebuild = true;
     m_reset = false;
+    m_removed = 0;
     m_added.clear();
 }
 
@@ -365,10 +399,12 @@ bool list_box::flush() {
     } else if (m_reset) {
         m_control->replace(std::move(m_added));
     } else {
+        m_control->removeLast(m_removed);
         m_control->append(m_added);
     }
     m_reset = false;
     m_rebuild = false;
+    m_removed = 0;
     m_added.clear();
     return true;
 }

@@ -25,6 +25,8 @@ class list_box_control final : public QAbstractScrollArea {
     void setFormatter(formatter format);
     void replace(std::vector<std::int32_t> rows);
     void append(std::span<const std::int32_t> rows);
+    // Takes up to count rows off the end.
+    void removeLast(std::size_t count);
 
     int count() const { return static_cast<int>(m_rows.size()); }
     QString text(int row) const;
@@ -100,10 +102,12 @@ class list_box {
 
     void ResetContent();
     void AddString(std::int32_t value);
+    // Takes the last row off, as deleting it by its index would.
+    void RemoveLastString();
     // A reset followed by one row per element of the source, as it stands at the flush.
     void Rebuild();
 
-    bool pending() const { return m_reset || m_rebuild || !m_added.empty(); }
+    bool pending() const { return m_reset || m_rebuild || m_removed > 0 || !m_added.empty(); }
     // Applies what is pending; returns whether the rows changed.
     bool flush();
 
@@ -117,5 +121,7 @@ class list_box {
     list_box_control* m_control = nullptr;
     bool m_reset = false;
     bool m_rebuild = false;
+    // Rows to take off the end of what the control shows, before m_added comes.
+    std::size_t m_removed = 0;
     std::vector<std::int32_t> m_added;
 };

@@ -59,8 +59,8 @@ window_choices readChoices(QSettings& settings) {
     settings.beginGroup(kChoicesSection);
     bool ok = false;
     const int zoom = settings.value(kZoomEntry).toInt(&ok);
-    if (ok && std::ranges::find(window_choices::kZoomLevels, zoom) !=
-                  window_choices::kZoomLevels.end()) {
+    if (ok &&
+        std::ranges::find(window_choices::kZoomLevels, zoom) != window_choices::kZoomLevels.end()) {
         choices.zoomPercent = zoom;
     }
     const int speed = settings.value(kSpeedEntry).toInt(&ok);
