@@ -32,7 +32,7 @@
 #include "framework/list_control.h"
 #include "framework/menus.h"
 #include "resource.h"
-#include "source_map.h"
+#include "source_lines.h"
 #include "source_panel.h"
 #include "tests_menu.h"
 
@@ -719,7 +719,7 @@ void CMainFrame::findSource(const QString& machinePath) {
     m_sourcePanel->clearErrors();
     const auto text = m_sourceFiles.hasSource() ? readSource(m_sourceFiles) : std::nullopt;
     if (text) {
-        showSourceText(*text);
+        showSource(*text);
         m_sourceWatcher.addPath(m_sourceFiles.source());
     } else {
         m_sourcePanel->clearSource();
@@ -730,9 +730,9 @@ void CMainFrame::findSource(const QString& machinePath) {
     updateSidePanel();
 }
 
-void CMainFrame::showSourceText(const QString& text) {
-    m_sourcePanel->showSource(QFileInfo(m_sourceFiles.source()).fileName(), text);
-    m_lineOfMailbox = mailboxLines(text).value_or(std::vector<int>());
+void CMainFrame::showSource(const source_text& source) {
+    m_sourcePanel->showSource(QFileInfo(m_sourceFiles.source()).fileName(), source.text);
+    m_lineOfMailbox = mailboxLines(source.bytes).value_or(std::vector<int>());
     m_sourcePanel->view().setLineMailboxes(
         lineMailboxes(m_lineOfMailbox, m_sourcePanel->view().blockCount()));
 }
@@ -827,12 +827,12 @@ void CMainFrame::OnReassemble() {
     const source_files files = m_sourceFiles;
     const auto text = readSource(files);
     const std::vector<int> lineOfMailbox =
-        text ? mailboxLines(*text).value_or(std::vector<int>()) : std::vector<int>();
+        text ? mailboxLines(text->bytes).value_or(std::vector<int>()) : std::vector<int>();
     const assembly_outcome outcome = reassemble(files, lineOfMailbox);
     if (!outcome.assembled) {
         // Nothing is loaded: the panel shows the source as it now is and what is wrong.
         if (text) {
-            showSourceText(*text);
+            showSource(*text);
         }
         std::vector<source_panel::error_entry> errors;
         for (const auto& message : outcome.messages) {

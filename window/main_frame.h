@@ -104,7 +104,7 @@ class CMainFrame final : public QMainWindow, public document_host, public comman
     void updateFilesStatus();
     // After a machine file was read: its source, if one is beside it, goes to the panel.
     void findSource(const QString& machinePath);
-    void showSourceText(const QString& text);
+    void showSource(const source_text& source);
     void updateSourceNotice();
     void updateSidePanel();
     void showBreakpoints();

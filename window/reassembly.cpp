@@ -56,19 +56,21 @@ source_files sourceFilesOf(const QString& machinePath) {
     return files;
 }
 
-std::optional<QString> readSource(const source_files& files) {
+std::optional<source_text> readSource(const source_files& files) {
     QFile file(files.source());
     if (!file.open(QIODevice::ReadOnly)) {
         return std::nullopt;
     }
-    QString text = QString::fromUtf8(file.readAll());
+    source_text source{file.readAll(), {}};
+    QString& text = source.text;
+    text = QString::fromUtf8(source.bytes);
     // Lines end at a line feed; a carriage return before it belongs to no word.
     text.remove(u'\r');
     // The line end of the last line starts no line of its own.
     if (text.endsWith(u'\n')) {
         text.chop(1);
     }
-    return text;
+    return source;
 }
 
 int messageLine(const QString& message, const QString& source,
@@ -107,7 +109,7 @@ assembly_outcome reassemble(const source_files& files, const std::vector<int>& l
     outcome.assembled = !result.failed && result.write_error.empty();
     if (result.failed) {
         QFile errors(files.errors());
-        const QString source = readSource(files).value_or(QString());
+        const QString source = readSource(files).value_or(source_text{}).text;
         if (errors.open(QIODevice::ReadOnly)) {
             for (const QString& text : QString::fromUtf8(errors.readAll()).split(u'\n')) {
                 if (!text.trimmed().isEmpty()) {

@@ -3,6 +3,7 @@
 // The source beside a machine file, and its assembly in the window's own process with the
 // code Quorrel runs, writing the same three files.
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 
@@ -23,8 +24,13 @@ struct source_files {
 
 source_files sourceFilesOf(const QString& machinePath);
 
-// The source's text, or nothing when it cannot be read.
-std::optional<QString> readSource(const source_files& files);
+struct source_text {
+    QByteArray bytes;  // as the assembler reads them
+    QString text;      // as the panel shows them
+};
+
+// The source, or nothing when it cannot be read.
+std::optional<source_text> readSource(const source_files& files);
 
 struct assembly_message {
     QString text;

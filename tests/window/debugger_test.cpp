@@ -13,7 +13,7 @@
 #include "debug_controller.h"
 #include "framework/change_marks.h"
 #include "resource.h"
-#include "source_map.h"
+#include "source_lines.h"
 #include "source_panel.h"
 #include "window_fixture.h"
 
@@ -264,7 +264,7 @@ class SourceLinesTest : public DebuggerTest {
         if (IsSkipped()) {
             return;
         }
-        if (!mailboxLines(QString::fromUtf8(kCountdown))) {
+        if (!mailboxLines(QByteArray(kCountdown))) {
             GTEST_SKIP() << "the assembler does not tell the source line of a mailbox yet";
         }
     }

@@ -2,14 +2,14 @@
 
 // Which source line each mailbox's statement stands on, as the assembler numbers them.
 
-#include <QString>
+#include <QByteArray>
 
 #include <optional>
 #include <vector>
 
 // Index: mailbox; value: its line from 1, or 0 for a mailbox no line fills. Nothing while
 // the assembler offers no such map.
-std::optional<std::vector<int>> mailboxLines(const QString& source);
+std::optional<std::vector<int>> mailboxLines(const QByteArray& source);
 
 // The same map the other way round: index line - 1, value the mailbox or -1.
 std::vector<int> lineMailboxes(const std::vector<int>& lineOfMailbox, int lineCount);

@@ -1,8 +1,8 @@
-#include "source_map.h"
+#include "source_lines.h"
 
 #include <algorithm>
 
-std::optional<std::vector<int>> mailboxLines(const QString&) {
+std::optional<std::vector<int>> mailboxLines(const QByteArray&) {
     // The assembler does not offer the map yet.
     return std::nullopt;
 }
