@@ -25,13 +25,15 @@ std::optional<stage> run_stages(std::FILE* source, std::FILE* machine, std::FILE
 struct file_result {
     // The stage that failed, or nothing when the machine file was written.
     std::optional<stage> failed;
-    // Why an output file could not be written in full ("cannot write prog.zem: ..."), or
-    // empty when all were.
-    std::string write_error;
+    // Why a file could not be opened, read or written in full ("cannot write prog.zem:
+    // No space left on device"), or empty when every file was.
+    std::string file_error;
 };
 
 // Assembles base_name + ".asm" into the machine file ".zem", the listing ".dbg" and the
-// error file ".err" next to it, as Quorrel does once it has the name.
+// error file ".err" next to it, as Quorrel does once it has the name. Each output takes
+// the old file's place only once it is complete; when a file could not be read or written
+// in full the run fails and the machine file is left empty.
 file_result assemble_files(const std::string& base_name);
 
 struct memory_result {

@@ -1,11 +1,13 @@
 // Quorrel: the console program around the assembly. It takes the base name from its
 // command line or asks for it, and names on the console the stage that stopped the run.
+#include <csignal>
 #include <cstdio>
 #include <optional>
 #include <string>
 
 #include "assembly.h"
 #include "options.h"
+#include "output_file.h"
 
 namespace {
 
@@ -21,6 +23,22 @@ std::string read_base_name() {
         line += static_cast<char>(c);
     }
     return line;
+}
+
+// An interrupted run leaves no temporary file behind.
+extern "C" void end_by_signal(int signal_number) {
+    quorrel::remove_temporary_files();
+    std::signal(signal_number, SIG_DFL);
+    std::raise(signal_number);
+}
+
+void remove_temporary_files_on_signals() {
+    for (const int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
+        // A signal the caller chose to ignore stays ignored.
+        if (std::signal(signal_number, end_by_signal) == SIG_IGN) {
+            std::signal(signal_number, SIG_IGN);
+        }
+    }
 }
 
 std::string ask_base_name() {
@@ -48,6 +66,7 @@ int main(int argc, char* argv[]) {
         return *status;
     }
 
+    remove_temporary_files_on_signals();
     const quorrel::file_result result =
         quorrel::assemble_files(name_option->count() > 0 ? given_name : ask_base_name());
     int status = assembled;
@@ -55,8 +74,10 @@ int main(int argc, char* argv[]) {
         std::fputs(quorrel::abort_line(*result.failed).c_str(), stdout);
         status = stage_failed;
     }
-    if (!result.write_error.empty()) {
-        std::fprintf(stderr, "Quorrel: %s\n", result.write_error.c_str());
+    // The console line comes first, also when both streams go to one terminal.
+    std::fflush(stdout);
+    if (!result.file_error.empty()) {
+        std::fprintf(stderr, "Quorrel: %s\n", result.file_error.c_str());
         status = stage_failed;
     }
     if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {

@@ -1,0 +1,135 @@
+#pragma once
+
+// Runs the real Quorrel in a folder of its own, with its three standard streams in files,
+// for the golden cases and the hostile-file tests.
+
+#include <fcntl.h>
+#include <grp.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "test_files.h"
+
+namespace quorrel_run {
+
+namespace fs = std::filesystem;
+
+// The user a root test runs Quorrel as, so that file permissions apply to it.
+inline constexpr uid_t nobody = 65534;
+
+struct options {
+    std::vector<std::string> args;
+    std::string stdin_bytes;
+    // Runs Quorrel as nobody when the test runs as root.
+    bool unprivileged = false;
+    // A cap on the address space (bytes), when set.
+    std::optional<rlim_t> memory_limit;
+    // Sends kill_signal after this long, when set.
+    std::optional<std::chrono::microseconds> stop_after;
+    int kill_signal = SIGKILL;
+};
+
+struct outcome {
+    std::string stdout_bytes;
+    std::string stderr_bytes;
+    int exit_status = -1;  // 128 + the signal's number when a signal ended it
+    bool stopped = false;  // ended by the signal of stop_after
+    long max_resident_kb = 0;
+};
+
+inline outcome run(const fs::path& work, const fs::path& scratch, const options& how) {
+    const fs::path in_path = scratch / "stdin";
+    const fs::path out_path = scratch / "stdout";
+    const fs::path err_path = scratch / "stderr";
+    test_support::writeFile(in_path, how.stdin_bytes);
+
+    std::vector<std::string> owned = how.args;
+    std::string program = QUORREL_EXECUTABLE;
+    std::vector<char*> argv{program.data()};
+    for (std::string& arg : owned) {
+        argv.push_back(arg.data());
+    }
+    argv.push_back(nullptr);
+    const bool drop_root = how.unprivileged && geteuid() == 0;
+
+    const pid_t child = fork();
+    if (child == 0) {
+        const int in = open(in_path.c_str(), O_RDONLY);
+        const int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 ||
+            dup2(err, 2) < 0 || chdir(work.c_str()) != 0) {
+            _exit(127);
+        }
+        if (drop_root && (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 ||
+                          setuid(nobody) != 0)) {
+            _exit(126);
+        }
+        if (how.memory_limit) {
+            const rlimit limit{*how.memory_limit, *how.memory_limit};
+            if (setrlimit(RLIMIT_AS, &limit) != 0) {
+                _exit(125);
+            }
+        }
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+
+    outcome result;
+    int status = 0;
+    rusage usage{};
+    if (child > 0) {
+        pid_t ended = 0;
+        if (how.stop_after) {
+            const auto deadline = std::chrono::steady_clock::now() + *how.stop_after;
+            while ((ended = wait4(child, &status, WNOHANG, &usage)) == 0 &&
+                   std::chrono::steady_clock::now() < deadline) {
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            }
+            if (ended == 0) {
+                kill(child, how.kill_signal);
+                result.stopped = true;
+            }
+        }
+        if (ended == 0) {
+            ended = wait4(child, &status, 0, &usage);
+        }
+        if (ended == child) {
+            result.exit_status =
+                WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            result.max_resident_kb = usage.ru_maxrss;
+        }
+    }
+    result.stdout_bytes = test_support::readFileIfPresent(out_path).value_or("");
+    result.stderr_bytes = test_support::readFileIfPresent(err_path).value_or("");
+    return result;
+}
+
+// Hands a folder and everything in it to nobody, and lets nobody reach the scratch folder
+// above it, for a run as nobody.
+inline void give_to_nobody(const fs::path& scratch, const fs::path& work) {
+    if (geteuid() != 0) {
+        return;
+    }
+    fs::permissions(scratch, fs::perms::others_exec | fs::perms::group_exec,
+                    fs::perm_options::add);
+    if (chown(work.c_str(), nobody, nobody) != 0) {
+        throw std::runtime_error("cannot hand " + work.string() + " to nobody");
+    }
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(work)) {
+        if (lchown(entry.path().c_str(), nobody, nobody) != 0) {
+            throw std::runtime_error("cannot hand " + entry.path().string() + " to nobody");
+        }
+    }
+}
+
+}  // namespace quorrel_run
