@@ -279,8 +279,9 @@ void output_file::discard() {
 }
 
 void remove_temporary_files() noexcept {
+    // The names stay noted: their owners free them, if the program goes on at all.
     for (std::atomic<char*>& slot : pending_names) {
-        if (char* name = slot.exchange(nullptr)) {
+        if (const char* name = slot.load()) {
             ::unlink(name);
         }
     }

@@ -1,5 +1,6 @@
 #include "source_line.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace quorrel {
@@ -12,10 +13,13 @@ bool line_scanner::fill() {
 
 bool line_scanner::next(source_line& line, line_part wanted) {
     line.head.clear();
-    line.word_count = 0;
-    for (source_word& word : line.words) {
-        word = source_word{};
+    // Only the words the line before had need clearing.
+    const std::size_t used = std::min(line.words.size(), static_cast<std::size_t>(line.word_count));
+    for (std::size_t k = 0; k < used; ++k) {
+        line.words[k].text.clear();
+        line.words[k].column = line.words[k].length = 0;
     }
+    line.word_count = 0;
     line.shown.clear();
     line.cut = false;
 

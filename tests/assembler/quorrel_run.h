@@ -10,8 +10,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
@@ -33,18 +36,38 @@ struct options {
     bool unprivileged = false;
     // A cap on the address space (bytes), when set.
     std::optional<rlim_t> memory_limit;
-    // Sends kill_signal after this long, when set.
+    // Sends kill_signal after this long, or once stop_now says so, when set.
     std::optional<std::chrono::microseconds> stop_after;
+    std::function<bool()> stop_now;
     int kill_signal = SIGKILL;
 };
+
+inline options with_args(std::vector<std::string> args) {
+    options how;
+    how.args = std::move(args);
+    return how;
+}
 
 struct outcome {
     std::string stdout_bytes;
     std::string stderr_bytes;
     int exit_status = -1;  // 128 + the signal's number when a signal ended it
     bool stopped = false;  // ended by the signal of stop_after
+    // The peak resident memory of the program, as last seen while it ran (the child's own
+    // resource usage would count the test's memory from before the program started).
     long max_resident_kb = 0;
 };
+
+// The high-water mark of a running process's resident memory, or 0 once it has gone.
+inline long resident_high_water_kb(pid_t process) {
+    std::ifstream status("/proc/" + std::to_string(process) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("VmHWM:")) {
+            return std::stol(line.substr(6));
+        }
+    }
+    return 0;
+}
 
 inline outcome run(const fs::path& work, const fs::path& scratch, const options& how) {
     const fs::path in_path = scratch / "stdin";
@@ -86,27 +109,29 @@ inline outcome run(const fs::path& work, const fs::path& scratch, const options&
 
     outcome result;
     int status = 0;
-    rusage usage{};
     if (child > 0) {
+        const auto deadline = how.stop_after ? std::chrono::steady_clock::now() + *how.stop_after
+                                             : std::chrono::steady_clock::time_point::max();
         pid_t ended = 0;
-        if (how.stop_after) {
-            const auto deadline = std::chrono::steady_clock::now() + *how.stop_after;
-            while ((ended = wait4(child, &status, WNOHANG, &usage)) == 0 &&
-                   std::chrono::steady_clock::now() < deadline) {
-                std::this_thread::sleep_for(std::chrono::microseconds(200));
+        while ((ended = waitpid(child, &status, WNOHANG)) == 0) {
+            // Only a program that has exec'd counts, not the test's copy before it.
+            std::error_code ignored;
+            if (fs::read_symlink("/proc/" + std::to_string(child) + "/exe", ignored) ==
+                fs::weakly_canonical(program, ignored)) {
+                result.max_resident_kb =
+                    std::max(result.max_resident_kb, resident_high_water_kb(child));
             }
-            if (ended == 0) {
+            if (std::chrono::steady_clock::now() >= deadline || (how.stop_now && how.stop_now())) {
                 kill(child, how.kill_signal);
                 result.stopped = true;
+                ended = waitpid(child, &status, 0);
+                break;
             }
-        }
-        if (ended == 0) {
-            ended = wait4(child, &status, 0, &usage);
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
         if (ended == child) {
             result.exit_status =
                 WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            result.max_resident_kb = usage.ru_maxrss;
         }
     }
     result.stdout_bytes = test_support::readFileIfPresent(out_path).value_or("");
