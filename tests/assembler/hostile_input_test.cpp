@@ -136,6 +136,23 @@ INSTANTIATE_TEST_SUITE_P(
         large_case{"MegabyteLineWithoutLineEnd", std::string(program) + megabyte, "", 0}),
     [](const testing::TestParamInfo<large_case>& info) { return info.param.name; });
 
+// A disk that fills up while the machine file is written, with a good old one beside it.
+TEST_F(HostileInput, FullDiskLeavesNoGoodLookingMachineFile) {
+    writeFile(m_work / "prog.asm", program);
+    writeFile(m_work / "prog.zem", program_machine_file());
+    quorrel_run::options how = quorrel_run::with_args({"prog"});
+    how.file_size_limit = 1000;  // the listing fits, the machine file does not
+    const quorrel_run::outcome result = quorrel_run::run(m_work, m_scratch.path(), how);
+
+    EXPECT_EQ(result.exit_status, 1);
+    EXPECT_EQ(result.stdout_bytes, "");
+    EXPECT_EQ(result.stderr_bytes, "Quorrel: cannot write prog.zem: File too large\n");
+    EXPECT_EQ(readFile(m_work / "prog.zem"), "");
+    EXPECT_EQ(readFile(m_work / "prog.err"), "");
+    EXPECT_EQ(names_in(m_work), (std::set<std::string>{"prog.asm", "prog.zem", "prog.dbg",
+                                                       "prog.err"}));
+}
+
 // Input that never ends: Quorrel keeps reading at constant memory until it is stopped, and
 // leaves nothing behind.
 struct endless_case {

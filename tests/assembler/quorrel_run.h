@@ -36,6 +36,8 @@ struct options {
     bool unprivileged = false;
     // A cap on the address space (bytes), when set.
     std::optional<rlim_t> memory_limit;
+    // A cap on the size of any file written (bytes), when set: a write past it fails.
+    std::optional<rlim_t> file_size_limit;
     // Sends kill_signal after this long, or once stop_now says so, when set.
     std::optional<std::chrono::microseconds> stop_after;
     std::function<bool()> stop_now;
@@ -100,6 +102,12 @@ inline outcome run(const fs::path& work, const fs::path& scratch, const options&
         if (how.memory_limit) {
             const rlimit limit{*how.memory_limit, *how.memory_limit};
             if (setrlimit(RLIMIT_AS, &limit) != 0) {
+                _exit(125);
+            }
+        }
+        if (how.file_size_limit) {
+            const rlimit limit{*how.file_size_limit, *how.file_size_limit};
+            if (signal(SIGXFSZ, SIG_IGN) == SIG_ERR || setrlimit(RLIMIT_FSIZE, &limit) != 0) {
                 _exit(125);
             }
         }
