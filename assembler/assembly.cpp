@@ -27,24 +27,35 @@ constexpr std::array<std::string_view, 4> stage_names = {"open_files", "get_data
 // no stream outlives the run in the tables.
 class stream_binding {
   public:
-    stream_binding(std::FILE* source, std::FILE* machine, std::FILE* debug, std::FILE* error) {
+    stream_binding(std::FILE* source, std::FILE* machine, std::FILE* debug, std::FILE* error,
+                   const assembly_options& options) {
         source_file = source;
         machine_file = machine;
         debug_file = debug;
         error_file = error;
+        listing_with_source_lines = options.listing_with_source_lines;
     }
-    ~stream_binding() { source_file = machine_file = debug_file = error_file = nullptr; }
+    ~stream_binding() {
+        source_file = machine_file = debug_file = error_file = nullptr;
+        listing_with_source_lines = false;
+    }
     stream_binding(const stream_binding&) = delete;
     stream_binding& operator=(const stream_binding&) = delete;
 };
 
 // fopen accepts a directory for reading; it is still no source that can be read.
-std::FILE* open_source(const std::string& name) {
+std::FILE* open_source(const std::string& name, std::string& why_not) {
     std::error_code ignored;
+    std::FILE* file = nullptr;
     if (std::filesystem::is_directory(name, ignored)) {
-        return nullptr;
+        errno = EISDIR;
+    } else {
+        file = std::fopen(name.c_str(), "r");
     }
-    return std::fopen(name.c_str(), "r");
+    if (file == nullptr) {
+        why_not = "cannot open " + name + ": " + std::generic_category().message(errno);
+    }
+    return file;
 }
 
 // The four files of one base name: the source, then the machine file, the listing and the
@@ -67,7 +78,7 @@ class file_set {
     // place empty, the others are not touched. 0 when all four are open, else 1 with the
     // reason in why_not.
     int open_files(std::string& why_not) {
-        if ((m_source = open_source(m_source_name)) == nullptr) {
+        if ((m_source = open_source(m_source_name, why_not)) == nullptr) {
             return 1;
         }
         for (std::size_t k = 0; k < m_outputs.size(); ++k) {
@@ -169,8 +180,8 @@ std::string abort_line(stage failed) {
 }
 
 std::optional<stage> run_stages(std::FILE* source, std::FILE* machine, std::FILE* debug,
-                                std::FILE* error) {
-    const stream_binding streams(source, machine, debug, error);
+                                std::FILE* error, const assembly_options& options) {
+    const stream_binding streams(source, machine, debug, error, options);
     reset_tables();
     if (get_data() != 0) {
         return stage::get_data;
@@ -185,19 +196,20 @@ std::optional<stage> run_stages(std::FILE* source, std::FILE* machine, std::FILE
     return std::nullopt;
 }
 
-file_result assemble_files(const std::string& base_name) {
+file_result assemble_files(const std::string& base_name, const assembly_options& options) {
     file_set files(base_name);
     file_result result;
     if (files.open_files(result.file_error) != 0) {
         result.failed = stage::open_files;
         return result;
     }
-    result.failed = run_stages(files.source(), files.machine(), files.debug(), files.error());
+    result.failed =
+        run_stages(files.source(), files.machine(), files.debug(), files.error(), options);
     result.file_error = files.close_files(!result.failed);
     return result;
 }
 
-memory_result assemble_in_memory(std::string_view source) {
+memory_result assemble_in_memory(std::string_view source, const assembly_options& options) {
     // A stream opened for reading never writes to its buffer; an empty one still needs one.
     static const char no_bytes = 0;
     char* bytes = const_cast<char*>(source.empty() ? &no_bytes : source.data());
@@ -211,7 +223,8 @@ memory_result assemble_in_memory(std::string_view source) {
     memory_stream error;
 
     memory_result result;
-    result.failed = run_stages(source_stream.get(), machine.file(), debug.file(), error.file());
+    result.failed =
+        run_stages(source_stream.get(), machine.file(), debug.file(), error.file(), options);
     result.machine_file_text = machine.close();
     result.listing_text = debug.close();
     result.error_file_text = error.close();

@@ -9,16 +9,12 @@ namespace quorrel {
 
 namespace {
 
-bool is_operandless(std::string_view word) {
-    return word == "STOP" || word == "stop" || word == "READ" || word == "read" ||
-           word == "PRINT" || word == "print";
-}
-
 // Past the 100th record the line is only counted: the checker reports the overflow.
-void store_record(std::string_view jump_name, std::string_view action,
+void store_record(const source_line& line, std::string_view jump_name, std::string_view action,
                   std::string_view action_pointer) {
     if (file_data_count < mailbox_count) {
         file_data& record = file_data_table[file_data_count];
+        record.source_line = line.number + 1;
         copy_string(jump_name, record.jump_name);
         copy_string(action, record.action);
         copy_string(action_pointer, record.action_pointer);
@@ -67,19 +63,26 @@ statement_fit file_statement(const source_line& line, std::vector<MB_data>& DC_r
                 MB_data& data = DC_rows.emplace_back();
                 copy_string(line.word(2), data.MB_name);
                 copy_string(line.word_count == 3 ? line.word(3) : three_zero, data.MB_value);
+                data.source_line = line.number + 1;
             }
             break;
         case statement_kind::labelled:
-            store_record(line.word(1), line.word(2), line.word_count == 3 ? line.word(3) : "");
+            store_record(line, line.word(1), line.word(2),
+                         line.word_count == 3 ? line.word(3) : "");
             break;
         case statement_kind::plain:
-            store_record("", line.word(1), line.word_count == 2 ? line.word(2) : "");
+            store_record(line, "", line.word(1), line.word_count == 2 ? line.word(2) : "");
             break;
     }
     return statement_fit::stored;
 }
 
 }  // namespace
+
+bool is_operandless(std::string_view word) {
+    return word == "STOP" || word == "stop" || word == "READ" || word == "read" ||
+           word == "PRINT" || word == "print";
+}
 
 bool is_header(const source_line& line) {
     return line.head.starts_with(".ZEM") || line.head.starts_with(".zem");

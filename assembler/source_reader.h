@@ -12,6 +12,9 @@ namespace quorrel {
 // lines whose word count does not fit their form. 0 when nothing was reported, else 1.
 int get_data();
 
+// The six mnemonics that stand without an operand, compared exactly.
+bool is_operandless(std::string_view word);
+
 // The line that starts the statements, and the one that ends them.
 bool is_header(const source_line& line);
 bool is_terminator(const source_line& line);
