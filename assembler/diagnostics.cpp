@@ -91,15 +91,36 @@ std::string mnemonic_list() {
     std::string list;
     const std::size_t count = commands.size() / 2;
     for (std::size_t k = 0; k < count; ++k) {
-        list += std::string(commands[k].word) +
-                (k + 2 < count ? ", " : k + 2 == count ? " and " : "");
+        list += std::string(commands[k].word) + (k + 2 < count    ? ", "
+                                                 : k + 2 == count ? " and "
+                                                                  : "");
     }
     return list;
 }
 
-// B, BZ and BP.
+// How an instruction hands on to the next, by its operation code.
+enum class flow { stops, goes_on, branches, branches_or_goes_on, stores };
+
+flow flow_of(const command& operation) {
+    const std::string_view code = operation.code_num;
+    if (code == "000") {
+        return flow::stops;
+    }
+    if (code == "6") {
+        return flow::branches;
+    }
+    if (code == "7" || code == "8") {
+        return flow::branches_or_goes_on;
+    }
+    if (code == "3" || code == "4") {
+        return flow::stores;
+    }
+    return flow::goes_on;
+}
+
 bool is_branch(const command& operation) {
-    return operation.code_num == "6" || operation.code_num == "7" || operation.code_num == "8";
+    const flow kind = flow_of(operation);
+    return kind == flow::branches || kind == flow::branches_or_goes_on;
 }
 
 // A known mnemonic written in mixed case, such as Add.
@@ -208,8 +229,7 @@ void analysis::read(std::FILE* source) {
         if (!header_found) {
             header_found = is_header(line);
             const placed_word first = place(line, 1);
-            if (!header_found && !header_look_alike &&
-                lower_case(first.text).starts_with(".zem")) {
+            if (!header_found && !header_look_alike && lower_case(first.text).starts_with(".zem")) {
                 header_look_alike =
                     make(severity::error, stage::get_data, first, line.shown,
                          "no header line: " + quoted(first.text) + " is not the header",
@@ -233,10 +253,10 @@ void analysis::read(std::FILE* source) {
                        "the program starts after a line that begins with `.zem` or `.ZEM`"));
     }
     if (!terminated) {
-        now(make(severity::error, stage::get_data, end_of_file, last_shown,
-                 "no terminator line `.end` in the source",
-                 header_found ? "the program ends with a line that begins with `.END` or `.end`"
-                              : ""));
+        now(make(
+            severity::error, stage::get_data, end_of_file, last_shown,
+            "no terminator line `.end` in the source",
+            header_found ? "the program ends with a line that begins with `.END` or `.end`" : ""));
     }
 }
 
@@ -331,8 +351,8 @@ void analysis::too_many(const source_line& line, statement_kind kind) {
     if (first.text.starts_with('.')) {
         const bool data = upper_case(first.text) == ".DC";
         now(make(severity::error, stage::get_data, first, line.shown,
-                 std::string("too many parameters: an indented ") +
-                     (data ? "`.DC`" : "label") + " is read as a mnemonic",
+                 std::string("too many parameters: an indented ") + (data ? "`.DC`" : "label") +
+                     " is read as a mnemonic",
                  data ? "a data definition starts in column 1" : "a label starts in column 1"));
         return;
     }
@@ -344,8 +364,7 @@ void analysis::too_many(const source_line& line, statement_kind kind) {
         return;
     }
     now(make(severity::error, stage::get_data, place(line, 3), line.shown,
-             "too many parameters: an instruction holds a mnemonic and an operand",
-             comment_hint));
+             "too many parameters: an instruction holds a mnemonic and an operand", comment_hint));
 }
 
 std::optional<std::size_t> analysis::data_named(std::string_view name) const {
@@ -406,8 +425,7 @@ void analysis::check() {
             continue;
         }
         const value_check value = check_data_value(data.value.text);
-        const std::string range_hint =
-            "a value is -500 to 499, or 0 to 999 as a mailbox holds it";
+        const std::string range_hint = "a value is -500 to 499, or 0 to 999 as a mailbox holds it";
         if (value.non_numeric > 0) {
             later(make(severity::error, stage::error_check, data.value, data.shown,
                        "the value " + quoted(data.value.text) + " is not a number",
@@ -433,10 +451,10 @@ void analysis::check() {
         }
         const auto [first, inserted] = labels.emplace(label.text, k);
         if (!inserted) {
-            later(make(severity::error, stage::error_check, label, m_code[k].shown,
-                       "the label " + quoted(label.text) + " is defined again",
-                       "it is first defined on line " +
-                           std::to_string(m_code[first->second].label.line)));
+            later(make(
+                severity::error, stage::error_check, label, m_code[k].shown,
+                "the label " + quoted(label.text) + " is defined again",
+                "it is first defined on line " + std::to_string(m_code[first->second].label.line)));
         }
     }
     std::map<std::string, std::size_t> names;
@@ -444,17 +462,16 @@ void analysis::check() {
         const placed_word& name = m_data[k].name;
         const auto [first, inserted] = names.emplace(name.text, k);
         if (!inserted) {
-            later(make(severity::error, stage::error_check, name, m_data[k].shown,
-                       "the data item " + quoted(name.text) + " is defined again",
-                       "it is first defined on line " +
-                           std::to_string(m_data[first->second].name.line)));
+            later(make(
+                severity::error, stage::error_check, name, m_data[k].shown,
+                "the data item " + quoted(name.text) + " is defined again",
+                "it is first defined on line " + std::to_string(m_data[first->second].name.line)));
         }
         // Labels keep their dot here, so only a data name with a dot can meet one.
         if (const auto label = labels.find(name.text); label != labels.end()) {
             later(make(severity::error, stage::error_check, name, m_data[k].shown,
                        quoted(name.text) + " names both a label and a data item",
-                       "the label is on line " +
-                           std::to_string(m_code[label->second].label.line) +
+                       "the label is on line " + std::to_string(m_code[label->second].label.line) +
                            "; a data name is written without a dot"));
         }
     }
@@ -485,8 +502,8 @@ void analysis::generate() {
         }
         std::string hint = "define it with `.DC " + printable(operand) +
                            "`, or label an instruction `." + printable(operand) + "`";
-        const bool digits = !operand.empty() &&
-                            operand.find_first_not_of("-+0123456789") == std::string::npos;
+        const bool digits =
+            !operand.empty() && operand.find_first_not_of("-+0123456789") == std::string::npos;
         if (digits) {
             hint = "a mailbox number is 0 to 99, in at most three digits";
         } else if (operand.starts_with('.') && label_named(operand.substr(1))) {
@@ -536,9 +553,10 @@ void analysis::warn() {
                 break;
         }
     }
+    // A name defined again is reported as such; only its first definition can be unused.
     for (std::size_t k = 0; k < code_count; ++k) {
         const placed_word& label = m_code[k].label;
-        if (label.present() && !label_used[k]) {
+        if (label.present() && !label_used[k] && label_named(label.text.substr(1)) == k) {
             const std::string name = label.text.substr(1);
             const std::optional<std::size_t> data = data_named(name);
             later(make(severity::warning, std::nullopt, label, m_code[k].shown,
@@ -549,7 +567,7 @@ void analysis::warn() {
         }
     }
     for (std::size_t k = 0; k < data_used.size(); ++k) {
-        if (!data_used[k]) {
+        if (!data_used[k] && data_named(m_data[k].name.text) == k) {
             later(make(severity::warning, std::nullopt, m_data[k].name, m_data[k].shown,
                        "the data item " + quoted(m_data[k].name.text) + " is never used"));
         }
@@ -558,8 +576,9 @@ void analysis::warn() {
     // The data item in a mailbox, if one is there.
     const auto data_at = [&](long mailbox) -> const data_line* {
         const long k = mailbox - m_code_count;
-        return k >= 0 && k < static_cast<long>(data_in_mailboxes()) ? &m_data[static_cast<std::size_t>(k)]
-                                                                      : nullptr;
+        return k >= 0 && k < static_cast<long>(data_in_mailboxes())
+                   ? &m_data[static_cast<std::size_t>(k)]
+                   : nullptr;
     };
     for (std::size_t k = 0; k < code_count; ++k) {
         const code_line& code = m_code[k];
@@ -580,7 +599,13 @@ void analysis::warn() {
     // Where each instruction goes on; a program whose flow is not known gets no warnings
     // about it.
     bool flow_known = m_code_count <= mailbox_count && code_count > 0;
-    std::vector<std::vector<long>> next(code_count);
+    // The mailboxes each instruction can hand on to; the last is the next one when it can
+    // go on without a branch.
+    struct successors {
+        std::vector<long> to;
+        bool goes_on = false;
+    };
+    std::vector<successors> next(code_count);
     for (std::size_t k = 0; k < code_count && flow_known; ++k) {
         const code_line& code = m_code[k];
         const command* operation = find_command(code.mnemonic.text);
@@ -589,29 +614,27 @@ void analysis::warn() {
             break;
         }
         const long after = static_cast<long>(k) + 1;
-        const std::string_view code_num = operation->code_num;
-        if (!takes_mailbox(operation)) {
-            if (code_num != "000") {
-                next[k].push_back(after);
-            }
+        const flow kind = flow_of(*operation);
+        if (kind == flow::stops) {
             continue;
         }
-        const std::optional<long> target = mailbox_of(code.operand.text);
-        if (!target) {
+        const std::optional<long> target =
+            takes_mailbox(operation) ? mailbox_of(code.operand.text) : std::optional<long>();
+        if (takes_mailbox(operation) && !target) {
             flow_known = false;
             break;
         }
-        if (code_num == "3" || code_num == "4") {
-            // A program that writes into its own code may branch anywhere.
-            flow_known = flow_known && *target >= m_code_count;
-            next[k].push_back(after);
-        } else if (code_num == "6") {
-            next[k].push_back(*target);
-        } else if (code_num == "7" || code_num == "8") {
-            next[k].push_back(*target);
-            next[k].push_back(after);
-        } else {
-            next[k].push_back(after);
+        const long to = target.value_or(mailbox_count);
+        if (kind == flow::branches || kind == flow::branches_or_goes_on) {
+            next[k].to.push_back(to);
+        }
+        if (kind != flow::branches) {
+            next[k].to.push_back(after);
+            next[k].goes_on = true;
+        }
+        // A program that writes into its own code may branch anywhere.
+        if (kind == flow::stores && to < m_code_count) {
+            flow_known = false;
         }
     }
     if (!flow_known) {
@@ -623,19 +646,21 @@ void analysis::warn() {
     while (!pending.empty()) {
         const long k = pending.back();
         pending.pop_back();
-        for (const long to : next[static_cast<std::size_t>(k)]) {
-            if (to < static_cast<long>(code_count)) {
-                if (!reached[static_cast<std::size_t>(to)]) {
-                    reached[static_cast<std::size_t>(to)] = true;
-                    pending.push_back(to);
-                }
-            } else if (to == static_cast<long>(code_count) && to == k + 1 && data_at(to) != nullptr) {
-                const code_line& code = m_code[static_cast<std::size_t>(k)];
-                later(make(severity::warning, std::nullopt, code.mnemonic, code.shown,
-                           "the program can run on past this line into the data item " +
-                               quoted(data_at(to)->name.text),
-                           "end the program with STOP, or branch back with B"));
+        const successors& from = next[static_cast<std::size_t>(k)];
+        for (const long to : from.to) {
+            if (to < static_cast<long>(code_count) && !reached[static_cast<std::size_t>(to)]) {
+                reached[static_cast<std::size_t>(to)] = true;
+                pending.push_back(to);
             }
+        }
+        // Going on from the last instruction leads into whatever follows the code.
+        const long after = k + 1;
+        if (from.goes_on && after == static_cast<long>(code_count) && data_at(after) != nullptr) {
+            const code_line& code = m_code[static_cast<std::size_t>(k)];
+            later(make(severity::warning, std::nullopt, code.mnemonic, code.shown,
+                       "the program can run on past this line into the data item " +
+                           quoted(data_at(after)->name.text),
+                       "end the program with STOP, or branch back with B"));
         }
     }
     for (std::size_t k = 1; k < code_count; ++k) {
@@ -643,8 +668,7 @@ void analysis::warn() {
             const code_line& before = m_code[k - 1];
             const code_line& code = m_code[k];
             const placed_word& at = code.label.present() ? code.label : code.mnemonic;
-            later(make(severity::warning, std::nullopt, at, code.shown,
-                       "this line can never run",
+            later(make(severity::warning, std::nullopt, at, code.shown, "this line can never run",
                        "it follows " +
                            quoted(before.operand.present()
                                       ? before.mnemonic.text + " " + before.operand.text
@@ -656,10 +680,9 @@ void analysis::warn() {
 }
 
 void analysis::report_later() {
-    std::stable_sort(m_later.begin(), m_later.end(),
-                     [](const diagnostic& a, const diagnostic& b) {
-                         return a.line != b.line ? a.line < b.line : a.column < b.column;
-                     });
+    std::stable_sort(m_later.begin(), m_later.end(), [](const diagnostic& a, const diagnostic& b) {
+        return a.line != b.line ? a.line < b.line : a.column < b.column;
+    });
     for (const diagnostic& found : m_later) {
         m_report(found);
     }
@@ -704,8 +727,8 @@ std::string format_diagnostic(const diagnostic& found, std::string_view file_nam
         return colour ? code + text + plain : text;
     };
     const bool error = found.level == severity::error;
-    std::string text = paint(bold, std::string(file_name) + ":" + std::to_string(found.line) +
-                                       ":" + std::to_string(found.column) + ":") +
+    std::string text = paint(bold, std::string(file_name) + ":" + std::to_string(found.line) + ":" +
+                                       std::to_string(found.column) + ":") +
                        " " + paint(error ? red : magenta, error ? "error:" : "warning:") + " " +
                        found.text + "\n";
 

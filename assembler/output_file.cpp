@@ -79,8 +79,7 @@ std::string hidden_name(const std::string& target) {
         suffix += letters[random() % (sizeof letters - 1)];
     }
     const fs::path path = target;
-    return (path.parent_path() / ("." + path.filename().string() + "." + suffix + ".tmp"))
-        .string();
+    return (path.parent_path() / ("." + path.filename().string() + "." + suffix + ".tmp")).string();
 }
 
 // Tries hidden names until make(name) gives something other than EEXIST; true when it
@@ -136,7 +135,8 @@ void sync_folder(const std::string& folder) {
 
 }  // namespace
 
-output_file::output_file(std::string name, temporary kind) : m_name(std::move(name)), m_kind(kind) {}
+output_file::output_file(std::string name, temporary kind)
+    : m_name(std::move(name)), m_kind(kind) {}
 
 output_file::~output_file() {
     discard();

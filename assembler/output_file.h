@@ -19,8 +19,7 @@ class output_file {
     enum class temporary { unnamed_where_possible, named };
 
     // name: the file's name as given, for the messages.
-    explicit output_file(std::string name,
-                         temporary kind = temporary::unnamed_where_possible);
+    explicit output_file(std::string name, temporary kind = temporary::unnamed_where_possible);
     // Throws away what was not put in place.
     ~output_file();
     output_file(const output_file&) = delete;
@@ -47,10 +46,10 @@ class output_file {
 
     std::string m_name;
     temporary m_kind;
-    std::string m_target;         // the name with its links followed
-    std::string m_temporary_name; // empty for an unnamed temporary file and in place
+    std::string m_target;          // the name with its links followed
+    std::string m_temporary_name;  // empty for an unnamed temporary file and in place
     int m_fd = -1;
-    bool m_in_place = false;      // a device or pipe, written directly
+    bool m_in_place = false;  // a device or pipe, written directly
     bool m_unnamed = false;
     std::FILE* m_stream = nullptr;
 };

@@ -37,10 +37,9 @@ bool line_scanner::next(source_line& line, line_part wanted) {
         // Past the first bytes, a line read for its head, or a comment past what is
         // shown, needs nothing but its end.
         const bool only_the_end =
-            column >= 4 &&
-            (wanted == line_part::head ||
-             (walker.in_comment() &&
-              (wanted != line_part::shown || line.shown.size() >= max_shown_length)));
+            column >= 4 && (wanted == line_part::head ||
+                            (walker.in_comment() && (wanted != line_part::shown ||
+                                                     line.shown.size() >= max_shown_length)));
         if (only_the_end) {
             const void* line_end = std::memchr(start, '\n', available);
             if (line_end == nullptr) {

@@ -65,12 +65,12 @@ struct source_word {
 };
 
 struct source_line {
-    long number = -1;                   // counting from 0
-    std::string head;                   // the first four bytes, line end included
-    std::array<source_word, 4> words;   // the first four; those past word_count are empty
-    long word_count = 0;                // the words before the first ';'
-    std::string shown;                  // the line without its line end, cut off
-    bool cut = false;                   // whether shown lost bytes past max_shown_length
+    long number = -1;                  // counting from 0
+    std::string head;                  // the first four bytes, line end included
+    std::array<source_word, 4> words;  // the first four; those past word_count are empty
+    long word_count = 0;               // the words before the first ';'
+    std::string shown;                 // the line without its line end, cut off
+    bool cut = false;                  // whether shown lost bytes past max_shown_length
 
     char first() const { return head.empty() ? '\0' : head[0]; }
     // The n-th word (1 for the first) as kept; empty when the line has fewer.

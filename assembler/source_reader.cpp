@@ -161,8 +161,7 @@ int get_data() {
     bool header_found = false;
     bool terminated = false;
     // Nothing after the terminator is looked at, so it is not read either.
-    while (!terminated &&
-           scanner.next(line, header_found ? line_part::words : line_part::head)) {
+    while (!terminated && scanner.next(line, header_found ? line_part::words : line_part::head)) {
         num_lines_in_file = line.number + 1;
         const long i = line.number;  // messages number lines from 0
         if (!header_found) {

@@ -76,8 +76,7 @@ void check_machine_file(const std::string& text) {
         int mailbox = -1;
         int value = -1;
         int end = 0;
-        check(std::sscanf(line.c_str(), "%3d %3d *** %n", &mailbox, &value, &end) == 2 &&
-                  end == 12,
+        check(std::sscanf(line.c_str(), "%3d %3d *** %n", &mailbox, &value, &end) == 2 && end == 12,
               "a machine-file line has its layout");
         check(mailbox == k, "a line's mailbox is its index");
         check(value >= 0 && value <= 999, "a value has three digits");

@@ -51,9 +51,8 @@ TEST_P(InMemory, MatchesWhatQuorrelWrote) {
     // The console holds the prompt when the name was asked for, then the line naming the
     // stage that failed.
     const std::optional<std::string> args = readFileIfPresent(dir / "args");
-    const std::string prompt = args && args->empty()
-                                   ? "Enter the name of the input file without extension: "
-                                   : "";
+    const std::string prompt =
+        args && args->empty() ? "Enter the name of the input file without extension: " : "";
     EXPECT_EQ(readFile(dir / "expected.stdout"),
               prompt + (result.failed ? quorrel::abort_line(*result.failed) : ""));
     EXPECT_EQ(readFile(dir / "expected.exit"), result.failed ? "1\n" : "0\n");

@@ -101,8 +101,8 @@ TEST_P(LargeSource, AssemblesInBoundedMemory) {
     EXPECT_EQ(readFile(m_work / "prog.err"), c.expected_err);
     EXPECT_EQ(readFile(m_work / "prog.zem"), c.expected_exit == 0 ? program_machine_file() : "");
     EXPECT_LT(result.max_resident_kb, resident_limit_kb);
-    EXPECT_EQ(names_in(m_work), (std::set<std::string>{"prog.asm", "prog.zem", "prog.dbg",
-                                                       "prog.err"}));
+    EXPECT_EQ(names_in(m_work),
+              (std::set<std::string>{"prog.asm", "prog.zem", "prog.dbg", "prog.err"}));
 }
 
 std::string comment_lines(std::size_t bytes) {
@@ -129,8 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
         large_case{"MegabyteLineBeforeHeader", megabyte + "\n" + program, "", 0},
         large_case{"MegabyteComment", after_header("; " + megabyte + "\n"), "", 0},
         large_case{"MegabyteOfSpaceInStatement",
-                   std::string(program).replace(17, 1, std::string(1u << 20, ' ') + "\t\n"),
-                   "", 0},
+                   std::string(program).replace(17, 1, std::string(1u << 20, ' ') + "\t\n"), "", 0},
         large_case{"MegabyteWord", after_header("        LOAD " + megabyte + "\n"),
                    "Word longer than 79 characters on line 1\n", 1},
         large_case{"MegabyteLineWithoutLineEnd", std::string(program) + megabyte, "", 0}),
@@ -149,8 +148,8 @@ TEST_F(HostileInput, FullDiskLeavesNoGoodLookingMachineFile) {
     EXPECT_EQ(result.stderr_bytes, "Quorrel: cannot write prog.zem: File too large\n");
     EXPECT_EQ(readFile(m_work / "prog.zem"), "");
     EXPECT_EQ(readFile(m_work / "prog.err"), "");
-    EXPECT_EQ(names_in(m_work), (std::set<std::string>{"prog.asm", "prog.zem", "prog.dbg",
-                                                       "prog.err"}));
+    EXPECT_EQ(names_in(m_work),
+              (std::set<std::string>{"prog.asm", "prog.zem", "prog.dbg", "prog.err"}));
 }
 
 // Input that never ends: Quorrel keeps reading at constant memory until it is stopped, and
@@ -265,7 +264,8 @@ class KilledRun : public HostileInput {
 TEST_F(KilledRun, LeavesOldOrNewCompleteFiles) {
     put_old_outputs();
     const auto started = std::chrono::steady_clock::now();
-    const quorrel_run::outcome full = quorrel_run::run(m_work, m_scratch.path(), quorrel_run::with_args({"prog"}));
+    const quorrel_run::outcome full =
+        quorrel_run::run(m_work, m_scratch.path(), quorrel_run::with_args({"prog"}));
     const auto run_time = std::chrono::duration_cast<std::chrono::microseconds>(
         std::chrono::steady_clock::now() - started);
     ASSERT_EQ(full.exit_status, 0);
@@ -307,7 +307,8 @@ TEST_F(KilledRun, ReaderDuringRunSeesOldOrNewFile) {
             ++reads;
         }
     });
-    const quorrel_run::outcome result = quorrel_run::run(m_work, m_scratch.path(), quorrel_run::with_args({"prog"}));
+    const quorrel_run::outcome result =
+        quorrel_run::run(m_work, m_scratch.path(), quorrel_run::with_args({"prog"}));
     done = true;
     reader.join();
 

@@ -36,8 +36,8 @@ class OutputFile : public testing::TestWithParam<output_file::temporary> {
 
 TEST_P(OutputFile, OldFileStaysUntilCommitted) {
     writeFile(path("a.zem"), "old\n");
-    fs::permissions(path("a.zem"), fs::perms::owner_read | fs::perms::owner_write |
-                                       fs::perms::group_read);
+    fs::permissions(path("a.zem"),
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     output_file file(path("a.zem"), GetParam());
     ASSERT_EQ(file.open(), "");
     ASSERT_EQ(std::fputs("new\n", file.stream()) >= 0, true);

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <signal.h>
+#include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,8 +17,10 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "test_files.h"
@@ -42,6 +45,10 @@ struct options {
     std::optional<std::chrono::microseconds> stop_after;
     std::function<bool()> stop_now;
     int kill_signal = SIGKILL;
+    // Standard error is a terminal (its line ends come back as "\r\n").
+    bool stderr_on_terminal = false;
+    // Variables set (or, without a value, removed) for the program.
+    std::vector<std::pair<std::string, std::optional<std::string>>> environment;
 };
 
 inline options with_args(std::vector<std::string> args) {
@@ -85,18 +92,31 @@ inline outcome run(const fs::path& work, const fs::path& scratch, const options&
     }
     argv.push_back(nullptr);
     const bool drop_root = how.unprivileged && geteuid() == 0;
+    int terminal = -1;
+    std::string terminal_name;
+    if (how.stderr_on_terminal) {
+        terminal = posix_openpt(O_RDWR | O_NOCTTY);
+        if (terminal < 0 || grantpt(terminal) != 0 || unlockpt(terminal) != 0 ||
+            ptsname(terminal) == nullptr) {
+            throw std::runtime_error("no terminal for the test");
+        }
+        terminal_name = ptsname(terminal);
+        fcntl(terminal, F_SETFL, fcntl(terminal, F_GETFL) | O_NONBLOCK);
+    }
 
     const pid_t child = fork();
     if (child == 0) {
         const int in = open(in_path.c_str(), O_RDONLY);
         const int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int err = how.stderr_on_terminal
+                            ? open(terminal_name.c_str(), O_RDWR | O_NOCTTY)
+                            : open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 ||
             dup2(err, 2) < 0 || chdir(work.c_str()) != 0) {
             _exit(127);
         }
-        if (drop_root && (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 ||
-                          setuid(nobody) != 0)) {
+        if (drop_root &&
+            (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0)) {
             _exit(126);
         }
         if (how.memory_limit) {
@@ -111,11 +131,24 @@ inline outcome run(const fs::path& work, const fs::path& scratch, const options&
                 _exit(125);
             }
         }
+        for (const auto& [name, value] : how.environment) {
+            if (value ? setenv(name.c_str(), value->c_str(), 1) : unsetenv(name.c_str())) {
+                _exit(124);
+            }
+        }
         execv(argv[0], argv.data());
         _exit(127);
     }
 
     outcome result;
+    // What the terminal has received so far.
+    const auto drain_terminal = [&] {
+        char bytes[4096];
+        ssize_t got = 0;
+        while (terminal >= 0 && (got = read(terminal, bytes, sizeof bytes)) > 0) {
+            result.stderr_bytes.append(bytes, static_cast<std::size_t>(got));
+        }
+    };
     int status = 0;
     if (child > 0) {
         const auto deadline = how.stop_after ? std::chrono::steady_clock::now() + *how.stop_after
@@ -135,15 +168,20 @@ inline outcome run(const fs::path& work, const fs::path& scratch, const options&
                 ended = waitpid(child, &status, 0);
                 break;
             }
+            drain_terminal();
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
         if (ended == child) {
-            result.exit_status =
-                WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            result.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
         }
     }
     result.stdout_bytes = test_support::readFileIfPresent(out_path).value_or("");
-    result.stderr_bytes = test_support::readFileIfPresent(err_path).value_or("");
+    if (terminal >= 0) {
+        drain_terminal();
+        close(terminal);
+    } else {
+        result.stderr_bytes = test_support::readFileIfPresent(err_path).value_or("");
+    }
     return result;
 }
 
@@ -153,8 +191,7 @@ inline void give_to_nobody(const fs::path& scratch, const fs::path& work) {
     if (geteuid() != 0) {
         return;
     }
-    fs::permissions(scratch, fs::perms::others_exec | fs::perms::group_exec,
-                    fs::perm_options::add);
+    fs::permissions(scratch, fs::perms::others_exec | fs::perms::group_exec, fs::perm_options::add);
     if (chown(work.c_str(), nobody, nobody) != 0) {
         throw std::runtime_error("cannot hand " + work.string() + " to nobody");
     }
