@@ -23,6 +23,20 @@ bool line_scanner::next(source_line& line, line_part wanted) {
     line.shown.clear();
     line.cut = false;
 
+    // A line read for its head that lies whole in the buffer needs only its end found.
+    if (wanted == line_part::head && m_pos < m_end) {
+        const char* const start = m_buffer + m_pos;
+        const void* const line_end = std::memchr(start, '\n', m_end - m_pos);
+        if (line_end != nullptr) {
+            const std::size_t length =
+                static_cast<std::size_t>(static_cast<const char*>(line_end) - start) + 1;
+            line.head.assign(start, std::min<std::size_t>(length, 4));
+            m_pos += length;
+            line.number = m_number++;
+            return true;
+        }
+    }
+
     word_walker walker;
     long column = 0;
     while (true) {
