@@ -2,11 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
 #include <map>
 #include <memory>
 #include <new>
-#include <set>
 
 #include "checker.h"
 #include "code_generator.h"
