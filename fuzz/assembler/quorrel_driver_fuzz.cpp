@@ -25,16 +25,20 @@ namespace {
 // A folder of this process's own, in memory where the system has one, since every run
 // syncs its files.
 const fs::path& folder() {
-    static const fs::path made = [] {
+    // Never destroyed, so that it is still there when the folder is removed at exit.
+    static const fs::path* const made = [] {
         const fs::path base =
             fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-        fs::path path = base / ("quorrel-driver-fuzz-" + std::to_string(getpid()));
-        fs::remove_all(path);
-        fs::create_directory(path);
-        std::atexit([] { fs::remove_all(folder()); });
+        auto* path = new fs::path(base / ("quorrel-driver-fuzz-" + std::to_string(getpid())));
+        fs::remove_all(*path);
+        fs::create_directory(*path);
+        std::atexit([] {
+            std::error_code ignored;
+            fs::remove_all(folder(), ignored);
+        });
         return path;
     }();
-    return made;
+    return *made;
 }
 
 void check(bool holds, const char* what) {
