@@ -105,8 +105,8 @@ assembly_outcome reassemble(const source_files& files, const std::vector<int>& l
     assembly_outcome outcome;
     const quorrel::file_result result =
         quorrel::assemble_files(QFile::encodeName(files.base).toStdString());
-    outcome.writeError = QString::fromLocal8Bit(result.write_error.c_str());
-    outcome.assembled = !result.failed && result.write_error.empty();
+    outcome.writeError = QString::fromLocal8Bit(result.file_error.c_str());
+    outcome.assembled = !result.failed && result.file_error.empty();
     if (result.failed) {
         QFile errors(files.errors());
         const QString source = readSource(files).value_or(source_text{}).text;
