@@ -14,6 +14,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "assembly.h"
 #include "file_loading.h"
@@ -89,13 +90,11 @@ void check_machine_file(const std::string& text) {
         check(line.compare(0, 12, start) == 0, "numbers are padded, not zero-filled");
         written.push_back(value);
     }
-    mailbox_array mailboxes;
-    std::int32_t last_value = 0;
-    std::int64_t line_count = 0;
     std::istringstream input(text);
     line_reader reader(input);
-    loadMachineLines(linesOf(reader), mailboxes, last_value, line_count, [] {});
-    check(mailboxes == written, "the simulator loads the values written");
+    const loaded_file loaded = readLines(reader, file_kind::machine);
+    check(std::vector<std::int32_t>(loaded.values.begin(), loaded.values.end()) == written,
+          "the simulator loads the values written");
 }
 
 }  // namespace
