@@ -815,7 +815,10 @@ std::optional<source_place> CMainFrame::placeOf(int mailbox) const {
     if (line <= 0) {
         return std::nullopt;
     }
-    return source_place{line, m_sourcePanel->view().lineText(line).trimmed()};
+    // The statement as the assembler reads it: its words, without the comment.
+    const QString text = m_sourcePanel->view().lineText(line);
+    const QString statement = text.section(u';', 0, 0).simplified();
+    return source_place{line, statement.isEmpty() ? text.simplified() : statement};
 }
 
 // ---------------------------------------------------------------------------------

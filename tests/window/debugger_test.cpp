@@ -296,7 +296,7 @@ TEST_F(SourceLinesTest, BreakpointsShowInTheMarginWhereAClickTogglesThem) {
     settle();
     EXPECT_THAT(source().breakpointLines(), ElementsAre(3));
     command("continueAction");
-    EXPECT_EQ(statusMessage(), "Stopped before mailbox 01 at line 3: .loop   PRINT");
+    EXPECT_EQ(statusMessage(), "Stopped before mailbox 01 at line 3: .loop PRINT");
     EXPECT_EQ(source().currentLine(), 3);
 
     // A click in the margin of line 2 (READ, mailbox 00) sets its breakpoint; one on a
