@@ -839,10 +839,10 @@ void CMainFrame::OnReassemble() {
         }
         std::vector<source_panel::error_entry> errors;
         for (const auto& message : outcome.messages) {
-            errors.push_back({message.text, message.line});
+            errors.push_back({message.text, message.line, message.detail});
         }
         if (!outcome.writeError.isEmpty()) {
-            errors.push_back({outcome.writeError, 0});
+            errors.push_back({outcome.writeError, 0, {}});
         }
         const QString name = QFileInfo(files.source()).fileName();
         m_sourcePanel->showErrors(QString::fromUtf8(kAssemblyFailedHeading).arg(name), errors);

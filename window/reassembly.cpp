@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include "assembly.h"
+#include "diagnostics.h"
 
 namespace {
 
@@ -109,12 +110,24 @@ assembly_outcome reassemble(const source_files& files, const std::vector<int>& l
     outcome.assembled = !result.failed && result.file_error.empty();
     if (result.failed) {
         QFile errors(files.errors());
-        const QString source = readSource(files).value_or(source_text{}).text;
+        const source_text source = readSource(files).value_or(source_text{});
+        const std::vector<quorrel::diagnostic> diagnostics =
+            quorrel::diagnose_text(std::string_view(source.bytes.constData(), source.bytes.size()));
+        const std::string name = QFileInfo(files.source()).fileName().toStdString();
         if (errors.open(QIODevice::ReadOnly)) {
             for (const QString& text : QString::fromUtf8(errors.readAll()).split(u'\n')) {
-                if (!text.trimmed().isEmpty()) {
-                    outcome.messages.push_back({text, messageLine(text, source, lineOfMailbox)});
+                if (text.trimmed().isEmpty()) {
+                    continue;
                 }
+                assembly_message message{text, messageLine(text, source.text, lineOfMailbox), {}};
+                for (const quorrel::diagnostic& found : diagnostics) {
+                    if (message.line > 0 && found.line == message.line) {
+                        message.detail +=
+                            QString::fromStdString(quorrel::format_diagnostic(found, name, false));
+                    }
+                }
+                message.detail = message.detail.trimmed();
+                outcome.messages.push_back(std::move(message));
             }
         }
         if (outcome.messages.empty()) {

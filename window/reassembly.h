@@ -35,6 +35,8 @@ std::optional<source_text> readSource(const source_files& files);
 struct assembly_message {
     QString text;
     int line = 0;  // the source line it names, from 1, or 0
+    // What the assembler's diagnostics say about that line: where, and a hint.
+    QString detail;
 };
 
 struct assembly_outcome {

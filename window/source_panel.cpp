@@ -332,6 +332,9 @@ void source_panel::showErrors(const QString& heading, const std::vector<error_en
     for (const auto& error : errors) {
         auto* item = new QListWidgetItem(error.text, m_errors);
         item->setData(Qt::UserRole, error.line);
+        if (!error.detail.isEmpty()) {
+            item->setToolTip(error.detail);
+        }
     }
     m_errorHeading->show();
     m_errors->show();

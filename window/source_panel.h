@@ -69,7 +69,8 @@ class source_panel final : public QWidget {
   public:
     struct error_entry {
         QString text;
-        int line = 0;  // 0 when the message names no line of the source
+        int line = 0;    // 0 when the message names no line of the source
+        QString detail;  // shown as the entry's tip
     };
 
     explicit source_panel(QWidget* parent = nullptr);

@@ -454,6 +454,10 @@ TEST_F(AdditionsTest, FailedReassemblyLoadsNothingAndListsTheErrorFile) {
     ASSERT_EQ(errors.count(), 2);
     EXPECT_EQ(errors.item(0)->text(), "Too many parameters on line 4");
     EXPECT_EQ(errors.item(1)->text(), "No '.end' in input file");
+    // The assembler's diagnostics of that line come with it: where, and what to do.
+    EXPECT_TRUE(errors.item(0)->toolTip().startsWith(QStringLiteral("prog.asm:5:")))
+        << errors.item(0)->toolTip().toStdString();
+    EXPECT_TRUE(errors.item(1)->toolTip().isEmpty());
     EXPECT_EQ(control<QLabel>("errorHeading")->text(),
               "prog.asm did not assemble; nothing was loaded. The error file says:");
     // The panel shows the source that failed, and a message its line.
