@@ -35,7 +35,6 @@ bool CBrimlowApp::InitInstance(const command_line_info& commandLine) {
     m_frame->applyChoices(readChoices(*m_settings()));
     m_frame->setChoicesWriter(
         [this](const window_choices& choices) { return writeChoices(*m_settings(), choices); });
-    m_frame->fitToScreen();
     if (commandLine.fileName) {
         if (!OpenDocumentFile(*commandLine.fileName)) {
             return false;
@@ -43,6 +42,8 @@ bool CBrimlowApp::InitInstance(const command_line_info& commandLine) {
     } else {
         OnFileNew();
     }
+    // With what the command line opened beside the form: its source, for one.
+    m_frame->fitToScreen();
     m_frame->show();
     return true;
 }

@@ -551,6 +551,11 @@ void CMainFrame::keyPressEvent(QKeyEvent* event) {
     QMainWindow::keyPressEvent(event);
 }
 
+void CMainFrame::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    keepFormWhole();
+}
+
 void CMainFrame::closeEvent(QCloseEvent* event) {
     m_debugger->stopRunning();
     event->accept();
@@ -753,26 +758,34 @@ void CMainFrame::updateSidePanel() {
     if (shown == m_sideDock->isVisibleTo(this)) {
         return;
     }
-    const int formWidth = centralWidget()->width();
     m_sideDock->setVisible(shown);
-    if (shown && !isMaximized() && !isFullScreen() && isVisible()) {
-        // The panel comes beside the form rather than out of it, as far as the screen
-        // allows.
-        layout()->activate();
-        int wanted = width() + std::max(0, formWidth - centralWidget()->width());
+    if (shown && isVisible()) {
+        keepFormWhole();
+    }
+}
+
+void CMainFrame::keepFormWhole() {
+    if (isMaximized() || isFullScreen() || !m_sideDock->isVisible()) {
+        return;
+    }
+    // The panel comes beside the form rather than out of it, as far as the screen allows.
+    const int formWidth = m_view->templateSize().width();
+    layout()->activate();
+    if (const int missing = formWidth - centralWidget()->width(); missing > 0) {
+        int wanted = width() + missing;
         if (QScreen* screen = this->screen()) {
             const int frame = frameGeometry().width() - geometry().width();
             wanted = std::min(wanted, screen->availableGeometry().width() - std::max(frame, 0));
         }
         resize(wanted, height());
-        // Where the screen is too narrow for both, the panel gives way first.
         layout()->activate();
-        if (const int shortfall = formWidth - centralWidget()->width(); shortfall > 0) {
-            resizeDocks(
-                {m_sideDock},
-                {std::max(m_sideDock->minimumSizeHint().width(), m_sideDock->width() - shortfall)},
-                Qt::Horizontal);
-        }
+    }
+    // Where the screen is too narrow for both, the panel gives way first.
+    if (const int shortfall = formWidth - centralWidget()->width(); shortfall > 0) {
+        resizeDocks(
+            {m_sideDock},
+            {std::max(m_sideDock->minimumSizeHint().width(), m_sideDock->width() - shortfall)},
+            Qt::Horizontal);
     }
 }
 

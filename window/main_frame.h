@@ -79,6 +79,7 @@ class CMainFrame final : public QMainWindow, public document_host, public comman
     // The frame translates accelerator keys before the form or any control sees them.
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
   private:
@@ -107,6 +108,7 @@ class CMainFrame final : public QMainWindow, public document_host, public comman
     void showSource(const source_text& source);
     void updateSourceNotice();
     void updateSidePanel();
+    void keepFormWhole();
     void showBreakpoints();
     void showCurrentLine(int mailbox);
     int breakpointTarget() const;

@@ -326,6 +326,15 @@ TEST_F(AdditionsTest, SidePanelShowsTheSourceBesideTheMachineFile) {
     // A machine file without a source takes the panel away again.
     openMachine(machineFile({0}, "other.zem"));
     EXPECT_FALSE(panelShown());
+
+    // Named on the command line, the file opens with its source beside the whole form.
+    app.reset();
+    command_line_info commandLine;
+    commandLine.fileName = machine;
+    ASSERT_TRUE(start(commandLine));
+    EXPECT_TRUE(panelShown());
+    EXPECT_GE(control<QScrollArea>("formScrollArea")->viewport()->width(),
+              view().templateSize().width());
 }
 
 TEST_F(AdditionsTest, SidePanelSaysWhenTheSourceIsNewerThanTheMachineFile) {
