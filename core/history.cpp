@@ -2,88 +2,64 @@
 
 #include <algorithm>
 
-namespace {
-
-constexpr std::size_t kFirstSlots = 4096;
-
-}  // namespace
-
-void execution_history::setCapacity(std::size_t entries) {
-    entries = std::max<std::size_t>(entries, 1);
-    std::vector<entry> kept;
-    const std::size_t keep = std::min(m_size, entries);
-    kept.reserve(keep);
-    for (std::size_t i = m_size - keep; i < m_size; ++i) {
-        kept.push_back(m_slots[(m_first + i) % m_slots.size()]);
-    }
-    m_dropped = m_dropped || keep < m_size;
-    m_slots = std::move(kept);
-    m_first = 0;
-    m_size = keep;
-    m_capacity = entries;
-    dropOrphan();
+void execution_history::setCapacity(std::size_t instructions) {
+    m_capacity = std::max<std::size_t>(instructions, 1);
+    dropUnreachable();
 }
 
 void execution_history::clear() {
-    m_first = 0;
-    m_size = 0;
+    m_checkpoints.clear();
+    m_read.clear();
+    m_readBefore = 0;
+    m_executed = 0;
     m_dropped = false;
 }
 
-void execution_history::release() {
-    clear();
-    m_slots = {};
+std::uint64_t execution_history::reachable() const {
+    return m_checkpoints.empty() ? 0 : m_executed - m_checkpoints.front().executed;
 }
 
-std::size_t execution_history::writeIndex() const {
-    return (m_first + m_size) % m_slots.size();
-}
-
-// Below capacity the entries never wrap around, so growing keeps them where they are.
-void execution_history::grow() {
-    const std::size_t slots = std::min(std::max(m_slots.size() * 2, kFirstSlots), m_capacity);
-    m_slots.resize(slots);
-}
-
-execution_history::room execution_history::reserve() {
-    if (m_slots.size() < m_capacity && m_size == m_slots.size()) {
-        grow();
+// A small capacity brings the checkpoints closer, so that it is kept to.
+std::uint64_t execution_history::untilCheckpoint() const {
+    if (m_checkpoints.empty()) {
+        return 0;
     }
-    m_reservedAt = writeIndex();
-    entry* const slots = m_slots.data();
-    return {slots + m_reservedAt, slots + m_slots.size()};
+    const std::uint64_t interval = std::min<std::uint64_t>(kCheckpointInterval, m_capacity);
+    const std::uint64_t since = m_executed - m_checkpoints.back().executed;
+    return since >= interval ? 0 : interval - since;
 }
 
-void execution_history::commit(const entry* upTo) {
-    const std::size_t written = static_cast<std::size_t>(upTo - (m_slots.data() + m_reservedAt));
-    const std::size_t slots = m_slots.size();
-    if (m_size + written <= slots) {
-        m_size += written;
-        return;
-    }
-    // The newest entries overwrote the oldest.
-    m_first = (m_first + m_size + written - slots) % slots;
-    m_size = slots;
-    m_dropped = true;
-    dropOrphan();
+execution_history::checkpoint& execution_history::addCheckpoint() {
+    checkpoint& added = m_checkpoints.emplace_back();
+    added.executed = m_executed;
+    added.read = m_readBefore + m_read.size();
+    dropUnreachable();
+    return m_checkpoints.back();
 }
 
-// A READ whose value entry gave way can no longer be undone.
-void execution_history::dropOrphan() {
-    if (m_size > 0 && m_slots[m_first].kind() == readWithValue) {
-        m_first = (m_first + 1) % m_slots.size();
-        --m_size;
+// The oldest checkpoint goes once the next one alone keeps enough within reach.
+void execution_history::dropUnreachable() {
+    while (m_checkpoints.size() >= 2 && m_executed - m_checkpoints[1].executed >= m_capacity) {
+        m_checkpoints.pop_front();
         m_dropped = true;
     }
+    if (!m_checkpoints.empty()) {
+        const std::uint64_t oldest = m_checkpoints.front().read;
+        m_read.erase(m_read.begin(),
+                     m_read.begin() + static_cast<std::ptrdiff_t>(oldest - m_readBefore));
+        m_readBefore = oldest;
+    }
 }
 
-void execution_history::push(entry e) {
-    const room free = reserve();
-    *free.begin = e;
-    commit(free.begin + 1);
-}
-
-execution_history::entry execution_history::pop() {
-    --m_size;
-    return m_slots[(m_first + m_size) % m_slots.size()];
+const execution_history::checkpoint& execution_history::rewindTo(
+    std::uint64_t target, std::deque<std::int32_t>& readSince) {
+    while (m_checkpoints.size() > 1 && m_checkpoints.back().executed > target) {
+        m_checkpoints.pop_back();
+    }
+    const checkpoint& back = m_checkpoints.back();
+    const auto kept = m_read.begin() + static_cast<std::ptrdiff_t>(back.read - m_readBefore);
+    readSince.insert(readSince.end(), kept, m_read.end());
+    m_read.erase(kept, m_read.end());
+    m_executed = back.executed;
+    return back;
 }

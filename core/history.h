@@ -1,91 +1,72 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <deque>
+#include <span>
 
-// The changes of the instructions executed since a program started, newest last, so that
-// they can be undone one by one. Each entry holds the mailbox the instruction came from,
-// what kind of change it made and the one value that change destroyed; the machine makes
-// and reads the entries. When full, the oldest entries give way.
+// What Step Back needs to go back over the instructions executed since a program started:
+// the state every so many instructions (a checkpoint) and every inbox value read since the
+// oldest checkpoint. The machine goes back to the checkpoint before the instruction to undo
+// and executes again, without showing anything, up to that instruction; from the same
+// state and the same inbox values it takes the same path. A log of every change would
+// cost a memory write per instruction, which a Run cannot afford; this costs one copy of
+// the mailboxes every few thousand.
 class execution_history {
   public:
-    enum tag : std::uint32_t {
-        // Only the counter moved (branches, PRINT has its own tag below).
-        counterOnly,
-        // The calculator took a new value; `old` is the signed reading it had.
-        calculator,
-        // READ: `old` is the calculator before; the value read is the calculator after.
-        read,
-        // READ of a value whose reading differs from itself: the entry before holds it.
-        readWithValue,
-        // Holds the value for the readWithValue entry after it.
-        readValue,
-        // STO or STA into another mailbox than its own: `old` is that mailbox's value.
-        store,
-        // STO or STA into its own mailbox: `old` is the instruction itself.
-        storeSelf,
-        print,
-        // The instruction halted; `old` is the calculator's signed reading before it.
-        halted,
-    };
-
-    struct entry {
-        std::uint32_t where;  // mailbox << kTagBits | tag
-        std::int32_t old;
-
-        std::int32_t mailbox() const { return static_cast<std::int32_t>(where >> kTagBits); }
-        tag kind() const { return static_cast<tag>(where & kTagMask); }
-    };
-    static_assert(sizeof(entry) == 8);
-
-    static constexpr std::uint32_t kTagBits = 4;
-    static constexpr std::uint32_t kTagMask = (1u << kTagBits) - 1;
-    // Mailboxes from this one on cannot be named in an entry.
-    static constexpr std::size_t kMailboxLimit = std::size_t{1} << (32 - kTagBits);
+    // Only mailboxes 00 to 99 can change: no operand names another.
+    static constexpr std::size_t kChangeable = 100;
     static constexpr std::size_t kDefaultCapacity = 10'000'000;
+    static constexpr std::uint64_t kCheckpointInterval = 4096;
 
-    static entry make(std::int32_t mailbox, tag kind, std::int32_t old) {
-        return {static_cast<std::uint32_t>(mailbox) << kTagBits | kind, old};
-    }
+    struct checkpoint {
+        std::uint64_t executed = 0;  // instructions executed before it
+        std::uint64_t read = 0;      // inbox values read before it
+        std::uint64_t printed = 0;   // outbox values printed before it
+        std::int32_t counter = 0;
+        std::int32_t result = 0;  // the calculator's signed reading
+        std::size_t mailboxCount = 0;
+        std::array<std::int32_t, kChangeable> mailboxes{};
+    };
 
-    // At least one entry. Shrinking drops the oldest.
-    void setCapacity(std::size_t entries);
+    // At least this many of the newest instructions stay within reach (up to one
+    // checkpoint interval more); older ones give way. At least 1.
+    void setCapacity(std::size_t instructions);
     std::size_t capacity() const { return m_capacity; }
 
-    // Forgets every entry and that any was dropped; keeps the memory for the next program.
+    // Forgets everything; the program starts again.
     void clear();
-    // Forgets everything and gives the memory back.
-    void release();
 
-    bool empty() const { return m_size == 0; }
-    std::size_t size() const { return m_size; }
-    // Older entries gave way since the last clear.
+    std::uint64_t executed() const { return m_executed; }
+    // Instructions that Step Back can still undo.
+    std::uint64_t reachable() const;
+    // Older instructions gave way since the last clear.
     bool dropped() const { return m_dropped; }
 
-    void push(entry e);
-    // The newest entry, taken off. Not on an empty history.
-    entry pop();
+    // Instructions to go before the next checkpoint is due; 0 when it is due now.
+    std::uint64_t untilCheckpoint() const;
+    // The state before instruction number executed() + 1.
+    checkpoint& addCheckpoint();
+    void countExecuted(std::uint64_t instructions) { m_executed += instructions; }
+    void addRead(std::int32_t value) { m_read.push_back(value); }
+    template <class Iterator>
+    void addRead(Iterator first, Iterator last) {
+        m_read.insert(m_read.end(), first, last);
+    }
 
-    // Writing many entries without a call each: write from `begin` on, then commit up to
-    // where writing stopped; `end` is never reached without a commit.
-    struct room {
-        entry* begin;
-        entry* end;
-    };
-    // Never empty.
-    room reserve();
-    void commit(const entry* upTo);
+    // Goes back to the newest checkpoint at or before instruction number `target` (0: the
+    // start) and forgets everything after it; appends the inbox values read since then, in
+    // the order they were read, to `readSince`. Not beyond reach.
+    const checkpoint& rewindTo(std::uint64_t target, std::deque<std::int32_t>& readSince);
 
   private:
-    std::size_t writeIndex() const;
-    void grow();
-    void dropOrphan();
+    void dropUnreachable();
 
-    std::vector<entry> m_slots;
-    std::size_t m_first = 0;
-    std::size_t m_size = 0;
+    std::deque<checkpoint> m_checkpoints;
+    std::deque<std::int32_t> m_read;  // read since the oldest checkpoint
+    std::uint64_t m_readBefore = 0;   // values read before m_read's first
+    std::uint64_t m_executed = 0;
     std::size_t m_capacity = kDefaultCapacity;
-    std::size_t m_reservedAt = 0;
     bool m_dropped = false;
 };

@@ -119,8 +119,6 @@ std::string_view textOf(machine_message kind, bool stepping) {
     }
 }
 
-using history_tag = execution_history::tag;
-
 }  // namespace
 
 machine::machine(mailbox_array& mailboxes, inbox_queue& inbox, machine_display& display)
@@ -226,21 +224,13 @@ void machine::beginPress() {
     m_pressHalt = halt::none;
     m_halted = false;
     m_resumable = false;
-    if (!recording()) {
-        m_history.clear();
-    }
-}
-
-bool machine::recording() const {
-    return m_historyEnabled && m_mailboxes.size() < execution_history::kMailboxLimit;
 }
 
 bool machine::runSlice(std::uint64_t maxInstructions) {
     if (!m_pressActive) {
         return true;
     }
-    const std::size_t variant = (m_observer != nullptr ? 1 : 0) |
-                                (m_breakpointCount > 0 ? 2 : 0) | (recording() ? 4 : 0);
+    const std::size_t variant = (m_observer != nullptr ? 1 : 0) | (m_breakpointCount > 0 ? 2 : 0);
     const slice_end end = (this->*kLoops[variant])(maxInstructions);
     if (end == slice_end::sliceDone) {
         return false;
@@ -251,19 +241,19 @@ bool machine::runSlice(std::uint64_t maxInstructions) {
 
 void machine::endPress(slice_end end) {
     m_pressActive = false;
+    // A stop request is for the press under way, however that ends.
+    m_stopRequested.store(false, std::memory_order_relaxed);
     showWhatPressChanged();
     endChanges();
     if (end == slice_end::paused) {
-        if (m_pauseReason == pause_reason::stopped) {
-            m_stopRequested.store(false, std::memory_order_relaxed);
-        }
         m_started = true;
         m_lastHalt = halt::none;
         m_display.paused(m_pauseReason, m_counter);
         return;
     }
-    stop(m_pressHalt);
+    // The limit halt leaves the state as it was, so Continue can go on from it.
     m_resumable = m_pressHalt == halt::instructionLimit;
+    stop(m_pressHalt);
     m_machineReady = false;
     say(machine_message::reloadToDoAgain);
 }
@@ -306,66 +296,37 @@ void machine::cycle() {
     // while it executes the counter names the mailbox after its own.
     const std::int32_t mailbox = m_counter;
     const bool record = recording();
-    if (!record) {
-        m_history.clear();
+    if (record && m_history.untilCheckpoint() == 0) {
+        execution_history::checkpoint& saved = m_history.addCheckpoint();
+        saved.counter = m_counter;
+        saved.result = m_number.toSigned(m_calculator.m_accumulator);
+        saved.printed = static_cast<std::uint64_t>(m_outboxCount);
+        saved.mailboxCount = std::min(m_mailboxes.size(), kChangeable);
+        std::copy_n(m_mailboxes.begin(), saved.mailboxCount, saved.mailboxes.begin());
     }
-    const std::int32_t resultBefore = m_number.toSigned(m_calculator.m_accumulator);
     const bool loaded = static_cast<std::size_t>(mailbox) < m_mailboxes.size();
     m_instruction = loaded ? m_mailboxes[static_cast<std::size_t>(mailbox)] : 0;
     ++m_counter;
     showCounter();
     if (!loaded) {
-        stop(halt::invalidInstruction);
         if (record) {
-            m_history.push(execution_history::make(mailbox, history_tag::halted, resultBefore));
+            m_history.countExecuted(1);
         }
+        stop(halt::invalidInstruction);
         return;
     }
     if (m_observer != nullptr) [[unlikely]] {
         m_observer->fetched(mailbox, m_instruction);
     }
     decode();
-    const bool stores = (m_operation == kStore || m_operation == kStoreAddress) && operandLoaded();
-    const std::int32_t storedBefore = stores ? operandMailbox() : 0;
-    const std::int32_t inboxFront = m_inbox.empty() ? 0 : m_inbox.front();
+    const bool reads = m_operation == kInOut && m_operand == kRead && !m_inbox.empty();
+    const std::int32_t inboxFront = reads ? m_inbox.front() : 0;
     execute();
     if (record) {
-        recordStep(mailbox, resultBefore, storedBefore, inboxFront);
-    }
-}
-
-void machine::recordStep(std::int32_t mailbox, std::int32_t resultBefore,
-                         std::int32_t storedBefore, std::int32_t inboxFront) {
-    const auto push = [&](history_tag kind, std::int32_t old) {
-        m_history.push(execution_history::make(mailbox, kind, old));
-    };
-    if (m_halted) {
-        push(history_tag::halted, resultBefore);
-        return;
-    }
-    switch (m_operation) {
-        case kAdd:
-        case kSubtract:
-        case kLoad:
-            push(history_tag::calculator, resultBefore);
-            break;
-        case kStore:
-        case kStoreAddress:
-            push(m_operand == mailbox ? history_tag::storeSelf : history_tag::store, storedBefore);
-            break;
-        case kInOut:
-            if (m_operand == kPrint) {
-                push(history_tag::print, 0);
-            } else if (m_number.toSigned(m_number.toThreeDigit(inboxFront)) != inboxFront) {
-                push(history_tag::readValue, inboxFront);
-                push(history_tag::readWithValue, resultBefore);
-            } else {
-                push(history_tag::read, resultBefore);
-            }
-            break;
-        default:
-            push(history_tag::counterOnly, 0);
-            break;
+        m_history.countExecuted(1);
+        if (reads) {
+            m_history.addRead(inboxFront);
+        }
     }
 }
 
@@ -490,7 +451,7 @@ void machine::decodeValues(std::size_t loaded) {
 // Some variants never reach the breakpoint label.
 #pragma GCC diagnostic ignored "-Wunused-label"
 
-template <bool kObserve, bool kBreak, bool kHistory>
+template <bool kObserve, bool kBreak>
 machine::slice_end machine::runLoop(std::uint64_t maxInstructions) {
     static const void* const kTargets[] = {
         &&stop,
@@ -550,31 +511,22 @@ machine::slice_end machine::runLoop(std::uint64_t maxInstructions) {
     std::int32_t* const outBegin = m_outboxBlock.data();
     std::int32_t* const outEnd = outBegin + kOutboxBlock;
     std::int32_t* out = outBegin + m_outboxBlockUsed;
-    execution_history::room log{};
-    if constexpr (kHistory) {
-        log = m_history.reserve();
-    }
+    const bool record = recording();
+    // Inbox values read and already in the history.
+    std::size_t unreadRecorded = 0;
     bool firstOfPress = m_pressFirst;
     slice_end end = slice_end::sliceDone;
     halt kind = halt::none;
     decoded_mailbox current{};
 
-#define BRIMLOW_COUNT_EXECUTED()            \
-    do {                                    \
-        m_pressLeft -= given - remaining;   \
-        sliceLeft -= given - remaining;     \
-        given = remaining;                  \
-    } while (false)
-
-#define BRIMLOW_LOG(kind, old)                                                                 \
-    do {                                                                                       \
-        if constexpr (kHistory) {                                                              \
-            *log.begin = execution_history::make(counter - 1, execution_history::kind, old);   \
-            if (++log.begin == log.end) [[unlikely]] {                                         \
-                m_history.commit(log.begin);                                                   \
-                log = m_history.reserve();                                                     \
-            }                                                                                  \
-        }                                                                                      \
+#define BRIMLOW_COUNT_EXECUTED()                         \
+    do {                                                 \
+        m_pressLeft -= given - remaining;                \
+        sliceLeft -= given - remaining;                  \
+        if (record) {                                    \
+            m_history.countExecuted(given - remaining);  \
+        }                                                \
+        given = remaining;                               \
     } while (false)
 
 #define BRIMLOW_FETCH()                                             \
@@ -608,7 +560,21 @@ budget:
     if (m_pressLeft == 0) {
         goto limitReached;
     }
-    if (stopRequested()) {
+    if (record && !m_replaying && m_history.untilCheckpoint() == 0) {
+        m_history.addRead(m_inbox.begin() + static_cast<std::ptrdiff_t>(unreadRecorded),
+                          m_inbox.begin() + static_cast<std::ptrdiff_t>(unread));
+        unreadRecorded = unread;
+        execution_history::checkpoint& saved = m_history.addCheckpoint();
+        saved.counter = counter;
+        saved.result = result;
+        saved.printed = static_cast<std::uint64_t>(m_outboxCount) +
+                        static_cast<std::uint64_t>(out - outBegin);
+        saved.mailboxCount = std::min(loaded, kChangeable);
+        for (std::size_t i = 0; i < saved.mailboxCount; ++i) {
+            saved.mailboxes[i] = cells[i].value;
+        }
+    }
+    if (!m_replaying && stopRequested()) {
         m_pauseReason = pause_reason::stopped;
         end = slice_end::paused;
         goto finished;
@@ -617,6 +583,9 @@ budget:
         goto finished;
     }
     given = remaining = std::min({m_pressLeft, sliceLeft, kStopCheckInterval});
+    if (record && !m_replaying) {
+        given = remaining = std::min(remaining, m_history.untilCheckpoint());
+    }
     // The first instruction of a press runs whatever breakpoint its mailbox has.
     if (firstOfPress) {
         firstOfPress = false;
@@ -630,18 +599,15 @@ breakpoint:
     end = slice_end::paused;
     goto finished;
 stop:
-    BRIMLOW_LOG(halted, result);
     kind = halt::programDone;
     goto halted;
 invalid:
-    BRIMLOW_LOG(halted, result);
     kind = halt::invalidInstruction;
     goto halted;
 limitReached:
     kind = halt::instructionLimit;
     goto halted;
 overflow:
-    BRIMLOW_LOG(halted, result);
     overflowOperand = cells[current.operand].value;
     kind = halt::calculatorOverflow;
     goto halted;
@@ -650,7 +616,6 @@ add : {
     if (m_number.outOfRange(sum)) [[unlikely]] {
         goto overflow;
     }
-    BRIMLOW_LOG(calculator, result);
     result = static_cast<std::int32_t>(sum);
     BRIMLOW_NEXT();
 }
@@ -659,36 +624,23 @@ subtract : {
     if (m_number.outOfRange(difference)) [[unlikely]] {
         goto overflow;
     }
-    BRIMLOW_LOG(calculator, result);
     result = static_cast<std::int32_t>(difference);
     BRIMLOW_NEXT();
 }
 store : {
-    if (current.operand == counter - 1) {
-        BRIMLOW_LOG(storeSelf, cells[current.operand].value);
-    } else {
-        BRIMLOW_LOG(store, cells[current.operand].value);
-    }
     // The signed reading of the value stored is the result itself.
     const std::int32_t value = m_number.toThreeDigit(result);
     cells[current.operand] = {value, result, decoded(value)};
     BRIMLOW_NEXT();
 }
 storeAddress:
-    if (current.operand == counter - 1) {
-        BRIMLOW_LOG(storeSelf, cells[current.operand].value);
-    } else {
-        BRIMLOW_LOG(store, cells[current.operand].value);
-    }
     cells[current.operand] =
         cellOf(storeAddress(cells[current.operand].value, m_number.toThreeDigit(result)));
     BRIMLOW_NEXT();
 load:
-    BRIMLOW_LOG(calculator, result);
     result = cells[current.operand].signedValue;
     BRIMLOW_NEXT();
 branch:
-    BRIMLOW_LOG(counterOnly, 0);
     counter = current.operand;
     BRIMLOW_NEXT();
 // Taken or not, a conditional branch jumps: a conditional move would make the next fetch
@@ -697,47 +649,33 @@ branchZero:
     if (result == 0) {
         goto branch;
     }
-    BRIMLOW_LOG(counterOnly, 0);
     BRIMLOW_NEXT();
 branchPositive:
     if (result >= 0) {
         goto branch;
     }
-    BRIMLOW_LOG(counterOnly, 0);
     BRIMLOW_NEXT();
 branchZeroUnloaded:
     if (result == 0) {
         goto invalid;
     }
-    BRIMLOW_LOG(counterOnly, 0);
     BRIMLOW_NEXT();
 branchPositiveUnloaded:
     if (result >= 0) {
         goto invalid;
     }
-    BRIMLOW_LOG(counterOnly, 0);
     BRIMLOW_NEXT();
 read : {
     if (unread == inboxSize) [[unlikely]] {
-        BRIMLOW_LOG(halted, result);
         kind = halt::inboxEmpty;
         goto halted;
     }
     // As load does with the value read.
-    const std::int32_t value = m_inbox[unread];
-    const std::int32_t reading = m_number.toSigned(m_number.toThreeDigit(value));
-    if (reading != value) [[unlikely]] {
-        BRIMLOW_LOG(readValue, value);
-        BRIMLOW_LOG(readWithValue, result);
-    } else {
-        BRIMLOW_LOG(read, result);
-    }
-    result = reading;
+    result = m_number.toSigned(m_number.toThreeDigit(m_inbox[unread]));
     ++unread;
     BRIMLOW_NEXT();
 }
 print:
-    BRIMLOW_LOG(print, 0);
     *out = result;
     if (++out == outEnd) [[unlikely]] {
         handOutboxBlock(kOutboxBlock);
@@ -747,16 +685,15 @@ print:
 
 #undef BRIMLOW_NEXT
 #undef BRIMLOW_FETCH
-#undef BRIMLOW_LOG
-#undef BRIMLOW_COUNT_EXECUTED
 
 halted:
     m_pressHalt = kind;
     end = slice_end::halted;
 finished:
-    m_pressLeft -= given - remaining;
-    if constexpr (kHistory) {
-        m_history.commit(log.begin);
+    BRIMLOW_COUNT_EXECUTED();
+    if (record) {
+        m_history.addRead(m_inbox.begin() + static_cast<std::ptrdiff_t>(unreadRecorded),
+                          m_inbox.begin() + static_cast<std::ptrdiff_t>(unread));
     }
     m_outboxBlockUsed = static_cast<std::size_t>(out - outBegin);
     // The screen shows the calculator as every successful operation leaves it; only an
@@ -776,15 +713,16 @@ finished:
     }
     storeRunMailboxes();
     return end;
+#undef BRIMLOW_COUNT_EXECUTED
 }
 
 #pragma GCC diagnostic pop
 
-const machine::loop_function machine::kLoops[8] = {
-    &machine::runLoop<false, false, false>, &machine::runLoop<true, false, false>,
-    &machine::runLoop<false, true, false>,  &machine::runLoop<true, true, false>,
-    &machine::runLoop<false, false, true>,  &machine::runLoop<true, false, true>,
-    &machine::runLoop<false, true, true>,   &machine::runLoop<true, true, true>,
+const machine::loop_function machine::kLoops[4] = {
+    &machine::runLoop<false, false>,
+    &machine::runLoop<true, false>,
+    &machine::runLoop<false, true>,
+    &machine::runLoop<true, true>,
 };
 
 void machine::storeRunMailboxes() {
@@ -801,7 +739,9 @@ void machine::handOutboxBlock(std::size_t used) {
     }
     m_outboxCount += static_cast<std::int32_t>(used);
     m_outboxBlockUsed = 0;
-    m_display.appendOutboxValues(block);
+    if (!m_replaying) {
+        m_display.appendOutboxValues(block);
+    }
 }
 
 void machine::showWhatPressChanged() {
@@ -824,73 +764,61 @@ void machine::OnStepBack() {
         return;
     }
     beginChanges();
-    const execution_history::entry last = m_history.pop();
-    const std::int32_t mailbox = last.mailbox();
-    const auto at = [this](std::int32_t index) -> std::int32_t* {
-        return static_cast<std::size_t>(index) < m_mailboxes.size()
-                   ? &m_mailboxes[static_cast<std::size_t>(index)]
-                   : nullptr;
-    };
-    bool mailboxChanged = false;
-    bool inboxChanged = false;
-    bool printUndone = false;
-    switch (last.kind()) {
-        case history_tag::calculator:
-        case history_tag::halted:
-            m_calculator.takeResult(last.old);
-            break;
-        case history_tag::read:
-            // For every value an inbox file can hold, the reading is the value itself.
-            m_inbox.push_front(m_number.toSigned(m_calculator.m_accumulator));
-            m_calculator.takeResult(last.old);
-            inboxChanged = true;
-            break;
-        case history_tag::readWithValue:
-            m_inbox.push_front(m_history.pop().old);
-            m_calculator.takeResult(last.old);
-            inboxChanged = true;
-            break;
-        case history_tag::store:
-        case history_tag::storeSelf: {
-            // Only a store into its own mailbox has overwritten the instruction.
-            const std::int32_t* const executed = at(mailbox);
-            const std::int32_t target = last.kind() == history_tag::storeSelf || executed == nullptr
-                                            ? mailbox
-                                            : instruction::decode(*executed).operand;
-            if (std::int32_t* const stored = at(target)) {
-                *stored = last.old;
-                mailboxChanged = true;
-            }
-            break;
-        }
-        case history_tag::print:
-            if (m_keepOutbox && !m_outbox.empty()) {
-                m_outbox.pop_back();
-            }
-            --m_outboxCount;
-            printUndone = true;
-            break;
-        default:
-            break;
+    const std::size_t inboxBefore = m_inbox.size();
+    const std::int32_t printedBefore = m_outboxCount;
+    const std::uint64_t target = m_history.executed() - 1;
+    inbox_queue readSince;
+    const execution_history::checkpoint& saved = m_history.rewindTo(target, readSince);
+    std::copy_n(saved.mailboxes.begin(), std::min(saved.mailboxCount, m_mailboxes.size()),
+                m_mailboxes.begin());
+    m_calculator.takeResult(saved.result);
+    m_counter = saved.counter;
+    m_inbox.insert(m_inbox.begin(), readSince.begin(), readSince.end());
+    m_outboxCount = static_cast<std::int32_t>(saved.printed);
+    if (m_keepOutbox && m_outbox.size() > saved.printed) {
+        m_outbox.resize(static_cast<std::size_t>(saved.printed));
     }
-    m_counter = mailbox;
+    replay(target - saved.executed);
+
     m_machineReady = true;
     m_started = true;
     m_resumable = false;
     m_halted = false;
     m_lastHalt = halt::none;
     formFromMachine();
-    if (printUndone) {
+    if (m_outboxCount < printedBefore) {
         m_display.removeLastOutbox(m_outbox);
     }
-    if (mailboxChanged) {
+    const std::size_t count = std::min(m_mailboxesBeforeCount, m_mailboxes.size());
+    if (!std::equal(m_mailboxes.begin(), m_mailboxes.begin() + static_cast<std::ptrdiff_t>(count),
+                    m_mailboxesBefore.begin())) {
         m_display.refreshMailboxes();
     }
-    if (inboxChanged) {
+    if (m_inbox.size() != inboxBefore) {
         m_display.refreshInbox();
     }
     m_display.show(m_form);
     endChanges();
+}
+
+// Executes again what was executed before, showing nothing: the fast loop's own result
+// for the same state and inbox values is what Step and Run left.
+void machine::replay(std::uint64_t instructions) {
+    if (instructions == 0) {
+        return;
+    }
+    m_replaying = true;
+    m_pressLeft = instructions;
+    m_pressFirst = false;
+    (this->*kLoops[0])(UINT64_MAX);
+    if (m_outboxBlockUsed > 0) {
+        handOutboxBlock(m_outboxBlockUsed);
+    }
+    m_replaying = false;
+}
+
+bool machine::recording() const {
+    return m_historyEnabled;
 }
 
 void machine::setHistoryEnabled(bool enabled) {
@@ -898,11 +826,7 @@ void machine::setHistoryEnabled(bool enabled) {
         return;
     }
     m_historyEnabled = enabled;
-    if (enabled) {
-        m_history.clear();
-    } else {
-        m_history.release();
-    }
+    m_history.clear();
 }
 
 bool machine::toggleBreakpoint(std::int32_t mailbox) {

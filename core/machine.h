@@ -114,10 +114,11 @@ class machine {
     // Off by default. Turning it on or off forgets what was recorded.
     void setHistoryEnabled(bool enabled);
     bool historyEnabled() const { return m_historyEnabled; }
-    // In instructions (a READ of a value outside -500..499 takes two).
+    // At least this many of the last instructions stay within reach of Step Back.
     void setHistoryCapacity(std::size_t instructions) { m_history.setCapacity(instructions); }
-    bool canStepBack() const { return !m_pressActive && !m_history.empty(); }
-    std::size_t historySize() const { return m_history.size(); }
+    bool canStepBack() const { return !m_pressActive && m_history.reachable() > 0; }
+    // How many times Step Back can go back.
+    std::uint64_t historySize() const { return m_history.reachable(); }
     // Step Back cannot reach the start of the program any more.
     bool historyDropped() const { return m_history.dropped(); }
 
@@ -168,16 +169,16 @@ class machine {
     void branch();
     bool operandLoaded() const;
     std::int32_t& operandMailbox() { return m_mailboxes[static_cast<std::size_t>(m_operand)]; }
-    void recordStep(std::int32_t mailbox, std::int32_t resultBefore, std::int32_t storedBefore,
-                    std::int32_t inboxFront);
 
     // Run and Continue: instructions up to a halt, a pause or the end of a slice, the
     // state in locals and nothing shown but full outbox blocks.
     void beginPress();
-    template <bool kObserve, bool kBreak, bool kHistory>
+    template <bool kObserve, bool kBreak>
     slice_end runLoop(std::uint64_t maxInstructions);
     using loop_function = slice_end (machine::*)(std::uint64_t);
-    static const loop_function kLoops[8];
+    // Without and with the fetch observer, without and with breakpoints.
+    static const loop_function kLoops[4];
+    void replay(std::uint64_t instructions);
     // Fills the table of how values 000..999 decode for a machine of this many mailboxes.
     void decodeValues(std::size_t loaded);
     void storeRunMailboxes();
@@ -222,9 +223,9 @@ class machine {
 
     execution_history m_history;
     bool m_historyEnabled = false;
+    bool m_replaying = false;  // Step Back executes again, showing nothing
 
-    // Only mailboxes 00 to 99 can change: operands name no others.
-    static constexpr std::size_t kChangeable = 100;
+    static constexpr std::size_t kChangeable = execution_history::kChangeable;
     std::array<std::int32_t, kChangeable> m_mailboxesBefore{};
     std::size_t m_mailboxesBeforeCount = 0;
     form_variables m_formBefore;
