@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <optional>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -80,9 +80,7 @@ class line_probe {
   public:
     explicit line_probe(std::FILE* errors) : m_errors(errors) {}
 
-    bool is_header(std::string_view line) {
-        return read(line, "", "\nSTOP\n.END\n").records == 1;
-    }
+    bool is_header(std::string_view line) { return read(line, "", "\nSTOP\n.END\n").records == 1; }
 
     // Nothing when the line ends the statements.
     std::optional<reading> statement(std::string_view line) {

@@ -261,6 +261,7 @@ void machine::endPress(slice_end end) {
 void machine::startProgram() {
     m_display.clearOutbox();
     m_outbox.clear();
+    m_printed = 0;
     m_outboxCount = 0;
     m_counter = 0;
     m_calculator.load(0);
@@ -300,7 +301,7 @@ void machine::cycle() {
         execution_history::checkpoint& saved = m_history.addCheckpoint();
         saved.counter = m_counter;
         saved.result = m_number.toSigned(m_calculator.m_accumulator);
-        saved.printed = static_cast<std::uint64_t>(m_outboxCount);
+        saved.printed = m_printed;
         saved.mailboxCount = std::min(m_mailboxes.size(), kChangeable);
         std::copy_n(m_mailboxes.begin(), saved.mailboxCount, saved.mailboxes.begin());
     }
@@ -417,7 +418,7 @@ void machine::print() {
         m_outbox.push_back(value);
     }
     m_display.appendOutbox(value);
-    ++m_outboxCount;
+    countPrinted(1);
 }
 
 void machine::branch() {
@@ -519,14 +520,14 @@ machine::slice_end machine::runLoop(std::uint64_t maxInstructions) {
     halt kind = halt::none;
     decoded_mailbox current{};
 
-#define BRIMLOW_COUNT_EXECUTED()                         \
-    do {                                                 \
-        m_pressLeft -= given - remaining;                \
-        sliceLeft -= given - remaining;                  \
-        if (record) {                                    \
-            m_history.countExecuted(given - remaining);  \
-        }                                                \
-        given = remaining;                               \
+#define BRIMLOW_COUNT_EXECUTED()                        \
+    do {                                                \
+        m_pressLeft -= given - remaining;               \
+        sliceLeft -= given - remaining;                 \
+        if (record) {                                   \
+            m_history.countExecuted(given - remaining); \
+        }                                               \
+        given = remaining;                              \
     } while (false)
 
 #define BRIMLOW_FETCH()                                             \
@@ -542,17 +543,17 @@ machine::slice_end machine::runLoop(std::uint64_t maxInstructions) {
         goto* kTargets[current.action];                             \
     } while (false)
 
-#define BRIMLOW_NEXT()                                    \
-    do {                                                  \
-        if (remaining == 0) [[unlikely]] {                \
-            goto budget;                                  \
-        }                                                 \
-        if constexpr (kBreak) {                           \
-            if (breaks[counter] != 0) [[unlikely]] {      \
-                goto breakpoint;                          \
-            }                                             \
-        }                                                 \
-        BRIMLOW_FETCH();                                  \
+#define BRIMLOW_NEXT()                               \
+    do {                                             \
+        if (remaining == 0) [[unlikely]] {           \
+            goto budget;                             \
+        }                                            \
+        if constexpr (kBreak) {                      \
+            if (breaks[counter] != 0) [[unlikely]] { \
+                goto breakpoint;                     \
+            }                                        \
+        }                                            \
+        BRIMLOW_FETCH();                             \
     } while (false)
 
 budget:
@@ -567,8 +568,7 @@ budget:
         execution_history::checkpoint& saved = m_history.addCheckpoint();
         saved.counter = counter;
         saved.result = result;
-        saved.printed = static_cast<std::uint64_t>(m_outboxCount) +
-                        static_cast<std::uint64_t>(out - outBegin);
+        saved.printed = m_printed + static_cast<std::uint64_t>(out - outBegin);
         saved.mailboxCount = std::min(loaded, kChangeable);
         for (std::size_t i = 0; i < saved.mailboxCount; ++i) {
             saved.mailboxes[i] = cells[i].value;
@@ -737,7 +737,7 @@ void machine::handOutboxBlock(std::size_t used) {
     if (m_keepOutbox) {
         m_outbox.insert(m_outbox.end(), block.begin(), block.end());
     }
-    m_outboxCount += static_cast<std::int32_t>(used);
+    countPrinted(used);
     m_outboxBlockUsed = 0;
     if (!m_replaying) {
         m_display.appendOutboxValues(block);
@@ -765,7 +765,7 @@ void machine::OnStepBack() {
     }
     beginChanges();
     const std::size_t inboxBefore = m_inbox.size();
-    const std::int32_t printedBefore = m_outboxCount;
+    const std::uint64_t printedBefore = m_printed;
     const std::uint64_t target = m_history.executed() - 1;
     inbox_queue readSince;
     const execution_history::checkpoint& saved = m_history.rewindTo(target, readSince);
@@ -774,7 +774,7 @@ void machine::OnStepBack() {
     m_calculator.takeResult(saved.result);
     m_counter = saved.counter;
     m_inbox.insert(m_inbox.begin(), readSince.begin(), readSince.end());
-    m_outboxCount = static_cast<std::int32_t>(saved.printed);
+    countPrinted(saved.printed - m_printed);
     if (m_keepOutbox && m_outbox.size() > saved.printed) {
         m_outbox.resize(static_cast<std::size_t>(saved.printed));
     }
@@ -786,7 +786,7 @@ void machine::OnStepBack() {
     m_halted = false;
     m_lastHalt = halt::none;
     formFromMachine();
-    if (m_outboxCount < printedBefore) {
+    if (m_printed < printedBefore) {
         m_display.removeLastOutbox(m_outbox);
     }
     const std::size_t count = std::min(m_mailboxesBeforeCount, m_mailboxes.size());
@@ -916,6 +916,12 @@ void machine::showCalculator() {
 void machine::showCounter() {
     m_form.m_instructionCounter = m_counter;
     m_display.show(m_form);
+}
+
+// The form's count is as wide as its int; the machine's own goes on counting.
+void machine::countPrinted(std::uint64_t printed) {
+    m_printed += printed;
+    m_outboxCount = static_cast<std::int32_t>(m_printed);
 }
 
 void machine::formFromMachine() {

@@ -91,9 +91,7 @@ class machine {
     // from a signal handler and from any thread. A request made while nothing runs stops
     // the next Run or Continue before its first instruction.
     void requestStop() noexcept { m_stopRequested.store(true, std::memory_order_relaxed); }
-    bool stopRequested() const noexcept {
-        return m_stopRequested.load(std::memory_order_relaxed);
-    }
+    bool stopRequested() const noexcept { return m_stopRequested.load(std::memory_order_relaxed); }
 
     // Run and Continue stop before executing a mailbox with a breakpoint, except for the
     // first instruction of the press, so that Continue goes on from a breakpoint. Step
@@ -194,6 +192,8 @@ class machine {
     void showCalculator();
     void showCounter();
     void formFromMachine();
+    // Adds to the printed values; wraps around (unsigned) to go back.
+    void countPrinted(std::uint64_t printed);
 
     mailbox_array& m_mailboxes;
     inbox_queue& m_inbox;
@@ -240,6 +240,7 @@ class machine {
     number m_number;
     std::vector<std::int32_t> m_outbox;
     std::int32_t m_outboxCount = 0;
+    std::uint64_t m_printed = 0;
     bool m_started = false;
     bool m_machineReady = false;
     bool m_halted = false;

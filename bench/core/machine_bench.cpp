@@ -178,15 +178,17 @@ class ratio_reporter : public benchmark::ConsoleReporter {
             }
         }
         // Time with history over time without: the slower, the larger.
-        for (const char* variant : {"arithmetic_loop_on", "arithmetic_loop_cold", "self_branch_on"}) {
+        for (const char* variant :
+             {"arithmetic_loop_on", "arithmetic_loop_cold", "self_branch_on"}) {
             std::string off = variant;
             off.replace(off.rfind('_'), std::string::npos, "_off");
             const double with = m_rates[std::string("runWithHistory/") + variant];
             const double without = m_rates["runWithHistory/" + off];
             if (with > 0 && without > 0) {
-                std::printf("%-22s history on %7.1f M instr/s  off %7.1f M instr/s  time on/off "
-                            "%.2fx\n",
-                            variant, with / 1e6, without / 1e6, without / with);
+                std::printf(
+                    "%-22s history on %7.1f M instr/s  off %7.1f M instr/s  time on/off "
+                    "%.2fx\n",
+                    variant, with / 1e6, without / 1e6, without / with);
             }
         }
     }

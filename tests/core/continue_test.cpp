@@ -25,10 +25,11 @@ TEST(MachineContinue, GoesOnFromWhereTheStepsLeft) {
     l.m.OnStep();
     ASSERT_EQ(l.m.counter(), 0);
     // No new start: the outbox keeps the 4 that the steps printed.
-    EXPECT_EQ(l.press(&machine::OnContinue),
-              (events{"append block of 2: 5 6", "refresh inbox",
-                      "show 6 zero 0 positive 1 counter 1", "message Inbox Is Empty Program Will Halt",
-                      "show 6 zero 0 positive 1 counter 0", kReload}));
+    EXPECT_EQ(
+        l.press(&machine::OnContinue),
+        (events{"append block of 2: 5 6", "refresh inbox", "show 6 zero 0 positive 1 counter 1",
+                "message Inbox Is Empty Program Will Halt", "show 6 zero 0 positive 1 counter 0",
+                kReload}));
     EXPECT_EQ(l.m.outbox(), (values{4, 5, 6}));
     EXPECT_EQ(l.m.lastHalt(), halt::inboxEmpty);
     EXPECT_FALSE(l.m.machineReady());
@@ -52,8 +53,9 @@ TEST(MachineContinue, WhenNotReadySaysWhatRunSays) {
     event_display screen(mailboxes, inbox);
     machine m(mailboxes, inbox, screen);
     m.OnContinue();
-    EXPECT_EQ(screen.messages(), (std::vector<std::string>{std::string(messages::kNotReady),
-                                                           std::string(messages::kReloadToDoAgain)}));
+    EXPECT_EQ(screen.messages(),
+              (std::vector<std::string>{std::string(messages::kNotReady),
+                                        std::string(messages::kReloadToDoAgain)}));
     EXPECT_EQ(m.lastHalt(), halt::notReady);
 }
 
@@ -78,7 +80,8 @@ TEST_P(ContinueHalts, SpeakAsRunDoes) {
 INSTANTIATE_TEST_SUITE_P(
     Halts, ContinueHalts,
     testing::Values(
-        halt_texts{"done", program({{0, 510}}), {"Program Done", "Reload Machine File To Do Again"}},
+        halt_texts{
+            "done", program({{0, 510}}), {"Program Done", "Reload Machine File To Do Again"}},
         halt_texts{"invalid",
                    program({{0, 510}, {1, 903}}),
                    {"Invalid Instruction Program Will Halt", "Reload Machine File To Do Again"}},
@@ -118,8 +121,8 @@ TEST(MachineContinue, OnlyContinueGoesOnAfterTheLimit) {
     l.m.OnRun();
     EXPECT_EQ(l.press(&machine::OnStep),
               (events{"message You must load or reload the machine file"}));
-    EXPECT_EQ(l.press(&machine::OnRun), (events{"message You must load or reload the machine file",
-                                                kReload}));
+    EXPECT_EQ(l.press(&machine::OnRun),
+              (events{"message You must load or reload the machine file", kReload}));
     // Run's refusal changed nothing: Continue still may.
     EXPECT_TRUE(l.m.canContinue());
     l.m.OnContinue();
@@ -229,9 +232,16 @@ TEST(MachineBreakpoints, PauseTextNamesTheMailboxWithTwoDigits) {
 }
 
 // Mailboxes 10 and 11 change, 12 is written with the value it had.
-const mailbox_array kWrites =
-    program({{0, 530}, {1, 310}, {2, 531}, {3, 311}, {4, 512}, {5, 312}, {6, 0}, {30, 5}, {31, -1 + 1000},
-             {12, 0}});
+const mailbox_array kWrites = program({{0, 530},
+                                       {1, 310},
+                                       {2, 531},
+                                       {3, 311},
+                                       {4, 512},
+                                       {5, 312},
+                                       {6, 0},
+                                       {30, 5},
+                                       {31, -1 + 1000},
+                                       {12, 0}});
 
 TEST(MachineChanges, AContinueStopReportsEverythingSinceThePressBegan) {
     loaded l(kWrites, {});

@@ -28,7 +28,7 @@ inline void PrintTo(const program_case& c, std::ostream* os) {
 }
 
 inline mailbox_array program(std::initializer_list<std::pair<std::size_t, std::int32_t>> values,
-                      std::size_t size = 100) {
+                             std::size_t size = 100) {
     mailbox_array mailboxes(size, 0);
     for (const auto& [mailbox, value] : values) {
         mailboxes[mailbox] = value;
@@ -206,8 +206,9 @@ class event_display : public machine_display {
         events.push_back("message " + std::string(text));
     }
     void paused(pause_reason reason, std::int32_t counter) override {
-        events.push_back(std::string(reason == pause_reason::breakpoint ? "breakpoint" : "stopped") +
-                         " before " + std::to_string(counter));
+        events.push_back(
+            std::string(reason == pause_reason::breakpoint ? "breakpoint" : "stopped") +
+            " before " + std::to_string(counter));
     }
     void removeLastOutbox(std::span<const std::int32_t> remaining) override {
         if (!now.outboxRows.empty()) {
@@ -289,7 +290,8 @@ struct machine_state {
     bool operator==(const machine_state& o) const {
         return mailboxes == o.mailboxes && inbox == o.inbox && outbox == o.outbox &&
                counter == o.counter && accumulator == o.accumulator && zero == o.zero &&
-               positive == o.positive && fields.m_calculatorDisplay == o.fields.m_calculatorDisplay &&
+               positive == o.positive &&
+               fields.m_calculatorDisplay == o.fields.m_calculatorDisplay &&
                fields.m_zeroLight == o.fields.m_zeroLight &&
                fields.m_positiveLight == o.fields.m_positiveLight &&
                fields.m_instructionCounter == o.fields.m_instructionCounter && ready == o.ready &&

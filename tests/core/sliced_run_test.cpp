@@ -240,8 +240,8 @@ TEST(SlicedRun, WhileUnderWayOtherPressesDoNothingAndALoadAbandonsIt) {
 
     // The screen catches up with the two values read and the one printed; nothing is said.
     l.m.makeReady();
-    EXPECT_EQ(l.screen.events,
-              (events{"append block of 1: 1", "refresh inbox", "show 2 zero 0 positive 1 counter 1"}));
+    EXPECT_EQ(l.screen.events, (events{"append block of 1: 1", "refresh inbox",
+                                       "show 2 zero 0 positive 1 counter 1"}));
     EXPECT_FALSE(l.m.running());
     EXPECT_TRUE(l.m.runSlice(4));  // nothing under way
     EXPECT_EQ(l.inbox, (inbox_queue{3, 4, 5}));
@@ -289,8 +289,8 @@ TEST(OutboxBlocks, WithoutACopyOnlyTheDisplayGetsTheValues) {
     loaded stepping(c, 100'000);
     stepping.m.setKeepOutbox(false);
     stepping.m.OnStep();
-    EXPECT_EQ(stepping.press(&machine::OnStep), (events{"show 500 zero 0 positive 0 counter 2",
-                                                        "append -500"}));
+    EXPECT_EQ(stepping.press(&machine::OnStep),
+              (events{"show 500 zero 0 positive 0 counter 2", "append -500"}));
     EXPECT_TRUE(stepping.m.outbox().empty());
 }
 

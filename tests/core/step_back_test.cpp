@@ -137,8 +137,8 @@ TEST(StepBackOnRandomPrograms, ReachesEveryPointAsAFreshRun) {
 }
 
 // READ, STO 10, LOAD 10, ADD 10, PRINT, STOP with the inbox 7, 8.
-const program_case kSum = {"sum", program({{0, 901}, {1, 310}, {2, 510}, {3, 110}, {4, 902}, {5, 0}}),
-                           {7, 8}};
+const program_case kSum = {
+    "sum", program({{0, 901}, {1, 310}, {2, 510}, {3, 110}, {4, 902}, {5, 0}}), {7, 8}};
 
 TEST(StepBack, TellsTheDisplayWhatToRedraw) {
     loaded l(kSum);
