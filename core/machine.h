@@ -65,11 +65,14 @@ class machine {
     void OnRun();
     // Runs on from the counter, without starting over, with Run's limit, halts and
     // messages. When no program is under way (just after a load) it starts one, as Step
-    // does. After the instruction-limit halt, the one halt it may go on from, it runs
-    // another limit's worth from the counter that halt names.
+    // does. The instruction-limit halt is the one halt it may go on from: that halt leaves
+    // the machine not ready, so Step and Run refuse as after any halt, but everything as
+    // it was, and Continue runs another limit's worth from the counter the halt names.
     void OnContinue();
-    // Undoes the last instruction executed, back to the start of the program; the
-    // machine is then stepping (ready, program under way). Needs history enabled.
+    // Undoes the last instruction executed, whichever press executed it, a halting one
+    // included, as far back as the start of the program (the last load, or the last Run
+    // press); the machine is then stepping (ready, program under way). A value READ goes
+    // back to the front of the inbox as it now is. Needs history enabled.
     void OnStepBack();
 
     // A machine file line was stored (or the form got its initial update while the
@@ -89,13 +92,16 @@ class machine {
     // Asks the Run or Continue under way to pause (pause_reason::stopped) with the machine
     // still ready; seen between slices and within kStopCheckInterval instructions. Safe
     // from a signal handler and from any thread. A request made while nothing runs stops
-    // the next Run or Continue before its first instruction.
+    // the next Run or Continue before its first instruction; one that the press did not
+    // see before it ended otherwise ends with it.
     void requestStop() noexcept { m_stopRequested.store(true, std::memory_order_relaxed); }
     bool stopRequested() const noexcept { return m_stopRequested.load(std::memory_order_relaxed); }
 
     // Run and Continue stop before executing a mailbox with a breakpoint, except for the
-    // first instruction of the press, so that Continue goes on from a breakpoint. Step
-    // ignores them. Any mailbox from 00 to the last loaded one (at least 99).
+    // first instruction of the press, so that Continue goes on from a breakpoint. The pause
+    // is no halt: the machine is left stepping, a Run's too, and nothing is said; the
+    // display's paused() is told. Step ignores them. Any mailbox from 00 to the last
+    // loaded one (at least 99).
     bool toggleBreakpoint(std::int32_t mailbox);  // true when the mailbox now has one
     bool hasBreakpoint(std::int32_t mailbox) const;
     void clearBreakpoints();
