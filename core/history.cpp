@@ -10,6 +10,7 @@ void execution_history::setCapacity(std::size_t instructions) {
 void execution_history::clear() {
     m_checkpoints.clear();
     m_read.clear();
+    m_readFirst = 0;
     m_readBefore = 0;
     m_executed = 0;
     m_dropped = false;
@@ -32,7 +33,7 @@ std::uint64_t execution_history::untilCheckpoint() const {
 execution_history::checkpoint& execution_history::addCheckpoint() {
     checkpoint& added = m_checkpoints.emplace_back();
     added.executed = m_executed;
-    added.read = m_readBefore + m_read.size();
+    added.read = m_readBefore + (m_read.size() - m_readFirst);
     dropUnreachable();
     return m_checkpoints.back();
 }
@@ -43,11 +44,16 @@ void execution_history::dropUnreachable() {
         m_checkpoints.pop_front();
         m_dropped = true;
     }
-    if (!m_checkpoints.empty()) {
-        const std::uint64_t oldest = m_checkpoints.front().read;
-        m_read.erase(m_read.begin(),
-                     m_read.begin() + static_cast<std::ptrdiff_t>(oldest - m_readBefore));
-        m_readBefore = oldest;
+    if (m_checkpoints.empty()) {
+        return;
+    }
+    const std::uint64_t oldest = m_checkpoints.front().read;
+    m_readFirst += static_cast<std::size_t>(oldest - m_readBefore);
+    m_readBefore = oldest;
+    // Taking out what gave way costs as much as what stays, so only once that is little.
+    if (m_readFirst > kCheckpointInterval && m_readFirst > m_read.size() / 2) {
+        m_read.erase(m_read.begin(), m_read.begin() + static_cast<std::ptrdiff_t>(m_readFirst));
+        m_readFirst = 0;
     }
 }
 
@@ -57,7 +63,8 @@ const execution_history::checkpoint& execution_history::rewindTo(
         m_checkpoints.pop_back();
     }
     const checkpoint& back = m_checkpoints.back();
-    const auto kept = m_read.begin() + static_cast<std::ptrdiff_t>(back.read - m_readBefore);
+    const auto kept =
+        m_read.begin() + static_cast<std::ptrdiff_t>(m_readFirst + (back.read - m_readBefore));
     readSince.insert(readSince.end(), kept, m_read.end());
     m_read.erase(kept, m_read.end());
     m_executed = back.executed;

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <vector>
 #include <span>
 
 // What Step Back needs to go back over the instructions executed since a program started:
@@ -64,8 +65,11 @@ class execution_history {
     void dropUnreachable();
 
     std::deque<checkpoint> m_checkpoints;
-    std::deque<std::int32_t> m_read;  // read since the oldest checkpoint
-    std::uint64_t m_readBefore = 0;   // values read before m_read's first
+    // The values read since the oldest checkpoint, from m_readFirst on; the values before
+    // it gave way and are taken out now and then. The memory stays for the next program.
+    std::vector<std::int32_t> m_read;
+    std::size_t m_readFirst = 0;
+    std::uint64_t m_readBefore = 0;  // values read before m_read[m_readFirst]
     std::uint64_t m_executed = 0;
     std::size_t m_capacity = kDefaultCapacity;
     bool m_dropped = false;

@@ -104,6 +104,16 @@ void runBare(benchmark::State& state, mailbox_array (*program)()) {
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kInstructionsPerRun));
 }
 
+// READ, PRINT, B 00: a third of the instructions read, so the history keeps millions of
+// inbox values.
+mailbox_array readPrint() {
+    mailbox_array mailboxes(100, 0);
+    mailboxes[0] = 901;
+    mailboxes[1] = 902;
+    mailboxes[2] = 600;
+    return mailboxes;
+}
+
 // Ten million instructions a Run, with the history behind Step Back on or off. The machine
 // is kept from run to run, as the window keeps it, so the history's memory is already
 // there; the cold case builds a new machine each time and pays for that memory too.
@@ -116,11 +126,17 @@ void runWithHistory(benchmark::State& state, mailbox_array (*program)(), history
     inbox_queue inbox;
     mailbox_array mailboxes = program();
     auto m = std::make_unique<machine>(mailboxes, inbox, display);
+    m->setKeepOutbox(false);
     for (auto _ : state) {
         state.PauseTiming();
         mailboxes = program();
+        inbox.clear();
+        for (std::uint64_t i = 0; i < kHistoryRun / 3 + 1; ++i) {
+            inbox.push_back(static_cast<std::int32_t>(i % 1000) - 500);
+        }
         if (mode == history_mode::cold) {
             m = std::make_unique<machine>(mailboxes, inbox, display);
+            m->setKeepOutbox(false);
         }
         m->setMaxSteps(kHistoryRun);
         m->setHistoryEnabled(mode != history_mode::off);
@@ -137,6 +153,12 @@ BENCHMARK_CAPTURE(runWithHistory, arithmetic_loop_off, arithmeticLoop, history_m
 BENCHMARK_CAPTURE(runWithHistory, arithmetic_loop_on, arithmeticLoop, history_mode::on)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(runWithHistory, arithmetic_loop_cold, arithmeticLoop, history_mode::cold)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(runWithHistory, read_print_off, readPrint, history_mode::off)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(runWithHistory, read_print_on, readPrint, history_mode::on)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(runWithHistory, read_print_cold, readPrint, history_mode::cold)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(runWithHistory, self_branch_off, selfBranch, history_mode::off)
     ->Unit(benchmark::kMillisecond);
@@ -178,8 +200,8 @@ class ratio_reporter : public benchmark::ConsoleReporter {
             }
         }
         // Time with history over time without: the slower, the larger.
-        for (const char* variant :
-             {"arithmetic_loop_on", "arithmetic_loop_cold", "self_branch_on"}) {
+        for (const char* variant : {"arithmetic_loop_on", "arithmetic_loop_cold", "read_print_on",
+                                    "read_print_cold", "self_branch_on"}) {
             std::string off = variant;
             off.replace(off.rfind('_'), std::string::npos, "_off");
             const double with = m_rates[std::string("runWithHistory/") + variant];
