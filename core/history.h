@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <deque>
 #include <vector>
-#include <span>
 
 // What Step Back needs to go back over the instructions executed since a program started:
 // the state every so many instructions (a checkpoint) and every inbox value read since the
