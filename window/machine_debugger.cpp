@@ -1,63 +1,95 @@
 #include "machine_debugger.h"
 
-// The machine does not offer its debugging operations yet: nothing here is available,
-// and every operation leaves the machine as it is.
+#include "history.h"
+
+machine_debugger::slice_end machine_debugger::endOf(bool ended) const {
+    if (!ended) {
+        return slice_end::running;
+    }
+    // A press that paused leaves the machine ready; a halt does not.
+    return m_cpu.machineReady() ? slice_end::paused : slice_end::halted;
+}
 
 bool machine_debugger::available() const {
-    return false;
+    return true;
 }
 
 bool machine_debugger::canContinue() const {
-    return false;
+    return !m_cpu.running() && m_cpu.canContinue();
 }
 
 machine_debugger::slice_end machine_debugger::beginRun() {
     m_executed = 0;
-    return slice_end::halted;
+    return endOf(!m_cpu.beginRun());
 }
 
 machine_debugger::slice_end machine_debugger::beginContinue() {
     m_executed = 0;
-    return slice_end::halted;
+    return endOf(!m_cpu.beginContinue());
 }
 
-machine_debugger::slice_end machine_debugger::runSlice(std::uint64_t) {
-    return slice_end::halted;
+machine_debugger::slice_end machine_debugger::runSlice(std::uint64_t instructions) {
+    const bool ended = m_cpu.runSlice(instructions);
+    if (!ended) {
+        m_executed += instructions;
+    }
+    return endOf(ended);
 }
 
-void machine_debugger::requestStop() {}
+void machine_debugger::requestStop() {
+    // A request made while nothing runs would stop the next press before it began.
+    if (m_cpu.running()) {
+        m_cpu.requestStop();
+    }
+}
 
 machine_debugger::slice_end machine_debugger::continueOne() {
-    return slice_end::halted;
+    if (!m_cpu.beginContinue() || m_cpu.runSlice(1)) {
+        return endOf(true);
+    }
+    m_cpu.requestStop();
+    while (!m_cpu.runSlice(1)) {
+    }
+    return endOf(true);
 }
 
-void machine_debugger::toggleBreakpoint(int) {}
-
-bool machine_debugger::hasBreakpoint(int) const {
-    return false;
+void machine_debugger::toggleBreakpoint(int mailbox) {
+    m_cpu.toggleBreakpoint(mailbox);
 }
 
-void machine_debugger::clearBreakpoints() {}
+bool machine_debugger::hasBreakpoint(int mailbox) const {
+    return m_cpu.hasBreakpoint(mailbox);
+}
+
+void machine_debugger::clearBreakpoints() {
+    m_cpu.clearBreakpoints();
+}
 
 std::vector<int> machine_debugger::breakpoints() const {
-    return {};
+    const auto mailboxes = m_cpu.breakpoints();
+    return {mailboxes.begin(), mailboxes.end()};
 }
 
 bool machine_debugger::canStepBack() const {
-    return false;
+    return m_cpu.canStepBack();
 }
 
-void machine_debugger::stepBack() {}
+void machine_debugger::stepBack() {
+    m_cpu.OnStepBack();
+}
 
 bool machine_debugger::historyDropped() const {
-    return false;
+    return m_cpu.historyDropped();
 }
 
 std::uint64_t machine_debugger::historyLimit() const {
-    return 0;
+    return execution_history::kDefaultCapacity;
 }
 
 machine_debugger::changes machine_debugger::lastChanges() const {
-    (void)m_cpu;
-    return {};
+    const change_record& record = m_cpu.lastChanges();
+    return {{record.mailboxes.begin(), record.mailboxes.end()},
+            record.calculator,
+            record.zeroLight,
+            record.positiveLight};
 }

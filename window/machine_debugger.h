@@ -6,8 +6,7 @@
 #include "machine.h"
 
 // The machine's debugging operations as the window uses them: runs in slices, breakpoints,
-// Step Back and what the last action changed. While the machine does not offer them,
-// available() is false and the commands that need them stay disabled.
+// Step Back and what the last action changed.
 class machine_debugger {
   public:
     enum class slice_end {
@@ -57,6 +56,8 @@ class machine_debugger {
     changes lastChanges() const;
 
   private:
+    slice_end endOf(bool ended) const;
+
     machine& m_cpu;
     std::uint64_t m_executed = 0;
 };

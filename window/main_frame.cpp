@@ -353,6 +353,8 @@ CBrimlowView& CMainFrame::CreateView(CBrimlowDoc& document, std::uint64_t maxSte
     client->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_view = new CBrimlowView(document, m_ui);
     m_view->GetMachine().setMaxSteps(maxSteps);
+    // Step Back needs the machine to keep what each instruction changed.
+    m_view->GetMachine().setHistoryEnabled(true);
     client->setWidget(m_view);
     setCentralWidget(client);
     m_tests =
