@@ -69,6 +69,10 @@ class CBrimlowView final : public QWidget, public machine_display {
         m_outboxList.AddString(value);
         scheduleFlush();
     }
+    void removeLastOutbox(std::span<const std::int32_t>) override {
+        m_outboxList.RemoveLastString();
+        scheduleFlush();
+    }
     void message(machine_message, std::string_view text) override { message(text); }
 
     // Modal: returns once the user has closed it.

@@ -1,10 +1,14 @@
 #include "source_lines.h"
 
 #include <algorithm>
+#include <string_view>
 
-std::optional<std::vector<int>> mailboxLines(const QByteArray&) {
-    // The assembler does not offer the map yet.
-    return std::nullopt;
+#include "source_map.h"
+
+std::optional<std::vector<int>> mailboxLines(const QByteArray& source) {
+    const quorrel::source_map lines =
+        quorrel::map_source_lines(std::string_view(source.constData(), source.size()));
+    return std::vector<int>(lines.begin(), lines.end());
 }
 
 std::vector<int> lineMailboxes(const std::vector<int>& lineOfMailbox, int lineCount) {

@@ -7,8 +7,8 @@
 #include <optional>
 #include <vector>
 
-// Index: mailbox; value: its line from 1, or 0 for a mailbox no line fills. Nothing while
-// the assembler offers no such map.
+// Index: mailbox; value: its line from 1, or 0 for a mailbox no line fills, as the
+// assembler's reader files the lines.
 std::optional<std::vector<int>> mailboxLines(const QByteArray& source);
 
 // The same map the other way round: index line - 1, value the mailbox or -1.
