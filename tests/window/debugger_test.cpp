@@ -38,7 +38,7 @@ constexpr const char* kCountdown =
 // The same program as Quorrel assembles it: READ, PRINT, SUB 05, BP 01, STOP, 1.
 const std::initializer_list<int> kCountdownValues = {901, 902, 205, 801, 0, 1};
 
-// Three loops inside each other: some hundred million instructions, then PRINT and STOP.
+// Three loops inside each other: some 200 million instructions, then PRINT and STOP.
 constexpr const char* kLong =
     ".zem\n"
     ".outer  LOAD a\n"
@@ -60,7 +60,7 @@ constexpr const char* kLong =
     "        B inner\n"
     ".done   PRINT\n"
     "        STOP\n"
-    ".DC a 80\n"
+    ".DC a 160\n"
     ".DC b 0\n"
     ".DC c 0\n"
     ".DC big 499\n"
@@ -388,7 +388,6 @@ TEST_F(DebuggerTest, LongRunStoppedAndContinuedEndsAsAnUninterruptedRun) {
     ASSERT_EQ(debugger().currentMode(), debug_controller::mode::running);
     EXPECT_FALSE(control<QAbstractButton>("runButton")->isEnabled());
     EXPECT_FALSE(control<QAbstractButton>("stepButton")->isEnabled());
-    QTest::qWait(50);
     EXPECT_EQ(statusMessage().rfind("Running: ", 0), 0u) << statusMessage();
     key(&frame(), Qt::Key_Escape, Qt::NoModifier);
     settle();
