@@ -59,19 +59,18 @@ bool debug_controller::OnCmdMsg(unsigned id) {
 }
 
 bool debug_controller::isEnabled(unsigned id) const {
-    const bool available = m_debugger.available();
     switch (id) {
         case ID_DEBUG_CONTINUE:
         case ID_DEBUG_ANIMATE:
-            return available && m_debugger.canContinue() && m_mode == mode::idle;
+            return m_debugger.canContinue() && m_mode == mode::idle;
         case ID_DEBUG_STEP:
             return m_mode != mode::running;
         case ID_DEBUG_STEP_BACK:
-            return available && m_mode != mode::running && m_debugger.canStepBack();
+            return m_mode != mode::running && m_debugger.canStepBack();
         case ID_DEBUG_TOGGLE_BREAKPOINT:
-            return available && m_target && m_target() >= 0;
+            return m_target && m_target() >= 0;
         case ID_DEBUG_CLEAR_BREAKPOINTS:
-            return available && !m_debugger.breakpoints().empty();
+            return !m_debugger.breakpoints().empty();
         case ID_DEBUG_PAUSE:
             return m_mode == mode::animating;
         case ID_DEBUG_STOP:
@@ -92,7 +91,7 @@ void debug_controller::setSpeed(int instructionsPerSecond) {
 }
 
 bool debug_controller::startRun() {
-    if (!m_debugger.available() || !m_cpu.machineReady() || m_mode != mode::idle) {
+    if (!m_cpu.machineReady() || m_mode != mode::idle) {
         // The form's own Run, with its messages, as it always was.
         return false;
     }
@@ -259,7 +258,7 @@ void debug_controller::OnToggleBreakpoint() {
 }
 
 void debug_controller::toggleBreakpointAt(int mailbox) {
-    if (m_debugger.available() && mailbox >= 0) {
+    if (mailbox >= 0) {
         m_debugger.toggleBreakpoint(mailbox);
         emit breakpointsChanged();
         emit stateChanged();
@@ -273,9 +272,7 @@ void debug_controller::OnClearBreakpoints() {
 }
 
 void debug_controller::afterPress(bool halted) {
-    if (m_debugger.available()) {
-        showChanges();
-    }
+    showChanges();
     if (halted) {
         reportHalt();
     } else {

@@ -10,10 +10,6 @@ machine_debugger::slice_end machine_debugger::endOf(bool ended) const {
     return m_cpu.machineReady() ? slice_end::paused : slice_end::halted;
 }
 
-bool machine_debugger::available() const {
-    return true;
-}
-
 bool machine_debugger::canContinue() const {
     return !m_cpu.running() && m_cpu.canContinue();
 }

@@ -24,8 +24,6 @@ class machine_debugger {
 
     explicit machine_debugger(machine& cpu) : m_cpu(cpu) {}
 
-    bool available() const;
-
     // Continue when the machine is ready, or after the instruction limit stopped a Run.
     bool canContinue() const;
 

@@ -718,6 +718,11 @@ void CMainFrame::OnDebugMenu() {
 // The source and its side panel.
 
 void CMainFrame::findSource(const QString& machinePath) {
+    // Breakpoints belong to a program: they stay while the same file is loaded again, as
+    // after every halt, and go with another.
+    if (machinePath != m_machinePath) {
+        m_debugger->debugger().clearBreakpoints();
+    }
     m_machinePath = machinePath;
     if (!m_sourceWatcher.files().isEmpty()) {
         m_sourceWatcher.removePaths(m_sourceWatcher.files());
@@ -739,7 +744,7 @@ void CMainFrame::findSource(const QString& machinePath) {
 
 void CMainFrame::showSource(const source_text& source) {
     m_sourcePanel->showSource(QFileInfo(m_sourceFiles.source()).fileName(), source.text);
-    m_lineOfMailbox = mailboxLines(source.bytes).value_or(std::vector<int>());
+    m_lineOfMailbox = mailboxLines(source.bytes);
     m_sourcePanel->view().setLineMailboxes(
         lineMailboxes(m_lineOfMailbox, m_sourcePanel->view().blockCount()));
 }
@@ -844,8 +849,7 @@ void CMainFrame::OnReassemble() {
     m_view->flushDisplay();
     const source_files files = m_sourceFiles;
     const auto text = readSource(files);
-    const std::vector<int> lineOfMailbox =
-        text ? mailboxLines(text->bytes).value_or(std::vector<int>()) : std::vector<int>();
+    const std::vector<int> lineOfMailbox = text ? mailboxLines(text->bytes) : std::vector<int>();
     const assembly_outcome outcome = reassemble(files, lineOfMailbox);
     if (!outcome.assembled) {
         // Nothing is loaded: the panel shows the source as it now is and what is wrong.

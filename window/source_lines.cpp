@@ -5,7 +5,7 @@
 
 #include "source_map.h"
 
-std::optional<std::vector<int>> mailboxLines(const QByteArray& source) {
+std::vector<int> mailboxLines(const QByteArray& source) {
     const quorrel::source_map lines =
         quorrel::map_source_lines(std::string_view(source.constData(), source.size()));
     return std::vector<int>(lines.begin(), lines.end());

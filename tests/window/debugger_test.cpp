@@ -13,7 +13,6 @@
 #include "debug_controller.h"
 #include "framework/change_marks.h"
 #include "resource.h"
-#include "source_lines.h"
 #include "source_panel.h"
 #include "window_fixture.h"
 
@@ -72,9 +71,6 @@ class DebuggerTest : public WindowTest {
     void SetUp() override {
         WindowTest::SetUp();
         ASSERT_TRUE(start());
-        if (!frame().debugger().debugger().available()) {
-            GTEST_SKIP() << "the machine does not offer its debugging operations yet";
-        }
     }
 
     debug_controller& debugger() const { return frame().debugger(); }
@@ -188,6 +184,26 @@ TEST_F(DebuggerTest, RunStopsAtABreakpointButNotBeforeThePressesFirstInstruction
     EXPECT_THAT(breakpointRows(), IsEmpty());
 }
 
+TEST_F(DebuggerTest, BreakpointsStayWithTheirFileThroughAReloadAndGoWithAnother) {
+    const QString countdown = machineFile(kCountdownValues, "countdown.zem");
+    openMachine(countdown);
+    openInbox(writeFile("in.txt", "1\n"));
+    control<list_box_control>("mailboxList")->setCurrentRow(4);
+    command("toggleBreakpointAction");
+    run();  // stops before the STOP, the machine still ready
+    ASSERT_EQ(cpu().counter(), 4);
+    EXPECT_THAT(messageTexts(), IsEmpty());
+    command("continueAction");  // and Continue finishes it
+    ASSERT_FALSE(cpu().machineReady());
+    clearMessages();
+    openMachine(countdown);
+    EXPECT_THAT(breakpointRows(), ElementsAre(4));
+    openMachine(machineFile({0}, "other.zem"));
+    settle();
+    EXPECT_THAT(breakpointRows(), IsEmpty());
+    EXPECT_FALSE(control<QAction>("clearBreakpointsAction")->isEnabled());
+}
+
 // ---------------------------------------------------------------------------------
 // Step Back and the changes shown after each action.
 
@@ -257,18 +273,7 @@ TEST_F(DebuggerTest, WhatAnActionChangedShowsUntilTheNext) {
 // ---------------------------------------------------------------------------------
 // The source's lines, where the assembler tells which mailbox each fills.
 
-class SourceLinesTest : public DebuggerTest {
-  protected:
-    void SetUp() override {
-        DebuggerTest::SetUp();
-        if (IsSkipped()) {
-            return;
-        }
-        if (!mailboxLines(QByteArray(kCountdown))) {
-            GTEST_SKIP() << "the assembler does not tell the source line of a mailbox yet";
-        }
-    }
-};
+class SourceLinesTest : public DebuggerTest {};
 
 TEST_F(SourceLinesTest, PanelFollowsTheCurrentInstruction) {
     load("countdown", kCountdown, "1\n");
