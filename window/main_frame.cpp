@@ -852,9 +852,12 @@ void CMainFrame::OnReassemble() {
     const std::vector<int> lineOfMailbox = text ? mailboxLines(text->bytes) : std::vector<int>();
     const assembly_outcome outcome = reassemble(files, lineOfMailbox);
     if (!outcome.assembled) {
-        // Nothing is loaded: the panel shows the source as it now is and what is wrong.
+        // Nothing is loaded: the panel shows the source as it now is and what is wrong,
+        // but no line of it as the loaded program's, which came from the source before.
         if (text) {
-            showSource(*text);
+            m_sourcePanel->showSource(QFileInfo(files.source()).fileName(), text->text);
+            m_lineOfMailbox.clear();
+            showBreakpoints();
         }
         std::vector<source_panel::error_entry> errors;
         for (const auto& message : outcome.messages) {

@@ -4,12 +4,13 @@
 //   brimlow_screenshot MACHINE_FILE INBOX_FILE STEPS OUTPUT.png
 //       [--select ROW] [--focus CONTROL] [--about ABOUT.png] [--file-menu MENU.png]
 //       [--debug-menu MENU.png] [--dark] [--zoom PERCENT] [--no-panel] [--size WxH]
-//       [--breakpoint MAILBOX]... [--continue] [--reassemble]
+//       [--breakpoint MAILBOX]... [--continue] [--reassemble [--edit-source FILE]]
 
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
@@ -143,6 +144,9 @@ int main(int argc, char* argv[]) {
     cli.add_option("--breakpoint", breakpoints, "a breakpoint on this mailbox, before the steps");
     cli.add_flag("--continue", continueRun, "Continue after the steps");
     cli.add_flag("--reassemble", reassemble, "Reassemble and Reload after the steps");
+    std::string editedSource;
+    cli.add_option("--edit-source", editedSource,
+                   "before --reassemble, this file's text becomes the machine file's source");
     if (const auto status = cli::parse(cli, argc, argv, 2)) {
         return *status;
     }
@@ -186,6 +190,15 @@ int main(int argc, char* argv[]) {
         frame.OnCmdMsg(ID_DEBUG_CONTINUE);
     }
     if (reassemble) {
+        if (!editedSource.empty()) {
+            const QString source =
+                QString::fromStdString(machineFile).chopped(4) + QStringLiteral(".asm");
+            QFile::remove(source);
+            if (!QFile::copy(QString::fromStdString(editedSource), source)) {
+                std::fprintf(stderr, "cannot copy %s\n", editedSource.c_str());
+                return 2;
+            }
+        }
         frame.OnCmdMsg(ID_DEBUG_REASSEMBLE);
     }
     app.GetView()->flushDisplay();

@@ -342,6 +342,9 @@ TEST_F(SourceLinesTest, ErrorsOfAFailedReassemblyNameTheirLines) {
     QTest::mouseClick(errors.viewport(), Qt::LeftButton, {},
                       errors.visualItemRect(errors.item(0)).center());
     EXPECT_EQ(source().chosenLine(), 4) << errors.item(0)->text().toStdString();
+    // The loaded program came from the source before: no line of this one is its.
+    EXPECT_EQ(source().currentLine(), 0);
+    EXPECT_EQ(source().mailboxOfLine(2), -1);
 }
 
 // ---------------------------------------------------------------------------------
