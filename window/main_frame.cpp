@@ -379,7 +379,7 @@ QAction* CMainFrame::commandAction(unsigned id) const {
 }
 
 bool CMainFrame::OnCmdMsg(unsigned id) {
-    // The additions come first; their commands reach nothing of Part 128's.
+    // The additions come first; no command of menu 128 is theirs.
     if (m_debugger && m_debugger->OnCmdMsg(id)) {
         scheduleCommandStates();
         return true;

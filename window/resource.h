@@ -94,7 +94,7 @@ inline constexpr const char* kIllegalInboxFile = "%1: illegal number, nothing lo
 // A run in slices, counting.
 inline constexpr const char* kRunningFormat = "Running: %1 instructions";
 inline constexpr const char* kAnimatingFormat = "Animating: %1 instructions";
-inline constexpr const char* kStoppedBefore = "Stopped before mailbox %1";
+// A pause says where it stopped as the machine words it (messages::stoppedBefore).
 inline constexpr const char* kBackBefore = "Stepped back before mailbox %1";
 // After any of them, where the source has the mailbox's line.
 inline constexpr const char* kAtLine = " at line %1: %2";

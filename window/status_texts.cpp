@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <QStringList>
 
+#include "messages.h"
 #include "resource.h"
 
 namespace {
@@ -78,7 +79,7 @@ QString haltStatus(halt kind, int mailbox, const std::optional<source_place>& pl
 }
 
 QString stoppedStatus(int mailbox, const std::optional<source_place>& place) {
-    const QString stopped = QString::fromUtf8(kStoppedBefore).arg(mailboxNumber(mailbox));
+    const QString stopped = QString::fromStdString(messages::stoppedBefore(mailbox));
     return place ? stopped + atLine(*place) : stopped;
 }
 
