@@ -272,6 +272,12 @@ void debug_controller::OnClearBreakpoints() {
 }
 
 void debug_controller::afterPress(bool halted) {
+    // The form's Step during an animation steps from where it stood, and the animation
+    // waits, as after Pause.
+    if (m_mode == mode::animating) {
+        m_mode = mode::idle;
+        m_animateTimer.stop();
+    }
     showChanges();
     if (halted) {
         reportHalt();

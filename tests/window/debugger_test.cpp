@@ -371,6 +371,17 @@ TEST_F(DebuggerTest, AnimatePausesAndStepsOnFromWhereItStood) {
     step();
     EXPECT_NE(cpu().counter(), counter);
     EXPECT_TRUE(control<QAbstractButton>("runButton")->isEnabled());
+
+    // The form's Step in the middle of an animation steps once and pauses it.
+    command("animateAction");
+    QTest::qWait(30);
+    settle();
+    const std::size_t before = form().outbox.size();
+    step();
+    EXPECT_EQ(debugger().currentMode(), debug_controller::mode::idle);
+    QTest::qWait(30);
+    EXPECT_LE(form().outbox.size(), before + 1);
+    EXPECT_THAT(messageTexts(), IsEmpty());
 }
 
 TEST_F(DebuggerTest, LongRunStoppedAndContinuedEndsAsAnUninterruptedRun) {
