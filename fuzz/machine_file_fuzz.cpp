@@ -14,8 +14,8 @@ constexpr std::uint64_t kSteps = 1000;
 
 loaded_file read(const std::string& text, file_kind kind, std::int32_t lastValue) {
     std::istringstream input(text);
-    line_reader lines(input);
-    return readLines(lines, kind, lastValue);
+    stream_source bytes(input);
+    return readValues(bytes, kind, lastValue);
 }
 
 struct loaded_machine {
