@@ -1,5 +1,10 @@
 // Runs a machine file without a window, as the Run button does from a fresh start.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <span>
@@ -18,11 +23,75 @@ constexpr const char* kProgram = "brimlow-run";
 
 constexpr int kDone = 0;
 constexpr int kFaultyHalt = 1;
-constexpr int kUsageInputOrOutput = 2;
+constexpr int kUsageOrInput = 2;
 constexpr int kLimitReached = 3;
+constexpr int kCannotWrite = 4;
+// As a shell reports a program that a signal ended.
+constexpr int kSignalled = 128;
 
-// Standard output in large blocks. After the first failed write nothing more is written,
-// and the failure is kept for the end.
+// What the signal handlers share with the program: the first signal that came, and
+// whether the run has begun. Before it, nothing has been written, and a read may wait
+// for ever (a FIFO nobody writes), so the handler ends the program itself.
+volatile std::sig_atomic_t g_signal = 0;
+std::atomic<bool> g_running{false};
+
+void writeToStandardError(std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t written = ::write(STDERR_FILENO, text.data(), text.size());
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            return;
+        }
+        text.remove_prefix(static_cast<std::size_t>(written));
+    }
+}
+
+extern "C" void onStopSignal(int signal) {
+    if (g_signal == 0) {
+        g_signal = signal;
+    }
+    if (!g_running.load()) {
+        // Async-signal-safe: write and _exit only.
+        writeToStandardError(messages::kRunnerInterrupted);
+        writeToStandardError("\n");
+        ::_exit(kSignalled + signal);
+    }
+}
+
+// SIGINT and SIGTERM end the run; a signal the caller ignores stays ignored. Without
+// SA_RESTART, so that a write blocked on a full pipe returns to be given up.
+void catchStopSignals() {
+    for (const int signal : {SIGINT, SIGTERM}) {
+        struct sigaction current {};
+        if (::sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) {
+            continue;
+        }
+        struct sigaction action {};
+        action.sa_handler = &onStopSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = 0;
+        ::sigaction(signal, &action, nullptr);
+    }
+}
+
+// A closed standard stream would lend its number to the next file opened, and what is
+// meant for the stream would go there. Each closed one is held by /dev/null opened for
+// reading only, so that a write to it fails as a write to a closed one does.
+void holdClosedStandardStreams() {
+    for (const int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        if (::fcntl(stream, F_GETFD) == -1 && errno == EBADF) {
+            // The lowest free number is the stream's own.
+            ::open("/dev/null", O_RDONLY);
+        }
+    }
+}
+
+// Standard output in large blocks, each handed to write(2) as whole lines, so that
+// however the program ends the outbox ends on a line end. After a failed write nothing
+// more is written, and the failure is kept for the end; after a stop signal a line that
+// a write left torn is finished, and nothing more is written.
 class outbox_writer {
   public:
     void row(std::int32_t value) {
@@ -34,40 +103,75 @@ class outbox_writer {
         m_used = static_cast<std::size_t>(end - m_buffer);
     }
 
-    void drain() {
-        if (m_used > 0 && m_error == 0) {
-            check(std::fwrite(m_buffer, 1, m_used, stdout) == m_used);
+    // Writes what is buffered; false once nothing more can be written.
+    bool drain() {
+        if (m_used > 0 && writing()) {
+            writeLines(m_buffer, m_used);
         }
         m_used = 0;
-    }
-
-    void flush() {
-        drain();
-        check(std::fflush(stdout) == 0);
+        return writing();
     }
 
     // Writes what is left and closes standard output; returns 0, or why it failed.
     int finish() {
-        flush();
-        check(std::ferror(stdout) == 0);
-        check(std::fclose(stdout) == 0);
+        drain();
+        if (std::fclose(stdout) != 0 && m_error == 0) {
+            m_error = errno != 0 ? errno : EIO;
+        }
         return m_error;
     }
 
+    bool writing() const { return m_error == 0 && !m_stopped; }
+
   private:
-    void check(bool written) {
-        if (!written && m_error == 0) {
-            m_error = errno != 0 ? errno : EIO;
+    void writeLines(const char* data, std::size_t size) {
+        const char* const begin = data;
+        const char* const end = data + size;
+        while (data != end) {
+            const ssize_t written =
+                ::write(STDOUT_FILENO, data, static_cast<std::size_t>(end - data));
+            if (written > 0) {
+                data += written;
+            } else if (written < 0 && errno != EINTR) {
+                m_error = errno;
+                return;
+            } else if (written == 0) {
+                m_error = EIO;
+                return;
+            }
+            if (data != end && g_signal != 0) {
+                m_stopped = true;
+                if (data != begin && data[-1] != '\n') {
+                    finishLine(data, end);
+                }
+                return;
+            }
+        }
+    }
+
+    // One more try, for the rest of a torn line only.
+    void finishLine(const char* data, const char* end) {
+        const auto* lineEnd =
+            static_cast<const char*>(std::memchr(data, '\n', static_cast<std::size_t>(end - data)));
+        const char* const stop = lineEnd + 1;
+        while (data != stop) {
+            const ssize_t written =
+                ::write(STDOUT_FILENO, data, static_cast<std::size_t>(stop - data));
+            if (written <= 0) {
+                return;
+            }
+            data += written;
         }
     }
 
     char m_buffer[1 << 16];
     std::size_t m_used = 0;
     int m_error = 0;
+    bool m_stopped = false;
 };
 
-// The outbox goes to standard output; every message but Run's closing one goes to
-// standard error, after the outbox printed so far.
+// The outbox goes to standard output. The halt's message is kept for the end, to follow
+// the whole outbox on standard error (Run's closing message is not printed).
 class console_display final : public machine_display {
   public:
     explicit console_display(outbox_writer& outbox) : m_outbox(outbox) {}
@@ -83,15 +187,16 @@ class console_display final : public machine_display {
         }
     }
     void message(machine_message kind, std::string_view text) override {
-        if (kind == machine_message::reloadToDoAgain) {
-            return;
+        if (kind != machine_message::reloadToDoAgain) {
+            m_halt = text;
         }
-        m_outbox.flush();
-        std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
     }
+
+    const std::string& haltMessage() const { return m_halt; }
 
   private:
     outbox_writer& m_outbox;
+    std::string m_halt;
 };
 
 // "NN III" on standard error before each instruction.
@@ -116,7 +221,7 @@ int inputError(const loaded_file& loaded, const std::string& path) {
         std::fprintf(stderr, messages::kRunnerIllegalNumberFormat, messages::kIllegalNumber,
                      static_cast<long long>(loaded.illegalLine + 1));
     }
-    return kUsageInputOrOutput;
+    return kUsageOrInput;
 }
 
 int statusOf(halt kind) {
@@ -130,9 +235,22 @@ int statusOf(halt kind) {
     }
 }
 
+// The help or the version has been written; closing standard output may still fail.
+int closeAfterAnswer(int status) {
+    if (std::fclose(stdout) != 0 && status == kDone) {
+        std::fprintf(stderr, "%s: cannot write to standard output: %s\n", kProgram,
+                     std::strerror(errno));
+        return kCannotWrite;
+    }
+    return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    holdClosedStandardStreams();
+    catchStopSignals();
+
     std::uint64_t maxSteps = machine::kDefaultMaxSteps;
     bool trace = false;
     std::string machineFile;
@@ -145,8 +263,8 @@ int main(int argc, char** argv) {
     const CLI::Option* inboxOption =
         app.add_option("INBOX_FILE", inboxFile, messages::kRunnerInboxFileHelp);
     app.footer(messages::kRunnerFooter);
-    if (const auto status = cli::parse(app, argc, argv, kUsageInputOrOutput)) {
-        return *status;
+    if (const auto status = cli::parse(app, argc, argv, kUsageOrInput, kCannotWrite)) {
+        return closeAfterAnswer(*status);
     }
 
     loaded_file program = loadFile(machineFile, file_kind::machine);
@@ -176,9 +294,14 @@ int main(int argc, char** argv) {
     if (!mailboxes.empty()) {
         m.makeReady();
     }
+    g_running.store(true);
     m.OnRun();
 
     const int writeError = outbox.finish();
+    const int signal = g_signal;
+    const std::string_view halt =
+        signal != 0 ? messages::kRunnerInterrupted : std::string_view(display.haltMessage());
+    std::fprintf(stderr, "%.*s\n", static_cast<int>(halt.size()), halt.data());
     const form_variables& shown = m.formVariables();
     std::fprintf(stderr, messages::kRunnerStateFormat, shown.m_instructionCounter,
                  shown.m_calculatorDisplay, shown.m_zeroLight ? 1 : 0,
@@ -186,7 +309,10 @@ int main(int argc, char** argv) {
     if (writeError != 0) {
         std::fprintf(stderr, messages::kRunnerCannotWriteFormat, kProgram,
                      std::strerror(writeError));
-        return kUsageInputOrOutput;
+        return kCannotWrite;
+    }
+    if (signal != 0) {
+        return kSignalled + signal;
     }
     return statusOf(m.lastHalt());
 }
