@@ -36,6 +36,12 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${BRIMLOW_DOCDIR}/
         FILES_MATCHING PATTERN "*.asm" PATTERN "*.inbox.txt" PATTERN "*.outbox.txt"
                        PATTERN "*.cases")
 
+# Source highlighting for the editors that read these folders.
+install(FILES ${PROJECT_SOURCE_DIR}/editors/brimlow-asm.xml
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/org.kde.syntax-highlighting/syntax)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/editors/vim/
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/vim/vimfiles)
+
 add_subdirectory(${PROJECT_SOURCE_DIR}/packaging ${PROJECT_BINARY_DIR}/packaging)
 
 include(${CMAKE_CURRENT_LIST_DIR}/debian_package.cmake)

@@ -142,3 +142,61 @@ std::optional<std::int32_t> machineLineValue(std::string_view line) {
 std::int32_t inboxLineValue(std::string_view line) {
     return *wholeLineValue(line_format::inbox, line);
 }
+
+bool line_reader::next(std::string_view& line) {
+    for (;;) {
+        const char* const begin = m_buffer.data() + m_begin;
+        const std::size_t left = m_end - m_begin;
+        if (const auto* found = static_cast<const char*>(std::memchr(begin, '\n', left))) {
+            std::size_t length = static_cast<std::size_t>(found - begin);
+            m_begin += length + 1;
+            // Only a CR that a LF follows is part of the line end.
+            if (length > 0 && begin[length - 1] == '\r') {
+                --length;
+            }
+            line = std::string_view(begin, length);
+            return true;
+        }
+        if (!fill()) {
+            if (left == 0) {
+                return false;
+            }
+            line = std::string_view(m_buffer.data() + m_begin, left);
+            m_begin = m_end;
+            return true;
+        }
+    }
+}
+
+bool line_reader::next(std::string& line) {
+    std::string_view view;
+    if (!next(view)) {
+        return false;
+    }
+    line.assign(view);
+    return true;
+}
+
+bool line_reader::fill() {
+    constexpr std::size_t kBlock = 1 << 16;
+    if (m_atEnd) {
+        return false;
+    }
+    // Keep the unfinished line at the front, and make room behind it for a block.
+    m_buffer.erase(0, m_begin);
+    m_end -= m_begin;
+    m_begin = 0;
+    if (m_buffer.size() < m_end + kBlock) {
+        m_buffer.resize(m_end + kBlock);
+    }
+    const std::streamsize got =
+        m_input.rdbuf() == nullptr
+            ? 0
+            : m_input.rdbuf()->sgetn(m_buffer.data() + m_end, static_cast<std::streamsize>(kBlock));
+    if (got <= 0) {
+        m_atEnd = true;
+        return false;
+    }
+    m_end += static_cast<std::size_t>(got);
+    return true;
+}

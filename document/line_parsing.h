@@ -2,7 +2,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <istream>
 #include <optional>
+#include <string>
 #include <string_view>
 
 // The value of a line of either file: a machine-file line holds two decimal integers
@@ -50,3 +52,25 @@ class line_scanner {
 // The same rules for a line held whole.
 std::optional<std::int32_t> machineLineValue(std::string_view line);
 std::int32_t inboxLineValue(std::string_view line);
+
+// Reads whole lines, for text whose size is bounded before it comes here: a line is held
+// whole, so its memory grows with the longest line. A line ends at LF, CRLF or the end of
+// the input; the line end is not part of the line, and a last line without one still
+// counts.
+class line_reader {
+  public:
+    explicit line_reader(std::istream& input) : m_input(input) {}
+    // The line stays valid until the next call.
+    bool next(std::string_view& line);
+    bool next(std::string& line);
+
+  private:
+    // Reads more input behind what is left; false at the end.
+    bool fill();
+
+    std::istream& m_input;
+    std::string m_buffer;
+    std::size_t m_begin = 0;
+    std::size_t m_end = 0;
+    bool m_atEnd = false;
+};

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "file_loading.h"
+#include "fresh_run.h"
 #include "machine.h"
 #include "messages.h"
 #include "options.h"
@@ -284,25 +285,16 @@ int main(int argc, char** argv) {
     outbox_writer outbox;
     console_display display(outbox);
     trace_printer tracer;
-    machine m(mailboxes, inbox, display);
-    m.setMaxSteps(maxSteps);
-    if (trace) {
-        m.setFetchObserver(&tracer);
-    }
-    // Storing a line makes the machine ready; an empty file stores none, so Run finds it
-    // as a fresh window does.
-    if (!mailboxes.empty()) {
-        m.makeReady();
-    }
     g_running.store(true);
-    m.OnRun();
+    const fresh_run run =
+        runFromFreshLoad(mailboxes, inbox, maxSteps, display, trace ? &tracer : nullptr);
 
     const int writeError = outbox.finish();
     const int signal = g_signal;
     const std::string_view halt =
         signal != 0 ? messages::kRunnerInterrupted : std::string_view(display.haltMessage());
     std::fprintf(stderr, "%.*s\n", static_cast<int>(halt.size()), halt.data());
-    const form_variables& shown = m.formVariables();
+    const form_variables& shown = run.shown;
     std::fprintf(stderr, messages::kRunnerStateFormat, shown.m_instructionCounter,
                  shown.m_calculatorDisplay, shown.m_zeroLight ? 1 : 0,
                  shown.m_positiveLight ? 1 : 0);
@@ -314,5 +306,5 @@ int main(int argc, char** argv) {
     if (signal != 0) {
         return kSignalled + signal;
     }
-    return statusOf(m.lastHalt());
+    return statusOf(run.halted);
 }

@@ -8,6 +8,7 @@
 #include "file_loading.h"
 #include "main_frame.h"
 #include "resource.h"
+#include "tests_menu.h"
 
 namespace {
 
@@ -100,6 +101,7 @@ bool CBrimlowApp::OpenDocumentFile(const QString& path) {
         return false;
     }
     m_document->openLoadedMachineFile(loaded);
+    m_frame->testsMenu().noteMachineFile(info.absoluteFilePath().toStdString());
     m_frame->OnUpdateFrameTitle(info.fileName());
     m_recentFiles.Add(info.absoluteFilePath());
     m_view->OnInitialUpdate();

@@ -11,6 +11,7 @@
 #include "brimlow_view.h"
 #include "framework/menus.h"
 #include "resource.h"
+#include "tests_menu.h"
 
 namespace {
 
@@ -86,6 +87,8 @@ CBrimlowView& CMainFrame::CreateView(CBrimlowDoc& document, std::uint64_t maxSte
     m_view->GetMachine().setMaxSteps(maxSteps);
     client->setWidget(m_view);
     setCentralWidget(client);
+    m_tests = new tests_menu(*menuBar(), findChild<QMenu*>(QStringLiteral("helpMenu"))->menuAction(),
+                             document, *m_view, m_ui, *this);
     resize(m_view->size() + QSize(0, menuBar()->sizeHint().height()));
 
     // The frame sees every key of the form and its controls first.
@@ -128,6 +131,9 @@ std::optional<std::string> CMainFrame::chooseFileToOpen(const std::string& filte
         m_ui.openFile(this, openFileRequest(filter, QString::fromStdString(initialName), false));
     if (!chosen) {
         return std::nullopt;
+    }
+    if (filter == kMachineFileFilter) {
+        m_tests->noteMachineFile(chosen->toStdString());
     }
     return chosen->toStdString();
 }

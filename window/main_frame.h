@@ -11,6 +11,7 @@
 
 class CBrimlowView;
 class QKeyEvent;
+class tests_menu;
 
 // The main window: menu 128, accelerator table 128 and the form as its client area.
 // Commands go to the document, then the application: the form's map holds only its
@@ -27,6 +28,7 @@ class CMainFrame final : public QMainWindow, public document_host, public comman
 
     bool OnCmdMsg(unsigned id) override;
     void OnUpdateFrameTitle(const QString& documentTitle);
+    tests_menu& testsMenu() const { return *m_tests; }
 
     // Runs once the window has closed: the application's exit step.
     void setOnClose(std::function<void()> onClose) { m_onClose = std::move(onClose); }
@@ -51,5 +53,6 @@ class CMainFrame final : public QMainWindow, public document_host, public comman
     command_target& m_application;
     CBrimlowDoc* m_document = nullptr;
     CBrimlowView* m_view = nullptr;
+    tests_menu* m_tests = nullptr;
     std::function<void()> m_onClose;
 };

@@ -24,10 +24,9 @@
 // unless a run block assembled it already; an example without an error-file block must
 // leave example.err empty.
 //
-// examples/NAME.cases: every sample NAME.asm has one. A case is a line
-// "[name:] INBOX VALUES -> OUTBOX VALUES" (# starts a comment, blank lines are skipped); the
-// sample, run by brimlow-run on an inbox of those values, must end with "Program Done" and
-// print exactly the outbox values.
+// examples/NAME.cases: every sample NAME.asm has one, read as brimlow-check reads it; the
+// sample, run by brimlow-run on each case's inbox, must print exactly its outbox values, and
+// end with "Program Done" where the case expects that.
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -40,6 +39,7 @@
 #include <string>
 #include <vector>
 
+#include "case_loading.h"
 #include "test_files.h"
 
 namespace {
@@ -318,13 +318,6 @@ TEST(Documents, EveryProgramShownIsChecked) {
 
 // --- case files
 
-struct sample_case {
-    int line = 0;
-    std::string text;
-    std::vector<int> inbox;
-    std::vector<int> outbox;
-};
-
 std::optional<std::vector<int>> valuesOf(const std::string& text) {
     std::vector<int> values;
     for (const std::string& word : wordsOf(text)) {
@@ -336,36 +329,6 @@ std::optional<std::vector<int>> valuesOf(const std::string& text) {
         values.push_back(value);
     }
     return values;
-}
-
-std::vector<sample_case> casesOf(const std::string& file) {
-    std::vector<sample_case> cases;
-    std::istringstream in(file);
-    int number = 0;
-    for (std::string line; std::getline(in, line);) {
-        ++number;
-        std::string body = line.substr(0, line.find('#'));
-        if (wordsOf(body).empty()) {
-            continue;
-        }
-        const std::size_t arrow = body.find("->");
-        if (arrow == std::string::npos) {
-            ADD_FAILURE() << "line " << number << " has no \"->\": " << line;
-            continue;
-        }
-        std::string inboxText = body.substr(0, arrow);
-        if (const std::size_t colon = inboxText.find(':'); colon != std::string::npos) {
-            inboxText.erase(0, colon + 1);
-        }
-        const auto inbox = valuesOf(inboxText);
-        const auto outbox = valuesOf(body.substr(arrow + 2));
-        if (!inbox || !outbox) {
-            ADD_FAILURE() << "line " << number << " holds a value that is no number: " << line;
-            continue;
-        }
-        cases.push_back({number, line, *inbox, *outbox});
-    }
-    return cases;
 }
 
 std::vector<std::string> sampleNames() {
@@ -391,16 +354,22 @@ TEST_P(CaseFile, EveryCaseRunsAsWritten) {
     const outcome assembled = runIn(dir.path(), QUORREL, {name});
     ASSERT_EQ(assembled.status, 0) << readIfThere(dir / (name + ".err"));
 
-    for (const sample_case& c : casesOf(readFile(cases))) {
-        SCOPED_TRACE(name + ".cases:" + std::to_string(c.line) + ": " + c.text);
+    const check::case_set set = check::loadCases(cases.string());
+    ASSERT_TRUE(set.loaded()) << set.errors.front();
+    for (const check::test_case& c : set.cases) {
+        SCOPED_TRACE(c.origin + ": " + c.name);
         std::string inbox;
         for (const int value : c.inbox) {
             inbox += std::to_string(value) + "\n";
         }
         writeFile(dir / "case.txt", inbox);
         const outcome ran = runIn(dir.path(), BRIMLOW_RUN, {name + ".zem", "case.txt"});
-        EXPECT_EQ(ran.status, 0) << ran.err;
-        EXPECT_EQ(valuesOf(ran.out), c.outbox) << ran.out;
+        if (c.expectedHalt == halt::programDone) {
+            EXPECT_EQ(ran.status, 0) << ran.err;
+        }
+        const auto printed = valuesOf(ran.out);
+        ASSERT_TRUE(printed) << ran.out;
+        EXPECT_EQ(std::vector<std::int32_t>(printed->begin(), printed->end()), c.outbox) << ran.out;
     }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -152,6 +153,44 @@ TEST(LineScanner, ReadsLinesOfAnyLength) {
               (values{-7, INT32_MAX, 8}));
     EXPECT_EQ(scanned(line_format::machine, "1 2 " + std::string(1 << 20, '\0') + "\n3 4"),
               (values{2, 4}));
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::istringstream input(text);
+    line_reader reader(input);
+    std::vector<std::string> lines;
+    std::string line;
+    while (reader.next(line)) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+using lines = std::vector<std::string>;
+
+TEST(LineReader, EndsLinesAtLineFeedCarriageReturnLineFeedOrTheEnd) {
+    EXPECT_EQ(linesOf(""), lines{});
+    EXPECT_EQ(linesOf("1"), lines{"1"});
+    EXPECT_EQ(linesOf("1\n"), lines{"1"});
+    EXPECT_EQ(linesOf("1\r\n2\r\n"), (lines{"1", "2"}));
+    EXPECT_EQ(linesOf("1\n\n2"), (lines{"1", "", "2"}));
+    EXPECT_EQ(linesOf("\n"), lines{""});
+    EXPECT_EQ(linesOf("1\r2\n"), lines{"1\r2"});
+    EXPECT_EQ(linesOf("1\r"), lines{"1\r"});
+}
+
+TEST(LineReader, ReadsLinesOfAnyLength) {
+    const std::string longLine(1 << 20, '7');
+    EXPECT_EQ(linesOf(longLine + "\n8"), (lines{longLine, "8"}));
+}
+
+// The input comes in blocks; a line end may fall on either side of where one ends.
+TEST(LineReader, LineEndsAcrossTheBlocksItReads) {
+    for (std::size_t length = (1 << 16) - 4; length <= (1 << 16) + 4; ++length) {
+        const std::string first(length, 'x');
+        EXPECT_EQ(linesOf(first + "\r\ny\r\n\r"), (lines{first, "y", "\r"})) << length;
+        EXPECT_EQ(linesOf(first + "\n\n"), (lines{first, ""})) << length;
+    }
 }
 
 }  // namespace

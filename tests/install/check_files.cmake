@@ -27,6 +27,10 @@ if(Brimlow IN_LIST PROGRAMS)
   endforeach()
 endif()
 
+list(APPEND expected "${DATADIR}/org.kde.syntax-highlighting/syntax/brimlow-asm.xml"
+                     "${DATADIR}/vim/vimfiles/syntax/brimlow.vim"
+                     "${DATADIR}/vim/vimfiles/ftdetect/brimlow.vim")
+
 list(APPEND expected "${DOCDIR}/README.md")
 file(GLOB_RECURSE documents RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/docs/*")
 file(GLOB samples RELATIVE "${SOURCE_DIR}"

@@ -223,14 +223,15 @@ TEST_F(ShellTest, LayoutKeepsTheRelativePlacesOfTheControls) {
 
 TEST_F(ShellTest, MenuMatchesTheResource) {
     QMenuBar* bar = frame().menuBar();
-    EXPECT_THAT(actionTexts(bar->actions()), ElementsAre("&File", "Assemble", "&Help"));
+    EXPECT_THAT(actionTexts(bar->actions()),
+                ElementsAre("&File", "Assemble", "&Tests", "&Help"));
     QAction* assemble = bar->actions().at(1);
     EXPECT_EQ(assemble->menu(), nullptr);
     EXPECT_TRUE(assemble->isEnabled());
     EXPECT_THAT(actionTexts(bar->actions().at(0)->menu()->actions()),
                 ElementsAre("-", "Open&Machinefile...", "Open&Inboxfile...", "E&xit"));
     EXPECT_FALSE(bar->actions().at(0)->menu()->separatorsCollapsible());
-    EXPECT_THAT(actionTexts(bar->actions().at(2)->menu()->actions()),
+    EXPECT_THAT(actionTexts(bar->actions().at(3)->menu()->actions()),
                 ElementsAre("&About Brimlow..."));
 }
 

@@ -1,5 +1,7 @@
 #include "window_fixture.h"
 
+#include "test_files.h"
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QFile>
@@ -108,33 +110,22 @@ bool WindowTest::start(const command_line_info& commandLine) {
 
 QString WindowTest::writeFile(const QString& name, const std::string& content) {
     const QString path = dir.filePath(name);
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(content.data(), static_cast<qint64>(content.size()));
+    test_support::writeFile(path.toStdString(), content);
     return path;
 }
 
 QString WindowTest::machineFile(std::initializer_list<int> values, const QString& name) {
-    std::string content;
     std::vector<int> mailboxes(values);
     mailboxes.resize(std::max<std::size_t>(mailboxes.size(), 100), 0);
-    for (std::size_t mailbox = 0; mailbox < mailboxes.size(); ++mailbox) {
-        char line[32];
-        std::snprintf(line, sizeof line, "%.2d %.3d\n", static_cast<int>(mailbox),
-                      mailboxes[mailbox]);
-        content += line;
-    }
-    return writeFile(name, content);
+    return writeFile(name, test_support::machineFileText(mailboxes));
 }
 
 QString WindowTest::machineFileOfSize(int lines, const QString& name) {
-    std::string content;
+    std::vector<int> mailboxes;
     for (int mailbox = 0; mailbox < lines; ++mailbox) {
-        char line[32];
-        std::snprintf(line, sizeof line, "%.2d %.3d\n", mailbox, mailbox % 1000);
-        content += line;
+        mailboxes.push_back(mailbox % 1000);
     }
-    return writeFile(name, content);
+    return writeFile(name, test_support::machineFileText(mailboxes));
 }
 
 void WindowTest::triggerAction(const char* objectName) {

@@ -1,0 +1,391 @@
+#include "case_loading.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <unordered_map>
+
+#include "check_messages.h"
+#include "file_loading.h"
+#include "number.h"
+#include "text_file.h"
+
+namespace check {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Enough for ten million cases; a larger file is a mistake, such as a device given by name.
+constexpr std::uintmax_t kMaxCaseFileBytes = 256u << 20;
+// A teacher fixing a file wants the first few messages, not thousands.
+constexpr std::size_t kMaxErrorsShown = 20;
+
+constexpr std::string_view kArrow = "->";
+constexpr std::string_view kMaxStepsKey = "max-steps=";
+constexpr std::string_view kWeightKey = "weight=";
+constexpr std::string_view kInboxSuffix = ".inbox.txt";
+constexpr std::string_view kOutboxSuffix = ".outbox.txt";
+
+class error_list {
+  public:
+    explicit error_list(std::vector<std::string>& errors) : m_errors(errors) {}
+    ~error_list() {
+        if (m_hidden > 0) {
+            m_errors.push_back(messages::moreErrors(m_hidden));
+        }
+    }
+    void add(std::string message) {
+        if (m_errors.size() < kMaxErrorsShown) {
+            m_errors.push_back(std::move(message));
+        } else {
+            ++m_hidden;
+        }
+    }
+
+  private:
+    std::vector<std::string>& m_errors;
+    std::size_t m_hidden = 0;
+};
+
+std::string_view trim(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t\r\v\f");
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    const auto last = text.find_last_not_of(" \t\r\v\f");
+    return text.substr(first, last - first + 1);
+}
+
+std::vector<std::string_view> words(std::string_view text) {
+    std::vector<std::string_view> result;
+    std::size_t at = 0;
+    while (true) {
+        at = text.find_first_not_of(" \t\r\v\f", at);
+        if (at == std::string_view::npos) {
+            return result;
+        }
+        const auto end = std::min(text.find_first_of(" \t\r\v\f", at), text.size());
+        result.push_back(text.substr(at, end - at));
+        at = end;
+    }
+}
+
+// A value as a person writes it: 7, -1, +3, or as brimlow-run prints it, 007, -001.
+std::optional<std::int64_t> wholeNumber(std::string_view word) {
+    if (!word.empty() && word.front() == '+') {
+        word.remove_prefix(1);
+        if (!word.empty() && word.front() == '-') {
+            return std::nullopt;
+        }
+    }
+    std::int64_t value = 0;
+    const char* end = word.data() + word.size();
+    const auto [last, error] = std::from_chars(word.data(), end, value);
+    if (word.empty() || last != end) {
+        return std::nullopt;
+    }
+    if (error == std::errc::result_out_of_range) {
+        // Far out of range, but a number all the same.
+        return word.front() == '-' ? INT64_MIN : INT64_MAX;
+    }
+    return value;
+}
+
+bool machineValue(std::int64_t value) { return value >= -500 && value <= 499; }
+
+class case_file_parser {
+  public:
+    case_file_parser(std::string_view text, const std::string& fileName, case_set& result)
+        : m_text(text), m_fileName(fileName), m_result(result), m_errors(result.errors) {}
+
+    void parse() {
+        std::size_t lineNumber = 0;
+        std::size_t at = 0;
+        // A byte-order mark is an editor's, not part of the first case.
+        if (m_text.starts_with("\xEF\xBB\xBF")) {
+            at = 3;
+        }
+        while (at < m_text.size()) {
+            const auto end = std::min(m_text.find('\n', at), m_text.size());
+            ++lineNumber;
+            parseLine(m_text.substr(at, end - at), lineNumber);
+            at = end + 1;
+        }
+        if (m_result.cases.empty() && m_result.errors.empty()) {
+            m_errors.add(m_fileName + ": " + messages::kNoCases);
+        }
+    }
+
+  private:
+    void parseLine(std::string_view line, std::size_t lineNumber) {
+        line = trim(line.substr(0, line.find('#')));
+        if (line.empty()) {
+            return;
+        }
+        m_line = lineNumber;
+        m_lineOk = true;
+        test_case c;
+        c.origin = m_fileName + ":" + std::to_string(lineNumber);
+
+        const auto arrow = line.find(kArrow);
+        if (arrow == std::string_view::npos) {
+            fail(messages::kNoArrow);
+            return;
+        }
+        if (line.find(kArrow, arrow + kArrow.size()) != std::string_view::npos) {
+            fail(messages::kTwoArrows);
+            return;
+        }
+        std::string_view input = line.substr(0, arrow);
+        const std::string_view output = line.substr(arrow + kArrow.size());
+
+        if (const auto colon = input.find(':'); colon != std::string_view::npos) {
+            c.name = std::string(trim(input.substr(0, colon)));
+            input = input.substr(colon + 1);
+            if (c.name.empty()) {
+                fail(messages::kEmptyName);
+            }
+        } else {
+            c.name = "line " + std::to_string(lineNumber);
+        }
+
+        for (const std::string_view word : words(input)) {
+            const auto value = wholeNumber(word);
+            if (!value) {
+                fail(messages::notANumber(word));
+            } else if (!machineValue(*value)) {
+                fail(messages::kInboxRange);
+            } else {
+                c.inbox.push_back(static_cast<std::int32_t>(*value));
+            }
+        }
+        parseOutput(output, c);
+
+        if (!c.name.empty()) {
+            const auto [known, added] = m_names.emplace(c.name, lineNumber);
+            if (!added) {
+                fail(messages::duplicateName(c.name, known->second));
+            }
+        }
+        if (m_lineOk) {
+            m_result.cases.push_back(std::move(c));
+        }
+    }
+
+    void parseOutput(std::string_view output, test_case& c) {
+        const auto list = words(output);
+        bool valuesDone = false;
+        bool haltGiven = false;
+        bool weightGiven = false;
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            std::string_view word = list[i];
+            if (word.starts_with('!')) {
+                valuesDone = true;
+                word.remove_prefix(1);
+                if (word.empty()) {
+                    if (i + 1 == list.size()) {
+                        fail(messages::kHaltMissing);
+                        continue;
+                    }
+                    word = list[++i];
+                }
+                if (haltGiven) {
+                    fail(messages::kOneHalt);
+                } else if (const auto kind = haltFromWord(word)) {
+                    c.expectedHalt = *kind;
+                } else {
+                    fail(messages::unknownHalt(word));
+                }
+                haltGiven = true;
+            } else if (word.starts_with(kMaxStepsKey)) {
+                valuesDone = true;
+                if (c.maxSteps) {
+                    fail(messages::repeatedSetting(kMaxStepsKey));
+                }
+                c.maxSteps = maxSteps(word.substr(kMaxStepsKey.size()));
+            } else if (word.starts_with(kWeightKey)) {
+                valuesDone = true;
+                if (weightGiven) {
+                    fail(messages::repeatedSetting(kWeightKey));
+                }
+                weightGiven = true;
+                c.weight = weight(word.substr(kWeightKey.size()));
+            } else if (const auto value = wholeNumber(word)) {
+                if (valuesDone) {
+                    fail(messages::kValuesFirst);
+                } else if (!machineValue(*value)) {
+                    fail(messages::kOutboxRange);
+                } else {
+                    c.outbox.push_back(static_cast<std::int32_t>(*value));
+                }
+            } else if (word.find('=') != std::string_view::npos) {
+                fail(messages::unknownSetting(word));
+            } else {
+                fail(messages::notANumber(word));
+            }
+        }
+    }
+
+    std::uint64_t maxSteps(std::string_view text) {
+        std::uint64_t value = 0;
+        const char* end = text.data() + text.size();
+        const auto [last, error] = std::from_chars(text.data(), end, value);
+        if (text.empty() || error != std::errc() || last != end || value == 0) {
+            fail(messages::kMaxStepsValue);
+            return 1;
+        }
+        return value;
+    }
+
+    double weight(std::string_view text) {
+        double value = 0;
+        const char* end = text.data() + text.size();
+        const auto [last, error] =
+            std::from_chars(text.data(), end, value, std::chars_format::fixed);
+        if (text.empty() || error != std::errc() || last != end || !std::isfinite(value) ||
+            value < 0) {
+            fail(messages::kWeightValue);
+            return 0;
+        }
+        return value;
+    }
+
+    void fail(std::string_view message) {
+        m_lineOk = false;
+        m_errors.add(m_fileName + ":" + std::to_string(m_line) + ": " + std::string(message));
+    }
+
+    std::string_view m_text;
+    const std::string& m_fileName;
+    case_set& m_result;
+    error_list m_errors;
+    std::unordered_map<std::string, std::size_t> m_names;
+    std::size_t m_line = 0;
+    bool m_lineOk = true;
+};
+
+// Reads the whole file, refusing what cannot be a case file.
+std::optional<std::string> readCaseFile(const std::string& path, error_list& errors) {
+    read_failure failure = read_failure::none;
+    auto text = readTextFile(path, kMaxCaseFileBytes, failure);
+    if (!text) {
+        errors.add(path + ": " +
+                   (failure == read_failure::tooLarge ? messages::kTooLarge : messages::kCannotRead));
+    }
+    return text;
+}
+
+// An inbox file of a pair, read as brimlow-run reads one.
+void readInboxFile(const std::string& path, test_case& c, error_list& errors) {
+    const loaded_file inbox = loadFile(path, file_kind::inbox);
+    if (inbox.failure == load_failure::incorrectPath) {
+        errors.add(path + ": " + messages::kCannotRead);
+    } else if (inbox.failure == load_failure::illegalNumber) {
+        errors.add(path + ":" + std::to_string(inbox.illegalLine + 1) + ": " + messages::kInboxRange);
+    } else {
+        c.inbox.assign(inbox.values.begin(), inbox.values.end());
+    }
+}
+
+// An outbox file holds one value a line as brimlow-run prints them.
+void readOutboxFile(const std::string& path, test_case& c, error_list& errors) {
+    const auto text = readCaseFile(path, errors);
+    if (!text) {
+        return;
+    }
+    std::istringstream input(*text);
+    line_reader lines(input);
+    std::string_view line;
+    std::int64_t lineNumber = 0;
+    while (lines.next(line)) {
+        ++lineNumber;
+        const std::string where = path + ":" + std::to_string(lineNumber) + ": ";
+        const auto value = wholeNumber(trim(line));
+        if (!value) {
+            errors.add(where + messages::kOutboxLine);
+        } else if (!machineValue(*value)) {
+            errors.add(where + messages::kOutboxRange);
+        } else {
+            c.outbox.push_back(static_cast<std::int32_t>(*value));
+        }
+    }
+}
+
+void loadFolder(const std::string& folder, case_set& result) {
+    error_list errors(result.errors);
+    // Sorted by name, so the report's order is the same on every system.
+    std::map<std::string, std::pair<bool, bool>> pairs;
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const std::string file = it->path().filename().string();
+        for (const bool inbox : {true, false}) {
+            const std::string_view suffix = inbox ? kInboxSuffix : kOutboxSuffix;
+            if (file.size() > suffix.size() && file.ends_with(suffix)) {
+                auto& seen = pairs[file.substr(0, file.size() - suffix.size())];
+                (inbox ? seen.first : seen.second) = true;
+            }
+        }
+    }
+    if (error) {
+        errors.add(folder + ": " + messages::kCannotRead);
+        return;
+    }
+    for (const auto& [name, seen] : pairs) {
+        const std::string base = (fs::path(folder) / name).string();
+        if (!seen.first || !seen.second) {
+            const std::string present = base + std::string(seen.first ? kInboxSuffix : kOutboxSuffix);
+            const std::string absent = name + std::string(seen.first ? kOutboxSuffix : kInboxSuffix);
+            errors.add(present + ": " + messages::missingPartner(absent));
+            continue;
+        }
+        test_case c;
+        c.name = name;
+        c.origin = base + std::string(kInboxSuffix);
+        readInboxFile(base + std::string(kInboxSuffix), c, errors);
+        readOutboxFile(base + std::string(kOutboxSuffix), c, errors);
+        result.cases.push_back(std::move(c));
+    }
+    if (pairs.empty()) {
+        errors.add(folder + ": " + messages::kNoCases);
+    }
+}
+
+}  // namespace
+
+case_set parseCaseFile(std::string_view text, const std::string& fileName) {
+    case_set result;
+    case_file_parser(text, fileName, result).parse();
+    if (!result.loaded()) {
+        result.cases.clear();
+    }
+    return result;
+}
+
+case_set loadCases(const std::string& path) {
+    std::error_code error;
+    if (fs::is_directory(path, error)) {
+        case_set result;
+        loadFolder(path, result);
+        if (!result.loaded()) {
+            result.cases.clear();
+        }
+        return result;
+    }
+    case_set result;
+    std::optional<std::string> text;
+    {
+        error_list errors(result.errors);
+        text = readCaseFile(path, errors);
+    }
+    if (!text) {
+        return result;
+    }
+    return parseCaseFile(*text, path);
+}
+
+}  // namespace check

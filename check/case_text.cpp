@@ -1,0 +1,82 @@
+#include "case_text.h"
+
+#include <algorithm>
+
+#include "row_format.h"
+
+namespace check {
+
+namespace {
+
+// Around the first difference, so that a long outbox still fits on a line.
+constexpr std::size_t kShownAround = 8;
+constexpr std::size_t kInboxShown = 20;
+
+// Values as the outbox list shows them (042, -001); the one at `mark` in brackets, and
+// "[end]" there when the list ends before it.
+std::string outboxText(const std::vector<std::int32_t>& values, std::optional<std::size_t> mark) {
+    const std::size_t at = mark.value_or(0);
+    const std::size_t first = at > kShownAround ? at - kShownAround : 0;
+    const std::size_t last = std::min(values.size(), at + kShownAround + 1);
+    std::string text;
+    if (first > 0) {
+        text += "... ";
+    }
+    for (std::size_t i = first; i < last; ++i) {
+        text += i == first ? "" : " ";
+        text += mark == i ? "[" + outboxRow(values[i]) + "]" : outboxRow(values[i]);
+    }
+    if (mark && *mark >= values.size()) {
+        text += values.empty() ? "[end]" : " [end]";
+    } else if (last < values.size()) {
+        text += " ...";
+    }
+    if (text.empty()) {
+        text = "(none)";
+    }
+    return text;
+}
+
+std::string inboxText(const std::vector<std::int32_t>& values) {
+    std::string text;
+    for (std::size_t i = 0; i < std::min(values.size(), kInboxShown); ++i) {
+        text += (i == 0 ? "" : " ") + inboxRow(values[i]);
+    }
+    if (values.size() > kInboxShown) {
+        text += " ... (" + std::to_string(values.size()) + " values)";
+    }
+    return text.empty() ? "(empty)" : text;
+}
+
+}  // namespace
+
+std::string failureText(const test_case& c, const case_outcome& outcome) {
+    std::string text;
+    text += "inbox:    " + inboxText(c.inbox) + "\n";
+    text += "expected: " + outboxText(c.outbox, outcome.firstDifference) + "\n";
+    text += "actual:   " + outboxText(outcome.outbox, outcome.firstDifference) + "\n";
+    text += "why:      " + outcome.reason;
+    if (outcome.firstDifference) {
+        text += " (value " + std::to_string(*outcome.firstDifference + 1) + ")";
+    }
+    text += "\n";
+    const std::string count = std::to_string(outcome.instructions) +
+                              (outcome.instructions == 1 ? " instruction" : " instructions");
+    if (outcome.printedMore) {
+        text += "halt:     none, stopped after " + count + " past the expected outbox\n";
+    } else {
+        text += "halt:     " + outcome.haltMessage + " after " + count + "\n";
+    }
+    return text;
+}
+
+std::string programErrorText(const program_result& result) {
+    std::string text = result.path + " " + result.error + "\n";
+    text += result.details;
+    if (!text.empty() && text.back() != '\n') {
+        text += '\n';
+    }
+    return text;
+}
+
+}  // namespace check

@@ -1,0 +1,55 @@
+#include "check_messages.h"
+
+#include "test_case.h"
+
+namespace check::messages {
+
+namespace {
+std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+}  // namespace
+
+std::string notANumber(std::string_view word) { return quoted(word) + " is not a whole number"; }
+
+std::string unknownHalt(std::string_view word) {
+    return quoted(word) + " is no halt (" + haltWordList() + ")";
+}
+
+std::string unknownSetting(std::string_view word) {
+    return quoted(word) + " is no setting (max-steps=N, weight=W)";
+}
+
+std::string repeatedSetting(std::string_view word) {
+    return quoted(word) + " is set twice";
+}
+
+std::string duplicateName(std::string_view name, std::size_t firstLine) {
+    return "the name " + quoted(name) + " is taken by line " + std::to_string(firstLine);
+}
+
+std::string missingPartner(std::string_view partner) { return "has no " + std::string(partner); }
+
+std::string moreErrors(std::size_t count) {
+    return std::to_string(count) + " more errors not shown";
+}
+
+std::string wrongHalt(std::string_view expected, std::string_view actual) {
+    return "expected the halt " + std::string(expected) + ", got " + std::string(actual);
+}
+
+std::string reportIsInput(std::string_view report) {
+    return "the report " + quoted(report) + " would overwrite an input file";
+}
+
+std::string sameReportTwice(std::string_view report) {
+    return "two reports would be written to " + quoted(report);
+}
+
+std::string cannotWrite(std::string_view path, std::string_view why) {
+    return "cannot write " + std::string(path) + ": " + std::string(why);
+}
+
+std::string summary(std::size_t passed, std::size_t failed) {
+    return std::to_string(passed) + " passed, " + std::to_string(failed) + " failed";
+}
+
+}  // namespace check::messages

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "messages.h"
+
+// Every text that brimlow-check writes, written once.
+namespace check::messages {
+
+inline constexpr const char* kProgram = "brimlow-check";
+
+// Case files and folders: each message follows "FILE:LINE: " or "FILE: ".
+inline constexpr const char* kInboxRange = "inbox values must be -500 to 499";
+inline constexpr const char* kOutboxRange = "outbox values must be -500 to 499";
+inline constexpr const char* kNoArrow = "a case needs \"->\" between the inbox and the outbox";
+inline constexpr const char* kTwoArrows = "a case has one \"->\"";
+inline constexpr const char* kEmptyName = "the name before \":\" is empty";
+inline constexpr const char* kNoCases = "holds no cases";
+inline constexpr const char* kCannotRead = "cannot be read";
+inline constexpr const char* kTooLarge = "is too large for a case file";
+inline constexpr const char* kOutboxLine = "an outbox line holds one whole number";
+inline constexpr const char* kHaltMissing = "\"!\" needs a halt after it";
+inline constexpr const char* kOneHalt = "a case expects one halt";
+inline constexpr const char* kValuesFirst =
+    "outbox values come before \"!\" and the settings";
+inline constexpr const char* kMaxStepsValue =
+    "max-steps= needs a whole number of instructions from 1 up";
+inline constexpr const char* kWeightValue = "weight= needs a number of 0 or more";
+std::string notANumber(std::string_view word);
+std::string unknownHalt(std::string_view word);
+std::string unknownSetting(std::string_view word);
+std::string repeatedSetting(std::string_view word);
+std::string duplicateName(std::string_view name, std::size_t firstLine);
+std::string missingPartner(std::string_view partner);
+std::string moreErrors(std::size_t count);
+
+// Programs that cannot be checked.
+inline constexpr const char* kNotAProgram =
+    "is neither a source (.asm) nor a machine file (.zem)";
+// A missing program is told as the document tells a missing machine file.
+inline constexpr const char* kIncorrectPath = ::messages::kIncorrectPath;
+inline constexpr const char* kSourceTooLarge = "is too large for a source";
+inline constexpr const char* kDoesNotAssemble = "does not assemble";
+
+// Why a case failed.
+inline constexpr const char* kPrintedMore = "printed more than expected";
+inline constexpr const char* kPrintedLess = "printed less than expected";
+inline constexpr const char* kWrongValue = "printed a different value";
+std::string wrongHalt(std::string_view expected, std::string_view actual);
+
+// The command line.
+inline constexpr const char* kDescription =
+    "Checks programs against test cases: runs every case on every PROGRAM as brimlow-run "
+    "would, from a fresh load, and reports which passed.";
+inline constexpr const char* kCasesHelp =
+    "a case file (NAME.cases) or a folder of NAME.inbox.txt and NAME.outbox.txt pairs";
+inline constexpr const char* kProgramsHelp =
+    "sources (.asm, assembled in memory) or machine files (.zem)";
+inline constexpr const char* kJobsHelp = "check N programs at once (default: the number of cores)";
+inline constexpr const char* kQuietHelp = "print only the summary line";
+inline constexpr const char* kJunitHelp = "write a JUnit XML report to FILE";
+inline constexpr const char* kJsonHelp = "write every result as JSON to FILE";
+inline constexpr const char* kGradescopeHelp = "write Gradescope's results.json to FILE";
+inline constexpr const char* kCsvHelp = "write one row a program (name,passed,total) to FILE";
+inline constexpr const char* kFooter =
+    "Exit status: 0 every case of every program passed, 1 some failed, 2 bad arguments, an\n"
+    "unreadable or malformed case file, or a report that could not be written.";
+inline constexpr const char* kJobsRange = "-j needs a number of programs from 1 up";
+std::string reportIsInput(std::string_view report);
+std::string sameReportTwice(std::string_view report);
+std::string cannotWrite(std::string_view path, std::string_view why);
+
+// The terminal report.
+inline constexpr const char* kPass = "PASS";
+inline constexpr const char* kFail = "FAIL";
+std::string summary(std::size_t passed, std::size_t failed);  // "N passed, N failed"
+
+}  // namespace check::messages

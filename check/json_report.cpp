@@ -1,0 +1,82 @@
+#include <nlohmann/json.hpp>
+
+#include "reports.h"
+
+namespace check {
+
+namespace {
+
+using json = nlohmann::ordered_json;
+
+std::string haltName(const case_outcome& outcome) {
+    return outcome.printedMore ? "printed-more" : haltWord(outcome.halted);
+}
+
+json caseJson(const test_case& c) {
+    return {
+        {"name", c.name},
+        {"origin", c.origin},
+        {"inbox", c.inbox},
+        {"outbox", c.outbox},
+        {"halt", haltWord(c.expectedHalt)},
+        {"max_steps", c.maxSteps ? json(*c.maxSteps) : json(nullptr)},
+        {"weight", c.weight},
+    };
+}
+
+json outcomeJson(const test_case& c, const case_outcome& outcome) {
+    return {
+        {"name", c.name},
+        {"passed", outcome.passed},
+        {"reason", outcome.passed ? json(nullptr) : json(outcome.reason)},
+        {"outbox", outcome.passed ? c.outbox : outcome.outbox},
+        {"first_difference",
+         outcome.firstDifference ? json(*outcome.firstDifference) : json(nullptr)},
+        {"halt", haltName(outcome)},
+        {"halt_message", outcome.haltMessage},
+        {"instructions", outcome.instructions},
+        {"counter", outcome.state.m_instructionCounter},
+        {"calculator", outcome.state.m_calculatorDisplay},
+        {"zero_light", outcome.state.m_zeroLight},
+        {"positive_light", outcome.state.m_positiveLight},
+    };
+}
+
+}  // namespace
+
+std::string jsonReport(const std::string& casesPath, const std::vector<program_result>& results,
+                       const std::vector<test_case>& cases) {
+    json programs = json::array();
+    std::size_t passed = 0;
+    for (const program_result& result : results) {
+        passed += result.allPassed() ? 1 : 0;
+        json outcomes = json::array();
+        for (std::size_t i = 0; i < result.cases.size(); ++i) {
+            outcomes.push_back(outcomeJson(cases[i], result.cases[i]));
+        }
+        programs.push_back({
+            {"program", result.path},
+            {"passed", result.allPassed()},
+            {"cases_passed", result.passed},
+            {"cases_total", cases.size()},
+            {"error", result.loaded ? json(nullptr) : json(result.error)},
+            {"details", result.loaded ? json(nullptr) : json(result.details)},
+            {"results", std::move(outcomes)},
+        });
+    }
+    json expected = json::array();
+    for (const test_case& c : cases) {
+        expected.push_back(caseJson(c));
+    }
+    const json report = {
+        {"cases_file", casesPath},
+        {"summary",
+         {{"programs", results.size()}, {"passed", passed}, {"failed", results.size() - passed}}},
+        {"cases", std::move(expected)},
+        {"programs", std::move(programs)},
+    };
+    // File names and an assembler's echo of a binary source need not be UTF-8.
+    return report.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+}
+
+}  // namespace check

@@ -1,0 +1,97 @@
+#include <cstdint>
+#include <sstream>
+#include <string_view>
+
+#include <pugixml.hpp>
+
+#include "case_text.h"
+#include "check_messages.h"
+#include "reports.h"
+
+namespace check {
+
+namespace {
+
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+
+// XML 1.0 allows only some characters, and only in UTF-8 here; a submission's file name
+// or the assembler's echo of a binary source may hold anything. The rest become U+FFFD.
+std::string xmlText(std::string_view text) {
+    std::string clean;
+    clean.reserve(text.size());
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[at]);
+        const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3
+                                   : (lead >> 3) == 0x1E ? 4 : 0;
+        std::uint32_t code = length == 1 ? lead : length == 2 ? lead & 0x1F
+                                                : length == 3 ? lead & 0x0F : lead & 0x07;
+        bool valid = length > 0 && at + length <= text.size();
+        for (std::size_t i = 1; valid && i < length; ++i) {
+            const auto next = static_cast<unsigned char>(text[at + i]);
+            valid = (next & 0xC0) == 0x80;
+            code = (code << 6) | (next & 0x3F);
+        }
+        // Overlong forms are not UTF-8 either.
+        static constexpr std::uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+        valid = valid && code >= kLeast[length];
+        valid = valid && (code == 0x9 || code == 0xA || code == 0xD ||
+                          (code >= 0x20 && code <= 0xD7FF) || (code >= 0xE000 && code <= 0xFFFD) ||
+                          (code >= 0x10000 && code <= 0x10FFFF));
+        if (valid) {
+            clean.append(text.substr(at, length));
+            at += length;
+        } else {
+            clean.append(kReplacement);
+            at += 1;
+        }
+    }
+    return clean;
+}
+
+void counts(pugi::xml_node node, std::size_t tests, std::size_t failures) {
+    node.append_attribute("tests") = static_cast<unsigned long long>(tests);
+    node.append_attribute("failures") = static_cast<unsigned long long>(failures);
+    node.append_attribute("errors") = 0;
+}
+
+}  // namespace
+
+std::string junitReport(const std::vector<program_result>& results,
+                        const std::vector<test_case>& cases) {
+    pugi::xml_document document;
+    pugi::xml_node all = document.append_child("testsuites");
+    all.append_attribute("name") = messages::kProgram;
+    std::size_t failures = 0;
+    for (const program_result& result : results) {
+        failures += cases.size() - result.passed;
+    }
+    counts(all, results.size() * cases.size(), failures);
+
+    for (const program_result& result : results) {
+        pugi::xml_node suite = all.append_child("testsuite");
+        suite.append_attribute("name") = xmlText(result.path).c_str();
+        counts(suite, cases.size(), cases.size() - result.passed);
+        suite.append_attribute("skipped") = 0;
+        for (std::size_t i = 0; i < cases.size(); ++i) {
+            pugi::xml_node testcase = suite.append_child("testcase");
+            testcase.append_attribute("name") = xmlText(cases[i].name).c_str();
+            testcase.append_attribute("classname") = xmlText(result.path).c_str();
+            if (!result.loaded) {
+                pugi::xml_node failure = testcase.append_child("failure");
+                failure.append_attribute("message") = xmlText(result.error).c_str();
+                failure.append_child(pugi::node_pcdata).set_value(xmlText(programErrorText(result)).c_str());
+            } else if (!result.cases[i].passed) {
+                pugi::xml_node failure = testcase.append_child("failure");
+                failure.append_attribute("message") = xmlText(result.cases[i].reason).c_str();
+                failure.append_child(pugi::node_pcdata)
+                    .set_value(xmlText(failureText(cases[i], result.cases[i])).c_str());
+            }
+        }
+    }
+    std::ostringstream text;
+    document.save(text, "  ", pugi::format_default, pugi::encoding_utf8);
+    return text.str();
+}
+
+}  // namespace check

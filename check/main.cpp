@@ -1,0 +1,209 @@
+// brimlow-check: checks programs against test cases, for teachers and for learners.
+#include <sched.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "case_loading.h"
+#include "check_messages.h"
+#include "options.h"
+#include "program_check.h"
+#include "report_file.h"
+#include "reports.h"
+#include "terminal_report.h"
+
+namespace {
+
+constexpr int kAllPassed = 0;
+constexpr int kSomeFailed = 1;
+constexpr int kUsageCasesOrOutput = 2;
+
+namespace fs = std::filesystem;
+namespace messages = check::messages;
+
+// The cores this process may run on (taskset and containers limit them), not all of the
+// machine's.
+unsigned availableCores() {
+    cpu_set_t cores;
+    if (sched_getaffinity(0, sizeof cores, &cores) == 0) {
+        return std::max(1, CPU_COUNT(&cores));
+    }
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+void complain(const std::string& text) {
+    std::fprintf(stderr, "%s: %s\n", messages::kProgram, text.c_str());
+}
+
+using results_type = std::vector<check::program_result>;
+using cases_type = std::vector<check::test_case>;
+using report_maker = std::string (*)(const std::string& casesPath, const results_type& results,
+                                     const cases_type& cases);
+
+struct report_request {
+    std::string path;
+    report_maker make;
+};
+
+// A report must not replace what it reports on, nor another report.
+bool reportsAreSafe(const std::vector<report_request>& reports, const std::string& casesPath,
+                    const std::vector<std::string>& programs) {
+    const auto same = [](const std::string& a, const std::string& b) {
+        std::error_code error;
+        return a == b || fs::equivalent(a, b, error);
+    };
+    for (std::size_t i = 0; i < reports.size(); ++i) {
+        bool input = same(reports[i].path, casesPath);
+        for (const std::string& program : programs) {
+            input = input || same(reports[i].path, program);
+        }
+        if (input) {
+            complain(messages::reportIsInput(reports[i].path));
+            return false;
+        }
+        for (std::size_t j = 0; j < i; ++j) {
+            if (same(reports[i].path, reports[j].path)) {
+                complain(messages::sameReportTwice(reports[i].path));
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// Standard output in one place, so that a failed write is noticed once.
+class terminal_output {
+  public:
+    void write(const std::string& text) {
+        if (!text.empty() && m_error == 0 &&
+            std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) {
+            m_error = errno != 0 ? errno : EIO;
+        }
+    }
+    // Flushes and closes standard output; 0, or why it failed.
+    int finish() {
+        if (std::fflush(stdout) != 0 && m_error == 0) {
+            m_error = errno != 0 ? errno : EIO;
+        }
+        if (std::fclose(stdout) != 0 && m_error == 0) {
+            m_error = errno != 0 ? errno : EIO;
+        }
+        return m_error;
+    }
+
+  private:
+    int m_error = 0;
+};
+
+int run(int argc, char** argv) {
+    std::uint64_t maxSteps = machine::kDefaultMaxSteps;
+    unsigned jobs = availableCores();
+    bool quiet = false;
+    std::string casesPath;
+    std::vector<std::string> programs;
+    std::string junit, json, gradescope, csv;
+
+    CLI::App app(messages::kDescription, messages::kProgram);
+    cli::addVersion(app);
+    cli::addMaxSteps(app, maxSteps);
+    app.add_option_function<std::string>(
+           "-j,--jobs",
+           [&jobs](const std::string& text) {
+               unsigned value = 0;
+               const char* end = text.data() + text.size();
+               const auto [last, error] = std::from_chars(text.data(), end, value);
+               if (text.empty() || error != std::errc() || last != end || value == 0) {
+                   throw CLI::ValidationError("-j", messages::kJobsRange);
+               }
+               jobs = value;
+           },
+           messages::kJobsHelp)
+        ->type_name("N");
+    app.add_flag("-q,--quiet", quiet, messages::kQuietHelp);
+    app.add_option("--junit", junit, messages::kJunitHelp)->type_name("FILE");
+    app.add_option("--json", json, messages::kJsonHelp)->type_name("FILE");
+    app.add_option("--gradescope", gradescope, messages::kGradescopeHelp)->type_name("FILE");
+    app.add_option("--csv", csv, messages::kCsvHelp)->type_name("FILE");
+    app.add_option("CASES", casesPath, messages::kCasesHelp)->required();
+    app.add_option("PROGRAM", programs, messages::kProgramsHelp)->required();
+    app.footer(messages::kFooter);
+    if (const auto status = cli::parse(app, argc, argv, kUsageCasesOrOutput)) {
+        return *status;
+    }
+
+    std::vector<report_request> reports;
+    const auto request = [&reports](const std::string& path, report_maker make) {
+        if (!path.empty()) {
+            reports.push_back({path, make});
+        }
+    };
+    request(junit, [](const std::string&, const results_type& results, const cases_type& cases) {
+        return check::junitReport(results, cases);
+    });
+    request(json, [](const std::string& casesFile, const results_type& results,
+                     const cases_type& cases) {
+        return check::jsonReport(casesFile, results, cases);
+    });
+    request(gradescope,
+            [](const std::string&, const results_type& results, const cases_type& cases) {
+                return check::gradescopeReport(results, cases);
+            });
+    request(csv, [](const std::string&, const results_type& results, const cases_type& cases) {
+        return check::csvReport(results, cases);
+    });
+    if (!reportsAreSafe(reports, casesPath, programs)) {
+        return kUsageCasesOrOutput;
+    }
+
+    const check::case_set cases = check::loadCases(casesPath);
+    if (!cases.loaded()) {
+        for (const std::string& error : cases.errors) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+        }
+        return kUsageCasesOrOutput;
+    }
+
+    terminal_output out;
+    const check::terminal_style style{check::colourWanted(), quiet};
+    const auto results = check::checkPrograms(
+        programs, cases.cases, maxSteps, jobs, [&](const check::program_result& result) {
+            out.write(check::programReport(result, cases.cases, style));
+        });
+    out.write(check::summaryLine(results));
+
+    int status = kAllPassed;
+    for (const check::program_result& result : results) {
+        status = result.allPassed() ? status : kSomeFailed;
+    }
+    for (const report_request& report : reports) {
+        if (const auto error = check::writeReportFile(
+                report.path, report.make(casesPath, results, cases.cases))) {
+            complain(messages::cannotWrite(report.path, *error));
+            status = kUsageCasesOrOutput;
+        }
+    }
+    if (const int error = out.finish(); error != 0) {
+        complain(messages::cannotWrite("standard output", std::strerror(error)));
+        status = kUsageCasesOrOutput;
+    }
+    return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& e) {
+        complain(e.what());
+        return kUsageCasesOrOutput;
+    }
+}

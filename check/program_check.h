@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "case_run.h"
+#include "test_case.h"
+
+namespace check {
+
+struct program_result {
+    std::string path;
+    bool loaded = false;
+    // Why the program could not be run, and more about it (see loaded_program).
+    std::string error;
+    std::string details;
+    // One a case, in the cases' order; empty when the program was not loaded.
+    std::vector<case_outcome> cases;
+    std::size_t passed = 0;
+
+    bool allPassed() const { return loaded && passed == cases.size(); }
+};
+
+// Loads one program and runs every case on it.
+program_result checkProgram(const std::string& path, const std::vector<test_case>& cases,
+                            std::uint64_t maxSteps);
+
+// Checks the programs on up to `jobs` threads. The results come in the programs' order,
+// whatever the number of threads: onResult gets each, on the calling thread, as soon as it
+// and every one before it are done.
+std::vector<program_result> checkPrograms(
+    const std::vector<std::string>& paths, const std::vector<test_case>& cases,
+    std::uint64_t maxSteps, unsigned jobs,
+    const std::function<void(const program_result&)>& onResult = {});
+
+}  // namespace check

@@ -1,0 +1,64 @@
+#include "program_loading.h"
+
+#include <sstream>
+
+#include "assembly.h"
+#include "check_messages.h"
+#include "file_loading.h"
+#include "text_file.h"
+
+namespace check {
+
+namespace {
+
+// Sources are small; a larger file is a mistake, such as a device given by name.
+constexpr std::uintmax_t kMaxSourceBytes = 256u << 20;
+
+loaded_program fromValues(const loaded_file& file) {
+    loaded_program program;
+    program.loaded = true;
+    program.mailboxes.assign(file.values.begin(), file.values.end());
+    return program;
+}
+
+loaded_program failed(std::string error, std::string details = {}) {
+    loaded_program program;
+    program.error = std::move(error);
+    program.details = std::move(details);
+    return program;
+}
+
+loaded_program assembleSource(const std::string& path) {
+    read_failure failure = read_failure::none;
+    const auto source = readTextFile(path, kMaxSourceBytes, failure);
+    if (!source) {
+        return failed(failure == read_failure::tooLarge ? messages::kSourceTooLarge
+                                                        : messages::kIncorrectPath);
+    }
+    const quorrel::memory_result assembled = quorrel::assemble_in_memory(*source);
+    if (assembled.failed) {
+        return failed(messages::kDoesNotAssemble,
+                      assembled.error_file_text + quorrel::abort_line(*assembled.failed));
+    }
+    std::istringstream machineText(assembled.machine_file_text);
+    stream_source bytes(machineText);
+    return fromValues(readValues(bytes, file_kind::machine));
+}
+
+}  // namespace
+
+loaded_program loadProgram(const std::string& path) {
+    if (path.ends_with(".asm")) {
+        return assembleSource(path);
+    }
+    if (!path.ends_with(".zem")) {
+        return failed(messages::kNotAProgram);
+    }
+    const loaded_file file = loadFile(path, file_kind::machine);
+    if (!file.loaded()) {
+        return failed(messages::kIncorrectPath);
+    }
+    return fromValues(file);
+}
+
+}  // namespace check

@@ -1,0 +1,70 @@
+#include "terminal_report.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "case_text.h"
+#include "check_messages.h"
+
+namespace check {
+
+namespace {
+
+constexpr const char* kGreen = "\033[32m";
+constexpr const char* kRed = "\033[31m";
+constexpr const char* kReset = "\033[0m";
+
+std::string indented(const std::string& text, const std::string& indent) {
+    std::string result;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t end = text.find('\n', at);
+        const std::size_t stop = end == std::string::npos ? text.size() : end;
+        result += indent + text.substr(at, stop - at) + "\n";
+        at = stop + 1;
+    }
+    return result;
+}
+
+}  // namespace
+
+std::string programReport(const program_result& result, const std::vector<test_case>& cases,
+                          terminal_style style) {
+    if (style.quiet) {
+        return {};
+    }
+    const bool pass = result.allPassed();
+    std::string verdict = pass ? messages::kPass : messages::kFail;
+    if (style.colour) {
+        verdict = (pass ? kGreen : kRed) + verdict + kReset;
+    }
+    std::string text = result.path + "  " + std::to_string(result.passed) + "/" +
+                       std::to_string(cases.size()) + "  " + verdict + "\n";
+    if (!result.loaded) {
+        text += indented(result.error + "\n" + result.details, "  ");
+        return text;
+    }
+    for (std::size_t i = 0; i < result.cases.size(); ++i) {
+        if (!result.cases[i].passed) {
+            text += "  " + cases[i].name + " (" + cases[i].origin + ")\n";
+            text += indented(failureText(cases[i], result.cases[i]), "    ");
+        }
+    }
+    return text;
+}
+
+std::string summaryLine(const std::vector<program_result>& results) {
+    std::size_t passed = 0;
+    for (const program_result& result : results) {
+        passed += result.allPassed() ? 1 : 0;
+    }
+    return messages::summary(passed, results.size() - passed) + "\n";
+}
+
+bool colourWanted() {
+    const char* noColour = std::getenv("NO_COLOR");
+    return isatty(STDOUT_FILENO) == 1 && (noColour == nullptr || *noColour == '\0');
+}
+
+}  // namespace check

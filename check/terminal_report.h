@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "program_check.h"
+#include "test_case.h"
+
+namespace check {
+
+// The terminal report: one line a program ("NAME  P/T  PASS"), then, unless quiet, every
+// failed case of it. Colour only where the caller found a terminal that wants it.
+struct terminal_style {
+    bool colour = false;
+    bool quiet = false;
+};
+
+std::string programReport(const program_result& result, const std::vector<test_case>& cases,
+                          terminal_style style);
+
+// The closing line over all programs: "N passed, N failed".
+std::string summaryLine(const std::vector<program_result>& results);
+
+// Whether standard output wants colour: a terminal, and NO_COLOR unset or empty.
+bool colourWanted();
+
+}  // namespace check

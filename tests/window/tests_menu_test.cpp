@@ -1,0 +1,163 @@
+// The Tests menu: the loaded machine file checked against a case file or folder, the
+// results dialog, and a chosen case loaded for stepping.
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include "tests_dialog.h"
+#include "window_fixture.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+
+// READ, STO 06, READ, ADD 06, PRINT, STOP: the sum of two numbers.
+const std::initializer_list<int> kSum{901, 306, 901, 106, 902, 0};
+
+class TestsMenuTest : public WindowTest {
+  protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        ASSERT_TRUE(start());
+    }
+
+    // Runs the tests against the answer to the case dialog; inside, `inDialog` sees the
+    // results dialog before it ends.
+    void runTests(const QString& cases, const std::function<void(CTestsDlg&)>& inDialog) {
+        ui.answers.push_back(cases);
+        ui.onModal = [&](QDialog& dialog) {
+            auto* results = qobject_cast<CTestsDlg*>(&dialog);
+            ASSERT_NE(results, nullptr);
+            inDialog(*results);
+        };
+        triggerAction("runTestsAction");
+    }
+
+    static std::vector<std::vector<std::string>> rows(const QTableWidget& table) {
+        std::vector<std::vector<std::string>> result;
+        for (int r = 0; r < table.rowCount(); ++r) {
+            std::vector<std::string> cells;
+            for (int c = 0; c < table.columnCount(); ++c) {
+                cells.push_back(table.item(r, c)->text().toStdString());
+            }
+            result.push_back(cells);
+        }
+        return result;
+    }
+};
+
+TEST_F(TestsMenuTest, IsAMenuOfItsOwnBeforeHelp) {
+    QMenuBar* bar = frame().menuBar();
+    QMenu* tests = bar->actions().at(2)->menu();
+    ASSERT_NE(tests, nullptr);
+    EXPECT_EQ(tests->title(), "&Tests");
+    ASSERT_EQ(tests->actions().size(), 1);
+    EXPECT_EQ(tests->actions().at(0)->text(), "&Run Tests...");
+}
+
+TEST_F(TestsMenuTest, WithoutAMachineFileSaysSoAndAsksNothing) {
+    triggerAction("runTestsAction");
+    EXPECT_THAT(messageTexts(), ElementsAre("Open a machine file before running tests"));
+    EXPECT_TRUE(ui.dialogs.empty());
+}
+
+TEST_F(TestsMenuTest, ListsEveryCaseWithBothOutboxesAndLoadsAFailedOneForStepping) {
+    openMachine(machineFile(kSum));
+    const QString cases = writeFile("sum.cases", "fine: 3 4 -> 7\nwrong: 1 1 -> 3\n");
+    bool shown = false;
+    runTests(cases, [&](CTestsDlg& dialog) {
+        shown = true;
+        EXPECT_EQ(dialog.findChild<QLabel*>("testsSummary")->text(), "1 of 2 cases passed");
+        auto* table = dialog.findChild<QTableWidget*>("testsTable");
+        ASSERT_NE(table, nullptr);
+        EXPECT_EQ(rows(*table),
+                  (std::vector<std::vector<std::string>>{{"fine", "PASS", "3 4", "007", "007"},
+                                                         {"wrong", "FAIL", "1 1", "003", "002"}}));
+        // The first failed case is selected, with its full report.
+        EXPECT_EQ(table->currentRow(), 1);
+        const QString details = dialog.findChild<QPlainTextEdit*>("testsDetails")->toPlainText();
+        EXPECT_TRUE(details.contains("expected: [003]")) << details.toStdString();
+        EXPECT_TRUE(details.contains("actual:   [002]")) << details.toStdString();
+        dialog.findChild<QPushButton*>("loadCaseButton")->click();
+    });
+    ASSERT_TRUE(shown);
+    ASSERT_EQ(ui.dialogs.size(), 2u);
+    EXPECT_TRUE(ui.dialogs.back().nameFilters.contains("Case Files (*.cases *.inbox.txt *.outbox.txt)"));
+
+    // The case's inbox is in the list and the machine is ready from mailbox 00.
+    settle();
+    EXPECT_THAT(form().inbox, ElementsAre("1", "1"));
+    EXPECT_TRUE(cpu().machineReady());
+    run();
+    EXPECT_THAT(form().outbox, ElementsAre("002"));
+}
+
+TEST_F(TestsMenuTest, ChoosingACaseReloadsTheMachineFileAfterARunChangedIt) {
+    openMachine(machineFile(kSum));
+    openInbox(writeFile("in.txt", "5\n6\n"));
+    run();  // STO 06 changed mailbox 06
+    ASSERT_EQ(document().m_mailboxes[6], 5);
+    runTests(writeFile("sum.cases", "a: 2 2 -> 4\n"), [](CTestsDlg& dialog) {
+        auto* table = dialog.findChild<QTableWidget*>("testsTable");
+        table->selectRow(0);
+        dialog.findChild<QPushButton*>("loadCaseButton")->click();
+    });
+    settle();
+    EXPECT_EQ(document().m_mailboxes[6], 0);
+    EXPECT_THAT(form().inbox, ElementsAre("2", "2"));
+    EXPECT_EQ(form().mailboxes.at(6), "06 : 000");
+}
+
+TEST_F(TestsMenuTest, ClosingTheDialogChangesNothing) {
+    openMachine(machineFile(kSum));
+    openInbox(writeFile("in.txt", "9\n"));
+    runTests(writeFile("sum.cases", "a: 2 2 -> 4\n"), [](CTestsDlg& dialog) { dialog.reject(); });
+    settle();
+    EXPECT_THAT(form().inbox, ElementsAre("9"));
+}
+
+TEST_F(TestsMenuTest, AFileOfAPairStandsForItsFolder) {
+    openMachine(machineFile(kSum));
+    writeFile("b.inbox.txt", "1\n2\n");
+    writeFile("b.outbox.txt", "003\n");
+    const QString a = writeFile("a.inbox.txt", "-1\n-1\n");
+    writeFile("a.outbox.txt", "-002\n");
+    runTests(a, [](CTestsDlg& dialog) {
+        auto* table = dialog.findChild<QTableWidget*>("testsTable");
+        EXPECT_EQ(rows(*table),
+                  (std::vector<std::vector<std::string>>{{"a", "PASS", "-1 -1", "-002", "-002"},
+                                                         {"b", "PASS", "1 2", "003", "003"}}));
+    });
+}
+
+TEST_F(TestsMenuTest, BadCasesAndProgramsAreMessagesNotDialogs) {
+    openMachine(machineFile(kSum));
+    runTests(writeFile("bad.cases", "x: 600 -> 1\n"), [](CTestsDlg&) { FAIL(); });
+    ASSERT_EQ(messageTexts().size(), 1u);
+    EXPECT_TRUE(messageTexts()[0].ends_with("bad.cases:1: inbox values must be -500 to 499"))
+        << messageTexts()[0];
+
+    clearMessages();
+    const QString gone = dir.filePath("gone.zem");
+    openMachine(gone);
+    clearMessages();
+    runTests(writeFile("sum.cases", "a: 1 -> 1\n"), [](CTestsDlg&) { FAIL(); });
+    EXPECT_THAT(messageTexts(), ElementsAre("You Entered An Incorrect File Name or Path"));
+    EXPECT_TRUE(ui.modalTitles.empty());
+}
+
+TEST_F(TestsMenuTest, RunsOnAMachineFileOpenedTheFrameworksWay) {
+    const QString path = machineFile(kSum, "opened.zem");
+    ASSERT_TRUE(app->OpenDocumentFile(path));
+    bool shown = false;
+    runTests(writeFile("sum.cases", "a: 1 2 -> 3\n"), [&](CTestsDlg& dialog) {
+        shown = true;
+        EXPECT_EQ(dialog.findChild<QLabel*>("testsSummary")->text(), "1 of 1 cases passed");
+    });
+    EXPECT_TRUE(shown);
+}
+
+}  // namespace

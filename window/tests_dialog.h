@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QDialog>
+
+#include <optional>
+#include <vector>
+
+#include "program_check.h"
+#include "test_case.h"
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QTableWidget;
+
+// The results of the Tests menu: a row a case with its verdict, inbox and both outboxes,
+// and the full report of the selected case. "Load Case" (or a double click) ends the
+// dialog with that case chosen, for the learner to step through.
+class CTestsDlg final : public QDialog {
+    Q_OBJECT
+
+  public:
+    CTestsDlg(const check::program_result& result, const std::vector<check::test_case>& cases,
+              QWidget* parent = nullptr);
+
+    // The case to load, once the dialog has ended with one.
+    std::optional<std::size_t> chosenCase() const { return m_chosen; }
+
+  private:
+    void showDetails();
+    void chooseSelected();
+
+    const check::program_result& m_result;
+    const std::vector<check::test_case>& m_cases;
+    QTableWidget* m_table;
+    QPlainTextEdit* m_details;
+    QPushButton* m_load;
+    std::optional<std::size_t> m_chosen;
+};
