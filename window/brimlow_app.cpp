@@ -7,8 +7,8 @@
 #include "brimlow_view.h"
 #include "file_loading.h"
 #include "main_frame.h"
-#include "resource.h"
 #include "tests_menu.h"
+#include "resource.h"
 
 namespace {
 

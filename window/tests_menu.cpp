@@ -50,8 +50,7 @@ void tests_menu::OnRunTests() {
         return;
     }
     const auto chosen = m_ui.openFile(
-        &m_owner,
-        openFileRequest(tests_texts::kCaseFilter, QString::fromStdString(m_casesPath), true));
+        &m_owner, openFileRequest(tests_texts::kCaseFilter, QString::fromStdString(m_casesPath), true));
     if (!chosen) {
         return;
     }
@@ -71,8 +70,7 @@ void tests_menu::OnRunTests() {
         check::checkProgram(m_machinePath, cases.cases, m_view.GetMachine().maxSteps());
     QApplication::restoreOverrideCursor();
     if (!result.loaded) {
-        m_ui.messageBox(&m_owner,
-                        QString::fromStdString(result.error + "\n" + result.details).trimmed());
+        m_ui.messageBox(&m_owner, QString::fromStdString(result.error + "\n" + result.details).trimmed());
         return;
     }
 
