@@ -38,6 +38,10 @@ CLI::Option* addMaxSteps(CLI::App& app, std::uint64_t& maxSteps) {
         ->type_name("N");
 }
 
+void reportOutputFailure(const std::string& name, int error) {
+    std::cerr << name << ": cannot write to standard output: " << std::strerror(error) << '\n';
+}
+
 namespace {
 
 // The help or the version is the program's whole output: a failed write is its failure.
@@ -48,9 +52,7 @@ int answer(const CLI::App& app, const std::string& text, int outputStatus) {
     if (std::cout) {
         return 0;
     }
-    const int error = errno != 0 ? errno : EIO;
-    std::cerr << app.get_name() << ": cannot write to standard output: " << std::strerror(error)
-              << '\n';
+    reportOutputFailure(app.get_name(), errno != 0 ? errno : EIO);
     return outputStatus;
 }
 

@@ -21,6 +21,9 @@ void addVersion(CLI::App& app);
 // when called, which --help shows.
 CLI::Option* addMaxSteps(CLI::App& app, std::uint64_t& maxSteps);
 
+// "NAME: cannot write to standard output: REASON" on standard error.
+void reportOutputFailure(const std::string& name, int error);
+
 // Parses argv; returns the exit status to leave with when the program should stop
 // (0 after --help or --version, outputStatus when they cannot be written, usageStatus
 // after an error, which goes to standard error as "NAME: MESSAGE" and the usage), or

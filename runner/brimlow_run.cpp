@@ -17,18 +17,11 @@
 #include "messages.h"
 #include "options.h"
 #include "row_format.h"
+#include "run_options.h"
 
 namespace {
 
-constexpr const char* kProgram = "brimlow-run";
-
-constexpr int kDone = 0;
-constexpr int kFaultyHalt = 1;
-constexpr int kUsageOrInput = 2;
-constexpr int kLimitReached = 3;
-constexpr int kCannotWrite = 4;
-// As a shell reports a program that a signal ended.
-constexpr int kSignalled = 128;
+using namespace run_status;
 
 // What the signal handlers share with the program: the first signal that came, and
 // whether the run has begun. Before it, nothing has been written, and a read may wait
@@ -239,8 +232,7 @@ int statusOf(halt kind) {
 // The help or the version has been written; closing standard output may still fail.
 int closeAfterAnswer(int status) {
     if (std::fclose(stdout) != 0 && status == kDone) {
-        std::fprintf(stderr, "%s: cannot write to standard output: %s\n", kProgram,
-                     std::strerror(errno));
+        cli::reportOutputFailure(kRunnerName, errno);
         return kCannotWrite;
     }
     return status;
@@ -252,32 +244,21 @@ int main(int argc, char** argv) {
     holdClosedStandardStreams();
     catchStopSignals();
 
-    std::uint64_t maxSteps = machine::kDefaultMaxSteps;
-    bool trace = false;
-    std::string machineFile;
-    std::string inboxFile;
-    CLI::App app(messages::kRunnerDescription, kProgram);
-    cli::addVersion(app);
-    cli::addMaxSteps(app, maxSteps);
-    app.add_flag("--trace", trace, messages::kRunnerTraceHelp);
-    app.add_option("MACHINE_FILE", machineFile, messages::kRunnerMachineFileHelp)->required();
-    const CLI::Option* inboxOption =
-        app.add_option("INBOX_FILE", inboxFile, messages::kRunnerInboxFileHelp);
-    app.footer(messages::kRunnerFooter);
-    if (const auto status = cli::parse(app, argc, argv, kUsageOrInput, kCannotWrite)) {
+    run_options options;
+    if (const auto status = parseRunOptions(argc, argv, options)) {
         return closeAfterAnswer(*status);
     }
 
-    loaded_file program = loadFile(machineFile, file_kind::machine);
+    const loaded_file program = loadFile(options.machineFile, file_kind::machine);
     if (!program.loaded()) {
-        return inputError(program, machineFile);
+        return inputError(program, options.machineFile);
     }
     mailbox_array mailboxes(program.values.begin(), program.values.end());
     inbox_queue inbox;
-    if (inboxOption->count() > 0) {
-        loaded_file input = loadFile(inboxFile, file_kind::inbox, program.lastValue);
+    if (options.inboxFile) {
+        loaded_file input = loadFile(*options.inboxFile, file_kind::inbox, program.lastValue);
         if (!input.loaded()) {
-            return inputError(input, inboxFile);
+            return inputError(input, *options.inboxFile);
         }
         inbox = std::move(input.values);
     }
@@ -286,8 +267,8 @@ int main(int argc, char** argv) {
     console_display display(outbox);
     trace_printer tracer;
     g_running.store(true);
-    const fresh_run run =
-        runFromFreshLoad(mailboxes, inbox, maxSteps, display, trace ? &tracer : nullptr);
+    const fresh_run run = runFromFreshLoad(mailboxes, inbox, options.maxSteps, display,
+                                           options.trace ? &tracer : nullptr);
 
     const int writeError = outbox.finish();
     const int signal = g_signal;
@@ -299,7 +280,7 @@ int main(int argc, char** argv) {
                  shown.m_calculatorDisplay, shown.m_zeroLight ? 1 : 0,
                  shown.m_positiveLight ? 1 : 0);
     if (writeError != 0) {
-        std::fprintf(stderr, messages::kRunnerCannotWriteFormat, kProgram,
+        std::fprintf(stderr, messages::kRunnerCannotWriteFormat, kRunnerName,
                      std::strerror(writeError));
         return kCannotWrite;
     }
