@@ -12,6 +12,7 @@
 #include "checker.h"
 #include "code_generator.h"
 #include "machine_file.h"
+#include "output_file.h"
 #include "source_reader.h"
 #include "tables.h"
 
@@ -26,95 +27,110 @@ constexpr std::array<std::string_view, 4> stage_names = {"open_files", "get_data
 // no stream outlives the run in the tables.
 class stream_binding {
   public:
-    stream_binding(std::FILE* source, std::FILE* machine, std::FILE* debug, std::FILE* error) {
+    stream_binding(std::FILE* source, std::FILE* machine, std::FILE* debug, std::FILE* error,
+                   const assembly_options& options) {
         source_file = source;
         machine_file = machine;
         debug_file = debug;
         error_file = error;
+        listing_with_source_lines = options.listing_with_source_lines;
     }
-    ~stream_binding() { source_file = machine_file = debug_file = error_file = nullptr; }
+    ~stream_binding() {
+        source_file = machine_file = debug_file = error_file = nullptr;
+        listing_with_source_lines = false;
+    }
     stream_binding(const stream_binding&) = delete;
     stream_binding& operator=(const stream_binding&) = delete;
 };
 
 // fopen accepts a directory for reading; it is still no source that can be read.
-std::FILE* open_source(const std::string& name) {
+std::FILE* open_source(const std::string& name, std::string& why_not) {
     std::error_code ignored;
+    std::FILE* file = nullptr;
     if (std::filesystem::is_directory(name, ignored)) {
-        return nullptr;
+        errno = EISDIR;
+    } else {
+        file = std::fopen(name.c_str(), "r");
     }
-    return std::fopen(name.c_str(), "r");
+    if (file == nullptr) {
+        why_not = "cannot open " + name + ": " + std::generic_category().message(errno);
+    }
+    return file;
 }
 
-// The four files of one base name: the source, the machine file, the listing and the error
-// file, opened and closed in that order.
+// The four files of one base name: the source, then the machine file, the listing and the
+// error file, each of which takes its old file's place only once it is complete.
 class file_set {
   public:
     explicit file_set(const std::string& base_name)
-        : m_names{base_name + ".asm", base_name + ".zem", base_name + ".dbg", base_name + ".err"} {}
-    // Only reached with files open when the run threw.
+        : m_source_name(base_name + ".asm"),
+          m_outputs{output_file(base_name + ".zem"), output_file(base_name + ".dbg"),
+                    output_file(base_name + ".err")} {}
     ~file_set() {
-        for (std::FILE* file : m_files) {
-            if (file != nullptr) {
-                std::fclose(file);
-            }
+        if (m_source != nullptr) {
+            std::fclose(m_source);
         }
     }
     file_set(const file_set&) = delete;
     file_set& operator=(const file_set&) = delete;
 
-    // Stops at the first file that cannot be opened; those before it stay open (and the
-    // output files among them created, empty). 0 when all four are open, else 1.
-    int open_files() {
-        if ((m_files[0] = open_source(m_names[0])) == nullptr) {
+    // Stops at the first file that cannot be opened: the outputs before it are put in
+    // place empty, the others are not touched. 0 when all four are open, else 1 with the
+    // reason in why_not.
+    int open_files(std::string& why_not) {
+        if ((m_source = open_source(m_source_name, why_not)) == nullptr) {
             return 1;
         }
-        for (std::size_t k = 1; k < m_files.size(); ++k) {
-            if ((m_files[k] = std::fopen(m_names[k].c_str(), "w")) == nullptr) {
+        for (std::size_t k = 0; k < m_outputs.size(); ++k) {
+            why_not = m_outputs[k].open();
+            if (!why_not.empty()) {
+                for (std::size_t opened = 0; opened < k; ++opened) {
+                    m_outputs[opened].commit();
+                }
                 return 1;
             }
         }
         return 0;
     }
 
-    // Closes the files that are open; why the first output file could not be written in
-    // full, or empty.
-    std::string close_files() {
-        std::string write_error;
-        for (std::size_t k = 0; k < m_files.size(); ++k) {
-            std::FILE* file = std::exchange(m_files[k], nullptr);
-            if (file == nullptr) {
-                continue;
-            }
-            if (k == 0) {
-                std::fclose(file);
-                continue;
-            }
-            // A failed write leaves only the stream's error flag, not always a reason.
-            errno = 0;
-            int reason = 0;
-            if (std::fflush(file) != 0 || std::ferror(file) != 0) {
-                reason = errno != 0 ? errno : EIO;
-            }
-            if (std::fclose(file) != 0 && reason == 0) {
-                reason = errno != 0 ? errno : EIO;
-            }
-            if (reason != 0 && write_error.empty()) {
-                write_error =
-                    "cannot write " + m_names[k] + ": " + std::generic_category().message(reason);
+    // Puts the outputs in place: the machine file last, and empty unless the run succeeded
+    // and every file was read and written in full; a file that could not be written in full
+    // is left empty. Why the first file could not be read or written, or empty.
+    std::string close_files(bool assembled) {
+        std::string why_not;
+        if (std::ferror(m_source) != 0) {
+            why_not = "cannot read " + m_source_name + ": " + std::generic_category().message(EIO);
+        }
+        for (output_file& output : m_outputs) {
+            const std::string failed = output.finish();
+            if (!failed.empty()) {
+                output.make_empty();
+                if (why_not.empty()) {
+                    why_not = failed;
+                }
             }
         }
-        return write_error;
+        for (std::size_t k = m_outputs.size(); k-- > 0;) {
+            if (k == 0 && (!assembled || !why_not.empty())) {
+                m_outputs[k].make_empty();
+            }
+            const std::string failed = m_outputs[k].commit();
+            if (!failed.empty() && why_not.empty()) {
+                why_not = failed;
+            }
+        }
+        return why_not;
     }
 
-    std::FILE* source() const { return m_files[0]; }
-    std::FILE* machine() const { return m_files[1]; }
-    std::FILE* debug() const { return m_files[2]; }
-    std::FILE* error() const { return m_files[3]; }
+    std::FILE* source() const { return m_source; }
+    std::FILE* machine() const { return m_outputs[0].stream(); }
+    std::FILE* debug() const { return m_outputs[1].stream(); }
+    std::FILE* error() const { return m_outputs[2].stream(); }
 
   private:
-    std::array<std::string, 4> m_names;
-    std::array<std::FILE*, 4> m_files{};
+    std::string m_source_name;
+    std::FILE* m_source = nullptr;
+    std::array<output_file, 3> m_outputs;
 };
 
 // An output stream into memory; its text is complete once it is closed.
@@ -164,8 +180,8 @@ std::string abort_line(stage failed) {
 }
 
 std::optional<stage> run_stages(std::FILE* source, std::FILE* machine, std::FILE* debug,
-                                std::FILE* error) {
-    const stream_binding streams(source, machine, debug, error);
+                                std::FILE* error, const assembly_options& options) {
+    const stream_binding streams(source, machine, debug, error, options);
     reset_tables();
     if (get_data() != 0) {
         return stage::get_data;
@@ -180,19 +196,20 @@ std::optional<stage> run_stages(std::FILE* source, std::FILE* machine, std::FILE
     return std::nullopt;
 }
 
-file_result assemble_files(const std::string& base_name) {
+file_result assemble_files(const std::string& base_name, const assembly_options& options) {
     file_set files(base_name);
     file_result result;
-    if (files.open_files() != 0) {
+    if (files.open_files(result.file_error) != 0) {
         result.failed = stage::open_files;
-    } else {
-        result.failed = run_stages(files.source(), files.machine(), files.debug(), files.error());
+        return result;
     }
-    result.write_error = files.close_files();
+    result.failed =
+        run_stages(files.source(), files.machine(), files.debug(), files.error(), options);
+    result.file_error = files.close_files(!result.failed);
     return result;
 }
 
-memory_result assemble_in_memory(std::string_view source) {
+memory_result assemble_in_memory(std::string_view source, const assembly_options& options) {
     // A stream opened for reading never writes to its buffer; an empty one still needs one.
     static const char no_bytes = 0;
     char* bytes = const_cast<char*>(source.empty() ? &no_bytes : source.data());
@@ -206,7 +223,8 @@ memory_result assemble_in_memory(std::string_view source) {
     memory_stream error;
 
     memory_result result;
-    result.failed = run_stages(source_stream.get(), machine.file(), debug.file(), error.file());
+    result.failed =
+        run_stages(source_stream.get(), machine.file(), debug.file(), error.file(), options);
     result.machine_file_text = machine.close();
     result.listing_text = debug.close();
     result.error_file_text = error.close();

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <string>
+#include <utility>
 
 #include "tables.h"
 
@@ -31,40 +32,44 @@ void report_too_large(long n) {
 }
 
 bool check_value(MB_data& data, long n) {
-    std::string& value = data.MB_value;
-    if (value.empty()) {
+    if (data.MB_value.empty()) {
         return false;
     }
-    bool error_flag = false;
-    const bool negative = value[0] == '-';
-
-    bool too_large = (!negative && value.size() > 3) || (negative && value.size() > 4);
-    if (too_large) {
+    const value_check check = check_data_value(data.MB_value);
+    if (check.too_long) {
         report_too_large(n);
-        error_flag = true;
     }
+    const char* non_numeric = check.negative ? "non-numeric characters in value -%s on line %d\n"
+                                             : "non-numeric characters in value %s on line %d\n";
+    for (long k = 0; k < check.non_numeric; ++k) {
+        write_formatted(error_file, non_numeric, {check.value, n});
+    }
+    if (check.too_negative) {
+        report_too_large(n);
+    }
+    if (check.bad_length) {
+        write_formatted(error_file, "error in value assignment in function error_check\n");
+    }
+    data.MB_value = check.value;
+    return check.failed();
+}
 
-    if (!negative) {
-        for (char c : value) {
-            if (!is_digit(c)) {
-                write_formatted(error_file, "non-numeric characters in value %s on line %d\n",
-                                {value, n});
-                error_flag = true;
-            }
-        }
-    } else {
+}  // namespace
+
+value_check check_data_value(std::string value) {
+    value_check check;
+    check.negative = !value.empty() && value[0] == '-';
+    check.too_long = (!check.negative && value.size() > 3) || (check.negative && value.size() > 4);
+    if (check.negative) {
         value.erase(0, 1);
-        bool reported = false;
-        for (char c : value) {
-            if (!is_digit(c)) {
-                write_formatted(error_file, "non-numeric characters in value -%s on line %d\n",
-                                {value, n});
-                reported = true;
-            }
+    }
+    for (char c : value) {
+        if (!is_digit(c)) {
+            ++check.non_numeric;
         }
-        if (reported) {
-            error_flag = true;
-        } else if (value.empty()) {
+    }
+    if (check.negative && check.non_numeric == 0) {
+        if (value.empty()) {
             // A bare "-" spells no number; it stays an error through the length test.
             value = "1000";
         } else {
@@ -76,20 +81,17 @@ bool check_value(MB_data& data, long n) {
             } else {
                 // Below -500: the digits stay unconverted, so a magnitude of four or more
                 // digits also fails the length test, as it does for a positive value.
-                if (!too_large) {
-                    report_too_large(n);
-                }
-                error_flag = true;
+                check.too_negative = !check.too_long;
+                check.below_range = true;
             }
         }
     }
-
-    if (value.size() > 3) {
-        write_formatted(error_file, "error in value assignment in function error_check\n");
-        error_flag = true;
-    }
-    return error_flag;
+    check.bad_length = value.size() > 3;
+    check.value = std::move(value);
+    return check;
 }
+
+namespace {
 
 // How many rows from `first` on carry `name` in `field`; every row is looked at.
 template <typename Row, std::size_t count>

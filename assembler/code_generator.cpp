@@ -10,31 +10,6 @@ namespace quorrel {
 
 namespace {
 
-const command* find_command(const std::string& action) {
-    const command* found = nullptr;
-    for (const command& row : commands) {
-        if (action == row.word) {
-            found = &row;
-        }
-    }
-    return found;
-}
-
-// 1 to 3 decimal digits spelling 0 to 99: the operand names that mailbox itself.
-bool is_direct_operand(const std::string& operand) {
-    if (operand.empty() || operand.size() > 3) {
-        return false;
-    }
-    int number = 0;
-    for (char c : operand) {
-        if (c < '0' || c > '9') {
-            return false;
-        }
-        number = number * 10 + (c - '0');
-    }
-    return number < mailbox_count;
-}
-
 // Resolves the operand of record a through the data names, then the labels.
 // Returns whether anything matched; an empty operand names nothing.
 bool resolve_operand(int a, int& error_flag) {
@@ -87,6 +62,44 @@ bool resolve_operand(int a, int& error_flag) {
 
 }  // namespace
 
+const command* find_command(std::string_view action) {
+    const command* found = nullptr;
+    for (const command& row : commands) {
+        if (action == row.word) {
+            found = &row;
+        }
+    }
+    return found;
+}
+
+bool takes_mailbox(const command* operation) {
+    return operation != nullptr && operation->code_num.size() == 1;
+}
+
+bool is_direct_operand(std::string_view operand) {
+    if (operand.empty() || operand.size() > 3) {
+        return false;
+    }
+    int number = 0;
+    for (char c : operand) {
+        if (c < '0' || c > '9') {
+            return false;
+        }
+        number = number * 10 + (c - '0');
+    }
+    return number < mailbox_count;
+}
+
+operand_target target_of(bool names_data_item, bool names_label, std::string_view operand) {
+    if (names_data_item) {
+        return operand_target::data_item;
+    }
+    if (names_label) {
+        return operand_target::label;
+    }
+    return is_direct_operand(operand) ? operand_target::mailbox_number : operand_target::nothing;
+}
+
 void remove_dots() {
     for (file_data& record : file_data_table) {
         if (!record.jump_name.empty()) {
@@ -111,8 +124,8 @@ int assemble_data() {
         }
 
         const bool match_flag = resolve_operand(a, error_flag);
-        const bool takes_mailbox = operation != nullptr && operation->code_num.size() == 1;
-        if (takes_mailbox && !match_flag && !is_direct_operand(record.action_pointer)) {
+        if (takes_mailbox(operation) &&
+            target_of(match_flag, false, record.action_pointer) == operand_target::nothing) {
             write_formatted(error_file, "undefined operand %s on line %d\n",
                             {record.action_pointer, a});
             error_flag = 1;

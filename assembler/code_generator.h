@@ -1,6 +1,25 @@
 #pragma once
 
+#include <string_view>
+
+#include "tables.h"
+
 namespace quorrel {
+
+// The row of `commands` that the mnemonic matches exactly, or null.
+const command* find_command(std::string_view action);
+
+// Whether the operation takes a mailbox operand (ADD to BP), rather than being a whole
+// instruction (STOP, READ, PRINT).
+bool takes_mailbox(const command* operation);
+
+// 1 to 3 decimal digits spelling 0 to 99: the operand names that mailbox itself.
+bool is_direct_operand(std::string_view operand);
+
+// What an operand refers to: a data name goes before a label, a label before a mailbox
+// number; an operand that is none of them names nothing.
+enum class operand_target { data_item, label, mailbox_number, nothing };
+operand_target target_of(bool names_data_item, bool names_label, std::string_view operand);
 
 // Computes every mailbox's value from its mnemonic and operand, places the data values and
 // has the listing written. 0 when nothing was reported, else 1.

@@ -1,17 +1,29 @@
-// Quorrel: the console program around the assembly. It takes the base name from its
-// command line or asks for it, and names on the console the stage that stopped the run.
+// Quorrel: the console program around the assembly. It takes the base names from its
+// command line or asks for one, assembles each in turn and names on the console the stage
+// that stopped a run; on request it also shows the problems of a source in the form
+// compilers use.
+#include <unistd.h>
+
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "assembly.h"
+#include "diagnostics.h"
 #include "options.h"
+#include "output_file.h"
 
 namespace {
 
 constexpr int assembled = 0;
-constexpr int stage_failed = 1;  // also when an output file could not be written
+constexpr int stage_failed = 1;  // also when a file could not be written, or for -Werror
 constexpr int bad_usage = 2;
+
+constexpr std::string_view source_extension = ".asm";
 
 // One line from standard input without its line end; nothing else is trimmed.
 std::string read_base_name() {
@@ -29,6 +41,70 @@ std::string ask_base_name() {
     return read_base_name();
 }
 
+// A name given as NAME.asm is the source itself, unless NAME.asm.asm is there.
+std::string base_of_given_name(const std::string& name) {
+    std::error_code ignored;
+    if (name.ends_with(source_extension) &&
+        !std::filesystem::exists(name + std::string(source_extension), ignored)) {
+        return name.substr(0, name.size() - source_extension.size());
+    }
+    return name;
+}
+
+// An interrupted run leaves no temporary file behind.
+extern "C" void end_by_signal(int signal_number) {
+    quorrel::remove_temporary_files();
+    std::signal(signal_number, SIG_DFL);
+    std::raise(signal_number);
+}
+
+void remove_temporary_files_on_signals() {
+    for (const int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
+        // A signal the caller chose to ignore stays ignored.
+        if (std::signal(signal_number, end_by_signal) == SIG_IGN) {
+            std::signal(signal_number, SIG_IGN);
+        }
+    }
+}
+
+// Colour only for a person at a terminal who has not asked for none.
+bool colour_wanted() {
+    const char* no_colour = std::getenv("NO_COLOR");
+    return isatty(STDERR_FILENO) == 1 && (no_colour == nullptr || *no_colour == '\0');
+}
+
+struct diagnostic_counts {
+    long errors = 0;
+    long warnings = 0;
+};
+
+// Shows the diagnostics of one source on standard error. A source that cannot be opened
+// is left to the assembly to report; one that is no regular file is not read twice.
+diagnostic_counts show_diagnostics(const std::string& source_name, bool colour) {
+    diagnostic_counts counts;
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(source_name, error);
+    if (error || status.type() == std::filesystem::file_type::not_found ||
+        status.type() == std::filesystem::file_type::directory) {
+        return counts;
+    }
+    if (status.type() != std::filesystem::file_type::regular) {
+        std::fprintf(stderr, "Quorrel: no diagnostics for %s: it is not a regular file\n",
+                     source_name.c_str());
+        return counts;
+    }
+    std::FILE* source = std::fopen(source_name.c_str(), "r");
+    if (source == nullptr) {
+        return counts;
+    }
+    quorrel::diagnose(source, [&](const quorrel::diagnostic& found) {
+        ++(found.level == quorrel::severity::error ? counts.errors : counts.warnings);
+        std::fputs(quorrel::format_diagnostic(found, source_name, colour).c_str(), stderr);
+    });
+    std::fclose(source);
+    return counts;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -37,27 +113,68 @@ int main(int argc, char* argv[]) {
         "error file NAME.err. Without NAME it asks for the name on the console.",
         "Quorrel");
     cli::addVersion(app);
-    std::string given_name;
+    std::vector<std::string> given_names;
     // A name that begins with '-' can still be given as ./-name or after "--".
-    const CLI::Option* name_option =
-        app.add_option("NAME", given_name, "The source's name without .asm; may hold a folder");
+    app.add_option("NAME", given_names,
+                   "A source's name without .asm (or with it, when there is no\n"
+                   "NAME.asm.asm); may hold a folder. Several are assembled in turn.");
+    bool diagnostics = false;
+    app.add_flag("--diagnostics", diagnostics,
+                 "Also show on standard error every problem of every stage as\n"
+                 "NAME.asm:LINE:COLUMN: error: TEXT with the line, a caret and a\n"
+                 "hint, and warnings for programs that are probably wrong; the\n"
+                 "listing gets each line's source line in a last column");
+    std::string warning_mode;
+    app.add_option("-W", warning_mode,
+                   "-Werror: a warning fails the run too (implies --diagnostics)")
+        ->type_name("error")
+        ->check(CLI::Validator(
+            [](const std::string& mode) {
+                return mode == "error" ? std::string()
+                                       : "-W" + mode + " is unknown; the warning option is -Werror";
+            },
+            ""));
     app.footer(
-        "Exit status: 0 when the machine file was written, 1 when a stage failed or a\n"
-        "file could not be written, 2 for a bad command line.");
+        "Exit status: 0 when every machine file was written, 1 when a stage failed, a\n"
+        "file could not be read or written, or -Werror met a warning, 2 for a bad\n"
+        "command line.");
     if (const std::optional<int> status = cli::parse(app, argc, argv, bad_usage)) {
         return *status;
     }
+    const bool warnings_fail = warning_mode == "error";
+    diagnostics = diagnostics || warnings_fail;
+    const bool colour = colour_wanted();
 
-    const quorrel::file_result result =
-        quorrel::assemble_files(name_option->count() > 0 ? given_name : ask_base_name());
-    int status = assembled;
-    if (result.failed) {
-        std::fputs(quorrel::abort_line(*result.failed).c_str(), stdout);
-        status = stage_failed;
+    remove_temporary_files_on_signals();
+    std::vector<std::string> base_names;
+    for (const std::string& name : given_names) {
+        base_names.push_back(base_of_given_name(name));
     }
-    if (!result.write_error.empty()) {
-        std::fprintf(stderr, "Quorrel: %s\n", result.write_error.c_str());
-        status = stage_failed;
+    if (base_names.empty()) {
+        base_names.push_back(ask_base_name());
+    }
+
+    int status = assembled;
+    for (const std::string& base_name : base_names) {
+        if (diagnostics) {
+            const diagnostic_counts counts =
+                show_diagnostics(base_name + std::string(source_extension), colour);
+            if (warnings_fail && counts.warnings > 0) {
+                status = stage_failed;
+            }
+        }
+        const quorrel::file_result result =
+            quorrel::assemble_files(base_name, {.listing_with_source_lines = diagnostics});
+        if (result.failed) {
+            std::fputs(quorrel::abort_line(*result.failed).c_str(), stdout);
+            status = stage_failed;
+        }
+        // The console line comes first, also when both streams go to one terminal.
+        std::fflush(stdout);
+        if (!result.file_error.empty()) {
+            std::fprintf(stderr, "Quorrel: %s\n", result.file_error.c_str());
+            status = stage_failed;
+        }
     }
     if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
         std::fputs("Quorrel: cannot write standard output\n", stderr);

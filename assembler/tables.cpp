@@ -16,6 +16,8 @@ thread_local std::FILE* machine_file = nullptr;
 thread_local std::FILE* debug_file = nullptr;
 thread_local std::FILE* error_file = nullptr;
 
+thread_local bool listing_with_source_lines = false;
+
 void reset_tables() {
     file_data_table = {};
     MB_table = {};

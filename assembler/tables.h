@@ -19,11 +19,13 @@ struct file_data {
     std::string action_pointer;  // the operand as written
     std::string mailbox_name;    // two digits, 00 to 99
     std::string value;           // the mailbox's contents as decimal digits
+    long source_line = 0;        // the line of the source it came from, from 1; 0 for none
 };
 
 struct MB_data {
     std::string MB_name;
     std::string MB_value;  // as written until the checker validates it
+    long source_line = 0;  // the line of the source it came from, from 1; 0 for none
 };
 
 struct command {
@@ -53,6 +55,9 @@ extern thread_local std::FILE* source_file;
 extern thread_local std::FILE* machine_file;
 extern thread_local std::FILE* debug_file;
 extern thread_local std::FILE* error_file;
+
+// Whether the listing shows each line's source line in a last column of its own.
+extern thread_local bool listing_with_source_lines;
 
 // A run starts on empty tables.
 void reset_tables();

@@ -2,7 +2,7 @@
 // long comment lines with many blank lines between them, and blank lines alone (the most
 // lines a size can hold). The time must grow linearly with the source.
 // Then a full-size program in memory on 1 to 8 threads at once: the runs share nothing, so
-// the programs per second should grow with the threads.
+// the programs per second should grow with the threads; and its diagnostics.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -17,8 +17,10 @@
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "assembly.h"
+#include "diagnostics.h"
 
 extern char** environ;
 
@@ -158,6 +160,17 @@ void BM_InMemory(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
 }
 BENCHMARK(BM_InMemory)->ThreadRange(1, 8)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// The diagnostics of the same program: one more pass over the source.
+void BM_Diagnostics(benchmark::State& state) {
+    static const std::string source = full_program();
+    for (auto _ : state) {
+        const std::vector<quorrel::diagnostic> found = quorrel::diagnose_text(source);
+        benchmark::DoNotOptimize(found.data());
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
+}
+BENCHMARK(BM_Diagnostics)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

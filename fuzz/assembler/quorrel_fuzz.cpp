@@ -1,12 +1,16 @@
-// Any bytes as a source: the stages must never crash or write outside the tables, and a
-// source that assembles must leave every mailbox a number the machine file can carry.
+// Any bytes as a source: the stages must never crash or write outside the tables, a source
+// that assembles must leave every mailbox a number the machine file can carry, and the
+// diagnostics must find errors exactly when a stage fails, the first of them from that
+// stage.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "assembly.h"
+#include "diagnostics.h"
 #include "tables.h"
 
 namespace {
@@ -31,6 +35,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         size == 0 ? std::string_view()
                   : std::string_view(reinterpret_cast<const char*>(data), size);
     const memory_result result = assemble_in_memory(source);
+
+    std::optional<stage> first_failing;
+    for (const diagnostic& found : diagnose_text(source)) {
+        const std::string where =
+            "prog.asm:" + std::to_string(found.line) + ":" + std::to_string(found.column) + ": ";
+        if (found.line < 1 || found.column < 1 || found.width < 1 || found.text.empty() ||
+            !format_diagnostic(found, "prog.asm", false).starts_with(where)) {
+            std::abort();
+        }
+        if (found.level == severity::error &&
+            (!first_failing || *found.found_by < *first_failing)) {
+            first_failing = found.found_by;
+        }
+    }
+    if (first_failing != result.failed) {
+        std::abort();
+    }
 
     // The listing is written by the code generator only, and always whole.
     const bool generated = !result.failed || *result.failed == stage::assemble_data;

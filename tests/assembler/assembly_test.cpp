@@ -30,7 +30,9 @@ std::vector<std::string> source_cases() {
         if (std::filesystem::exists(dir / "input.asm") &&
             std::filesystem::exists(dir / "expected.zem") &&
             !std::filesystem::exists(dir / "directories") &&
-            !std::filesystem::exists(dir / "unwritable")) {
+            !std::filesystem::exists(dir / "unwritable") &&
+            !std::filesystem::exists(dir / "readonly") &&
+            !std::filesystem::exists(dir / "unreadable")) {
             found.push_back(name);
         }
     }
@@ -46,11 +48,13 @@ TEST_P(InMemory, MatchesWhatQuorrelWrote) {
     EXPECT_EQ(result.machine_file_text, readFile(dir / "expected.zem"));
     EXPECT_EQ(result.listing_text, readFile(dir / "expected.dbg"));
     EXPECT_EQ(result.error_file_text, readFile(dir / "expected.err"));
-    // The console ends with the line naming the stage that failed.
-    const std::string console = readFile(dir / "expected.stdout");
-    if (result.failed) {
-        EXPECT_TRUE(console.ends_with(quorrel::abort_line(*result.failed))) << console;
-    }
+    // The console holds the prompt when the name was asked for, then the line naming the
+    // stage that failed.
+    const std::optional<std::string> args = readFileIfPresent(dir / "args");
+    const std::string prompt =
+        args && args->empty() ? "Enter the name of the input file without extension: " : "";
+    EXPECT_EQ(readFile(dir / "expected.stdout"),
+              prompt + (result.failed ? quorrel::abort_line(*result.failed) : ""));
     EXPECT_EQ(readFile(dir / "expected.exit"), result.failed ? "1\n" : "0\n");
 }
 

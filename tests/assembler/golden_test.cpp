@@ -9,21 +9,26 @@
 //   directories      one path per line, created before the run (to block an open)
 //   unwritable       one path per line, made a link to /dev/full before the run (every
 //                    write to it fails)
+//   before/          files copied in before the run, such as old outputs
+//   readonly         one folder per line, made read-only before the run
+//   unreadable       one file per line, made unreadable before the run
+//                    (with readonly or unreadable, a test run as root runs Quorrel as
+//                    nobody, so that the permissions apply)
 //   expected.stdout  expected.exit  always compared
 //   expected.stderr  compared when present, else standard error must be empty
 //   expected.zem  expected.dbg  expected.err
-//                    compared when present; when absent the file must not be created
-// Nothing else may appear in the directory.
+//                    compared when present; when absent the file must not be created,
+//                    or must still hold its bytes from before/
+// Nothing else may appear in the directory, and every other file from before/ must be
+// unchanged.
 //
 // QUORREL_UPDATE_GOLDEN=1 rewrites the expected files from what the program did; review the
 // result as a diff before keeping it.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -31,6 +36,7 @@
 #include <vector>
 
 #include "golden_cases.h"
+#include "quorrel_run.h"
 #include "test_files.h"
 
 namespace fs = std::filesystem;
@@ -49,53 +55,13 @@ std::vector<std::string> lines_of(const std::string& text) {
     return lines;
 }
 
+std::vector<std::string> lines_of_file(const fs::path& path) {
+    return lines_of(readFileIfPresent(path).value_or(""));
+}
+
 bool updating() {
     const char* update = std::getenv("QUORREL_UPDATE_GOLDEN");
     return update != nullptr && std::string(update) == "1";
-}
-
-struct outcome {
-    std::string stdout_bytes;
-    std::string stderr_bytes;
-    int exit_status = -1;
-};
-
-outcome run_quorrel(const fs::path& work, const fs::path& scratch,
-                    const std::vector<std::string>& args, const std::string& stdin_bytes) {
-    const fs::path in_path = scratch / "stdin";
-    const fs::path out_path = scratch / "stdout";
-    const fs::path err_path = scratch / "stderr";
-    writeFile(in_path, stdin_bytes);
-
-    std::vector<char*> argv;
-    std::string program = QUORREL_EXECUTABLE;
-    argv.push_back(program.data());
-    std::vector<std::string> owned = args;
-    for (std::string& arg : owned) {
-        argv.push_back(arg.data());
-    }
-    argv.push_back(nullptr);
-
-    const pid_t child = fork();
-    if (child == 0) {
-        const int in = open(in_path.c_str(), O_RDONLY);
-        const int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 ||
-            dup2(err, 2) < 0 || chdir(work.c_str()) != 0) {
-            _exit(127);
-        }
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    outcome result;
-    int status = 0;
-    if (child > 0 && waitpid(child, &status, 0) == child) {
-        result.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-    result.stdout_bytes = readFileIfPresent(out_path).value_or("");
-    result.stderr_bytes = readFileIfPresent(err_path).value_or("");
-    return result;
 }
 
 std::set<fs::path> regular_files_under(const fs::path& root) {
@@ -146,12 +112,22 @@ TEST_P(Golden, OutputsMatch) {
         name = lines.empty() ? "" : lines.front();
     }
 
-    for (const std::string& directory :
-         lines_of(readFileIfPresent(dir / "directories").value_or(""))) {
+    for (const std::string& directory : lines_of_file(dir / "directories")) {
         fs::create_directories(m_work / directory);
     }
-    for (const std::string& file : lines_of(readFileIfPresent(dir / "unwritable").value_or(""))) {
+    for (const std::string& file : lines_of_file(dir / "unwritable")) {
         fs::create_symlink("/dev/full", m_work / file);
+    }
+    std::map<fs::path, std::string> seeded;
+    if (fs::is_directory(dir / "before")) {
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(dir / "before")) {
+            if (entry.is_regular_file()) {
+                const fs::path relative = fs::relative(entry.path(), dir / "before");
+                fs::create_directories((m_work / relative).parent_path());
+                seeded[relative] = test_support::readFile(entry.path());
+                writeFile(m_work / relative, seeded[relative]);
+            }
+        }
     }
     std::set<fs::path> inputs;
     if (const std::optional<std::string> source = readFileIfPresent(dir / "input.asm")) {
@@ -161,20 +137,43 @@ TEST_P(Golden, OutputsMatch) {
         inputs.insert(fs::relative(source_path, m_work));
     }
 
+    const std::vector<std::string> readonly = lines_of_file(dir / "readonly");
+    const std::vector<std::string> unreadable = lines_of_file(dir / "unreadable");
+    quorrel_run::options how;
+    how.unprivileged = !readonly.empty() || !unreadable.empty();
+    if (how.unprivileged) {
+        quorrel_run::give_to_nobody(m_scratch.path(), m_work);
+    }
+    for (const std::string& file : unreadable) {
+        fs::permissions(m_work / file, fs::perms::none);
+    }
+    for (const std::string& folder : readonly) {
+        fs::permissions(m_work / folder,
+                        fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        fs::perm_options::remove);
+    }
     const std::optional<std::string> args_file = readFileIfPresent(dir / "args");
-    const std::vector<std::string> args =
-        args_file ? lines_of(*args_file) : std::vector<std::string>{name};
-    const outcome result =
-        run_quorrel(m_work, m_scratch.path(), args, readFileIfPresent(dir / "stdin").value_or(""));
+    how.args = args_file ? lines_of(*args_file) : std::vector<std::string>{name};
+    how.stdin_bytes = readFileIfPresent(dir / "stdin").value_or("");
+    const quorrel_run::outcome result = quorrel_run::run(m_work, m_scratch.path(), how);
+    for (const std::string& folder : readonly) {
+        fs::permissions(m_work / folder, fs::perms::owner_all, fs::perm_options::add);
+    }
+    for (const std::string& file : unreadable) {
+        fs::permissions(m_work / file, fs::perms::owner_read, fs::perm_options::add);
+    }
 
-    std::set<fs::path> allowed = inputs;
+    std::set<fs::path> outputs;
     for (const char* extension : {"zem", "dbg", "err"}) {
-        const fs::path output = m_work / (name + "." + extension);
-        const std::optional<std::string> actual = readFileIfPresent(output);
-        if (actual) {
-            allowed.insert(fs::relative(output, m_work));
+        const fs::path output = fs::relative(m_work / (name + "." + extension), m_work);
+        outputs.insert(output);
+        const std::optional<std::string> actual = readFileIfPresent(m_work / output);
+        const fs::path expected = dir / (std::string("expected.") + extension);
+        if (seeded.count(output) != 0 && !fs::exists(expected) && !updating()) {
+            EXPECT_EQ(actual, seeded[output]) << output << " was changed";
+            continue;
         }
-        expect_bytes(dir / (std::string("expected.") + extension), actual, name + "." + extension);
+        expect_bytes(expected, actual, output.string());
     }
     expect_bytes(dir / "expected.stdout", result.stdout_bytes, "standard output");
     expect_bytes(dir / "expected.exit", std::to_string(result.exit_status) + "\n", "exit status");
@@ -184,8 +183,13 @@ TEST_P(Golden, OutputsMatch) {
                  "standard error");
 
     for (const fs::path& file : regular_files_under(m_work)) {
-        if (inputs.count(file) == 0) {
-            EXPECT_EQ(allowed.count(file), 1u) << "unexpected file " << file;
+        if (inputs.count(file) != 0 || outputs.count(file) != 0) {
+            continue;
+        }
+        if (seeded.count(file) != 0) {
+            EXPECT_EQ(readFileIfPresent(m_work / file), seeded[file]) << file << " was changed";
+        } else {
+            ADD_FAILURE() << "unexpected file " << file;
         }
     }
 }

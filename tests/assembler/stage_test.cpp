@@ -81,7 +81,11 @@ TEST_F(CodeGenerator, CorruptValueWithDataOperandIsError303) {
     EXPECT_EQ(assemble_data(), 1);
     EXPECT_EQ(contents(error_file), "error #303 on line 1\n");
     // The listing is written all the same.
-    EXPECT_NE(contents(debug_file).find("1\t\tLOAD\tx\t01\t95\n"), std::string::npos);
+    std::string listing = "0\t\tSTOP\t\t00\t000\n1\t\tLOAD\tx\t01\t95\n2\tx\t5\n";
+    for (int k = 3; k < 100; ++k) {
+        listing += std::to_string(k) + "\t\t\n";
+    }
+    EXPECT_EQ(contents(debug_file), listing);
 }
 
 }  // namespace

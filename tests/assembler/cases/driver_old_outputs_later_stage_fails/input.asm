@@ -1,0 +1,5 @@
+.zem
+        Load x
+        STOP
+.DC x 5
+.END

@@ -1,0 +1,7 @@
+.zem
+        READ
+        STO first
+        PRINT
+        STOP
+.DC first
+.END

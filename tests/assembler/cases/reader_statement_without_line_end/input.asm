@@ -1,0 +1,2 @@
+.zem
+        STOP

@@ -1,0 +1,3 @@
+.zem
+        STOP
+.END

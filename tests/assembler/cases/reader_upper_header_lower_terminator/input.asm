@@ -1,0 +1,7 @@
+.ZEM
+        READ
+        print
+        PRINT
+        stop
+.end
+        ADD
