@@ -24,24 +24,6 @@ using test_support::child_options;
 using test_support::child_stream;
 using test_support::stream_use;
 
-// Every file below a folder with its size, time and contents.
-std::map<std::string, std::string> folderState(const fs::path& folder) {
-    std::map<std::string, std::string> state;
-    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-        struct stat info {};
-        ::lstat(entry.path().c_str(), &info);
-        std::string facts = std::to_string(info.st_mode) + " " + std::to_string(info.st_size) +
-                            " " + std::to_string(info.st_mtim.tv_sec) + "." +
-                            std::to_string(info.st_mtim.tv_nsec);
-        if (entry.is_regular_file() && (info.st_mode & S_IRUSR) != 0) {
-            facts += " " +
-                     std::to_string(std::hash<std::string>{}(test_support::readFile(entry.path())));
-        }
-        state[entry.path().string()] = facts;
-    }
-    return state;
-}
-
 // What a file argument is.
 enum class file_form { text, folder, unreadable, zeros, none };
 
@@ -139,7 +121,7 @@ TEST_P(HostileInput, EndsAsItShouldAndTouchesNoFile) {
     }
     options.timeLimitSeconds = 60;
 
-    const auto before = folderState(dir.path());
+    const auto before = test_support::folderState(dir.path());
     const test_support::child_result ran = test_support::runChild(options);
     if (ran.status == 125) {
         GTEST_SKIP() << "cannot run as another user here";
@@ -155,7 +137,7 @@ TEST_P(HostileInput, EndsAsItShouldAndTouchesNoFile) {
         err.replace(at, dir.path().string().size(), "DIR");
     }
     EXPECT_EQ(err, c.err);
-    EXPECT_EQ(folderState(dir.path()), before);
+    EXPECT_EQ(test_support::folderState(dir.path()), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(
