@@ -1,44 +1,16 @@
 #include "machine.h"
 
+#include <algorithm>
 #include <iterator>
 #include <span>
 #include <string>
 
+#include "instruction.h"
 #include "messages.h"
 
+using namespace instruction;
+
 namespace {
-
-constexpr std::int32_t kStop = 0;
-constexpr std::int32_t kAdd = 1;
-constexpr std::int32_t kSubtract = 2;
-constexpr std::int32_t kStore = 3;
-constexpr std::int32_t kStoreAddress = 4;
-constexpr std::int32_t kLoad = 5;
-constexpr std::int32_t kBranch = 6;
-constexpr std::int32_t kBranchZero = 7;
-constexpr std::int32_t kBranchPositive = 8;
-constexpr std::int32_t kInOut = 9;
-constexpr std::int32_t kRead = 1;
-constexpr std::int32_t kPrint = 2;
-// A fetched value above 999 falls in no band of the decoder.
-constexpr std::int32_t kNoOperation = -1;
-
-struct instruction_fields {
-    std::int32_t operation;
-    std::int32_t operand;
-};
-
-// By bands of one hundred.
-instruction_fields decodeFields(std::int32_t instruction) {
-    if (instruction <= 99) {
-        // Negative values land here too, with an operand that can never mean STOP.
-        return {0, instruction};
-    }
-    if (instruction <= 999) {
-        return {instruction / 100, instruction % 100};
-    }
-    return {kNoOperation, instruction};
-}
 
 // STA: the mailbox keeps its hundreds, the calculator gives its last two digits.
 // Values outside 000..999 pass through whole.
@@ -77,10 +49,10 @@ enum run_action : std::uint32_t {
     kRunActions,
 };
 
-machine::decoded_mailbox decodeForRun(std::int32_t instruction, std::size_t loaded) {
-    const instruction_fields fields = decodeFields(instruction);
-    const std::int32_t operation = fields.operation;
-    const std::int32_t operand = fields.operand;
+machine::decoded_mailbox decodeForRun(std::int32_t value, std::size_t loaded) {
+    const fields decoded = decode(value);
+    const std::int32_t operation = decoded.operation;
+    const std::int32_t operand = decoded.operand;
     const bool named = static_cast<std::size_t>(operand) < loaded;
     const auto ifNamed = [&](run_action action, run_action otherwise = doInvalid) {
         return machine::decoded_mailbox{named ? action : otherwise, operand};
@@ -150,11 +122,20 @@ std::string_view textOf(machine_message kind, bool stepping) {
 }  // namespace
 
 machine::machine(mailbox_array& mailboxes, inbox_queue& inbox, machine_display& display)
-    : m_mailboxes(mailboxes), m_inbox(inbox), m_display(display) {}
+    : m_mailboxes(mailboxes), m_inbox(inbox), m_display(display), m_outboxBlock(kOutboxBlock) {
+    static_assert(std::atomic<bool>::is_always_lock_free);
+}
 
 void machine::makeReady() {
+    if (m_pressActive) {
+        // The screen catches up with what the abandoned press did; nothing is said.
+        m_pressActive = false;
+        showWhatPressChanged();
+    }
     m_started = false;
     m_machineReady = true;
+    m_resumable = false;
+    m_history.clear();
 }
 
 void machine::notReady() {
@@ -162,29 +143,117 @@ void machine::notReady() {
     say(machine_message::notReady);
 }
 
+void machine::notReadyForRun() {
+    m_changes = {};
+    notReady();
+    m_machineReady = false;
+    say(machine_message::reloadToDoAgain);
+}
+
 void machine::OnStep() {
+    if (m_pressActive) {
+        return;
+    }
     if (!m_machineReady) {
+        m_changes = {};
         notReady();
         return;
     }
     m_press = press::step;
+    beginChanges();
     if (!m_started) {
         startProgram();
     }
     m_started = true;
     m_halted = false;
     cycle();
+    endChanges();
 }
 
 void machine::OnRun() {
-    if (m_machineReady) {
-        m_press = press::run;
-        startProgram();
-        m_halted = false;
-        stop(m_observer != nullptr ? runToHalt<true>() : runToHalt<false>());
-    } else {
-        notReady();
+    if (beginRun()) {
+        runSlice(UINT64_MAX);
     }
+}
+
+void machine::OnContinue() {
+    if (beginContinue()) {
+        runSlice(UINT64_MAX);
+    }
+}
+
+bool machine::beginRun() {
+    if (m_pressActive) {
+        return false;
+    }
+    if (!m_machineReady) {
+        notReadyForRun();
+        return false;
+    }
+    m_press = press::run;
+    beginChanges();
+    startProgram();
+    beginPress();
+    return true;
+}
+
+bool machine::beginContinue() {
+    if (m_pressActive) {
+        return false;
+    }
+    if (!canContinue()) {
+        notReadyForRun();
+        return false;
+    }
+    m_press = press::run;
+    beginChanges();
+    if (m_machineReady && !m_started) {
+        startProgram();
+    }
+    m_machineReady = true;
+    m_started = true;
+    beginPress();
+    return true;
+}
+
+void machine::beginPress() {
+    m_pressActive = true;
+    m_pressFirst = true;
+    m_pressRead = false;
+    m_pressLeft = m_maxSteps;
+    m_pressHalt = halt::none;
+    m_halted = false;
+    m_resumable = false;
+}
+
+bool machine::runSlice(std::uint64_t maxInstructions) {
+    if (!m_pressActive) {
+        return true;
+    }
+    const std::size_t variant = (m_observer != nullptr ? 1 : 0) | (m_breakpointCount > 0 ? 2 : 0);
+    const slice_end end = (this->*kLoops[variant])(maxInstructions);
+    if (end == slice_end::sliceDone) {
+        return false;
+    }
+    endPress(end);
+    return true;
+}
+
+void machine::endPress(slice_end end) {
+    m_pressActive = false;
+    // A stop request is for the press under way, however that ends.
+    m_stopRequested.store(false, std::memory_order_relaxed);
+    showWhatPressChanged();
+    endChanges();
+    if (end == slice_end::paused) {
+        m_started = true;
+        m_lastHalt = halt::none;
+        m_display.paused(m_pauseReason, m_counter);
+        return;
+    }
+    // The limit halt leaves the state as it was, so Continue can go on from it.
+    m_resumable = m_pressHalt == halt::instructionLimit;
+    stop(m_pressHalt);
     m_machineReady = false;
     say(machine_message::reloadToDoAgain);
 }
@@ -192,6 +261,7 @@ void machine::OnRun() {
 void machine::startProgram() {
     m_display.clearOutbox();
     m_outbox.clear();
+    m_printed = 0;
     m_outboxCount = 0;
     m_counter = 0;
     m_calculator.load(0);
@@ -200,17 +270,49 @@ void machine::startProgram() {
     m_form.m_positiveLight = m_calculator.m_positive;
     m_form.m_instructionCounter = m_counter;
     m_display.show(m_form);
+    m_history.clear();
+}
+
+void machine::beginChanges() {
+    m_formBefore = m_form;
+    m_mailboxesBeforeCount = std::min(m_mailboxes.size(), kChangeable);
+    std::copy_n(m_mailboxes.begin(), m_mailboxesBeforeCount, m_mailboxesBefore.begin());
+}
+
+void machine::endChanges() {
+    m_changes.mailboxes.clear();
+    const std::size_t count = std::min(m_mailboxesBeforeCount, m_mailboxes.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        if (m_mailboxes[i] != m_mailboxesBefore[i]) {
+            m_changes.mailboxes.push_back(static_cast<std::int32_t>(i));
+        }
+    }
+    m_changes.calculator = m_form.m_calculatorDisplay != m_formBefore.m_calculatorDisplay;
+    m_changes.zeroLight = m_form.m_zeroLight != m_formBefore.m_zeroLight;
+    m_changes.positiveLight = m_form.m_positiveLight != m_formBefore.m_positiveLight;
 }
 
 void machine::cycle() {
     // Fetch: the counter moves on, and is shown, before the instruction executes, so
     // while it executes the counter names the mailbox after its own.
     const std::int32_t mailbox = m_counter;
+    const bool record = recording();
+    if (record && m_history.untilCheckpoint() == 0) {
+        execution_history::checkpoint& saved = m_history.addCheckpoint();
+        saved.counter = m_counter;
+        saved.result = m_number.toSigned(m_calculator.m_accumulator);
+        saved.printed = m_printed;
+        saved.mailboxCount = std::min(m_mailboxes.size(), kChangeable);
+        std::copy_n(m_mailboxes.begin(), saved.mailboxCount, saved.mailboxes.begin());
+    }
     const bool loaded = static_cast<std::size_t>(mailbox) < m_mailboxes.size();
     m_instruction = loaded ? m_mailboxes[static_cast<std::size_t>(mailbox)] : 0;
     ++m_counter;
     showCounter();
     if (!loaded) {
+        if (record) {
+            m_history.countExecuted(1);
+        }
         stop(halt::invalidInstruction);
         return;
     }
@@ -218,15 +320,22 @@ void machine::cycle() {
         m_observer->fetched(mailbox, m_instruction);
     }
     decode();
+    const bool reads = m_operation == kInOut && m_operand == kRead && !m_inbox.empty();
+    const std::int32_t inboxFront = reads ? m_inbox.front() : 0;
     execute();
+    if (record) {
+        m_history.countExecuted(1);
+        if (reads) {
+            m_history.addRead(inboxFront);
+        }
+    }
 }
 
 void machine::decode() {
-    const instruction_fields fields = decodeFields(m_instruction);
-    m_operation = fields.operation;
-    m_operand = fields.operand;
+    const fields decoded = instruction::decode(m_instruction);
+    m_operation = decoded.operation;
+    m_operand = decoded.operand;
 }
-
 void machine::execute() {
     switch (m_operation) {
         case kStop:
@@ -305,9 +414,11 @@ void machine::read() {
 
 void machine::print() {
     const std::int32_t value = m_number.toSigned(m_calculator.m_accumulator);
-    m_outbox.push_back(value);
+    if (m_keepOutbox) {
+        m_outbox.push_back(value);
+    }
     m_display.appendOutbox(value);
-    ++m_outboxCount;
+    countPrinted(1);
 }
 
 void machine::branch() {
@@ -338,9 +449,11 @@ void machine::decodeValues(std::size_t loaded) {
 // action has a jump of its own for the processor to predict.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpedantic"
+// Some variants never reach the breakpoint label.
+#pragma GCC diagnostic ignored "-Wunused-label"
 
-template <bool kObserve>
-halt machine::runToHalt() {
+template <bool kObserve, bool kBreak>
+machine::slice_end machine::runLoop(std::uint64_t maxInstructions) {
     static const void* const kTargets[] = {
         &&stop,
         &&invalid,
@@ -376,6 +489,12 @@ halt machine::runToHalt() {
     }
     m_running[loaded] = {0, 0, {doInvalid, 0}};
     run_mailbox* const cells = m_running.data();
+    if constexpr (kBreak) {
+        if (m_breakpoints.size() < loaded + 1) {
+            m_breakpoints.resize(loaded + 1, 0);
+        }
+    }
+    const std::uint8_t* const breaks = m_breakpoints.data();
 
     // The calculator as the signed reading of its value. After every successful operation
     // the value and both lights follow from it alone, and the reading of that value gives
@@ -383,18 +502,36 @@ halt machine::runToHalt() {
     std::int32_t result = m_number.toSigned(m_calculator.m_accumulator);
     std::int32_t overflowOperand = 0;
     std::int32_t counter = m_counter;
-    std::uint64_t remaining = m_maxSteps;
+    // Instructions to go before the next look at the limit, the slice and a stop request.
+    std::uint64_t remaining = 0;
+    std::uint64_t given = 0;
+    std::uint64_t sliceLeft = maxInstructions;
     // An index rather than iterators: fewer registers in the loop.
     std::size_t unread = 0;
     const std::size_t inboxSize = m_inbox.size();
+    std::int32_t* const outBegin = m_outboxBlock.data();
+    std::int32_t* const outEnd = outBegin + kOutboxBlock;
+    std::int32_t* out = outBegin + m_outboxBlockUsed;
+    const bool record = recording();
+    // Inbox values read and already in the history.
+    std::size_t unreadRecorded = 0;
+    bool firstOfPress = m_pressFirst;
+    slice_end end = slice_end::sliceDone;
     halt kind = halt::none;
     decoded_mailbox current{};
 
-#define BRIMLOW_NEXT()                                              \
+#define BRIMLOW_COUNT_EXECUTED()                        \
+    do {                                                \
+        m_pressLeft -= given - remaining;               \
+        sliceLeft -= given - remaining;                 \
+        if (record) {                                   \
+            m_history.countExecuted(given - remaining); \
+        }                                               \
+        given = remaining;                              \
+    } while (false)
+
+#define BRIMLOW_FETCH()                                             \
     do {                                                            \
-        if (remaining == 0) [[unlikely]] {                          \
-            goto limitReached;                                      \
-        }                                                           \
         --remaining;                                                \
         if constexpr (kObserve) {                                   \
             if (static_cast<std::size_t>(counter) < loaded) {       \
@@ -406,8 +543,61 @@ halt machine::runToHalt() {
         goto* kTargets[current.action];                             \
     } while (false)
 
+#define BRIMLOW_NEXT()                               \
+    do {                                             \
+        if (remaining == 0) [[unlikely]] {           \
+            goto budget;                             \
+        }                                            \
+        if constexpr (kBreak) {                      \
+            if (breaks[counter] != 0) [[unlikely]] { \
+                goto breakpoint;                     \
+            }                                        \
+        }                                            \
+        BRIMLOW_FETCH();                             \
+    } while (false)
+
+budget:
+    BRIMLOW_COUNT_EXECUTED();
+    if (m_pressLeft == 0) {
+        goto limitReached;
+    }
+    if (record && !m_replaying && m_history.untilCheckpoint() == 0) {
+        m_history.addRead(m_inbox.begin() + static_cast<std::ptrdiff_t>(unreadRecorded),
+                          m_inbox.begin() + static_cast<std::ptrdiff_t>(unread));
+        unreadRecorded = unread;
+        execution_history::checkpoint& saved = m_history.addCheckpoint();
+        saved.counter = counter;
+        saved.result = result;
+        saved.printed = m_printed + static_cast<std::uint64_t>(out - outBegin);
+        saved.mailboxCount = std::min(loaded, kChangeable);
+        for (std::size_t i = 0; i < saved.mailboxCount; ++i) {
+            saved.mailboxes[i] = cells[i].value;
+        }
+    }
+    if (!m_replaying && stopRequested()) {
+        m_pauseReason = pause_reason::stopped;
+        end = slice_end::paused;
+        goto finished;
+    }
+    if (sliceLeft == 0) {
+        goto finished;
+    }
+    given = remaining = std::min({m_pressLeft, sliceLeft, kStopCheckInterval});
+    if (record && !m_replaying) {
+        given = remaining = std::min(remaining, m_history.untilCheckpoint());
+    }
+    // The first instruction of a press runs whatever breakpoint its mailbox has.
+    if (firstOfPress) {
+        firstOfPress = false;
+        m_pressFirst = false;
+        BRIMLOW_FETCH();
+    }
     BRIMLOW_NEXT();
 
+breakpoint:
+    m_pauseReason = pause_reason::breakpoint;
+    end = slice_end::paused;
+    goto finished;
 stop:
     kind = halt::programDone;
     goto halted;
@@ -475,7 +665,7 @@ branchPositiveUnloaded:
         goto invalid;
     }
     BRIMLOW_NEXT();
-read:
+read : {
     if (unread == inboxSize) [[unlikely]] {
         kind = halt::inboxEmpty;
         goto halted;
@@ -484,54 +674,199 @@ read:
     result = m_number.toSigned(m_number.toThreeDigit(m_inbox[unread]));
     ++unread;
     BRIMLOW_NEXT();
+}
 print:
-    m_outbox.push_back(result);
+    *out = result;
+    if (++out == outEnd) [[unlikely]] {
+        handOutboxBlock(kOutboxBlock);
+        out = outBegin;
+    }
     BRIMLOW_NEXT();
 
 #undef BRIMLOW_NEXT
+#undef BRIMLOW_FETCH
 
 halted:
+    m_pressHalt = kind;
+    end = slice_end::halted;
+finished:
+    BRIMLOW_COUNT_EXECUTED();
+    if (record) {
+        m_history.addRead(m_inbox.begin() + static_cast<std::ptrdiff_t>(unreadRecorded),
+                          m_inbox.begin() + static_cast<std::ptrdiff_t>(unread));
+    }
+    m_outboxBlockUsed = static_cast<std::size_t>(out - outBegin);
     // The screen shows the calculator as every successful operation leaves it; only an
     // overflow changes the value without showing it, and leaves the lights.
     m_calculator.takeResult(result);
     m_form.m_calculatorDisplay = m_calculator.m_accumulator;
     m_form.m_zeroLight = m_calculator.m_zero;
     m_form.m_positiveLight = m_calculator.m_positive;
-    if (kind == halt::calculatorOverflow) {
+    if (end == slice_end::halted && kind == halt::calculatorOverflow) {
         m_calculator.m_accumulator = overflowOperand;
     }
     m_counter = counter;
     m_form.m_instructionCounter = counter;
-    m_inbox.erase(m_inbox.begin(), m_inbox.begin() + static_cast<std::ptrdiff_t>(unread));
-    showWhatRunChanged(storeRunMailboxes(), unread > 0);
-    return kind;
+    if (unread > 0) {
+        m_inbox.erase(m_inbox.begin(), m_inbox.begin() + static_cast<std::ptrdiff_t>(unread));
+        m_pressRead = true;
+    }
+    storeRunMailboxes();
+    return end;
+#undef BRIMLOW_COUNT_EXECUTED
 }
 
 #pragma GCC diagnostic pop
 
-bool machine::storeRunMailboxes() {
-    bool changed = false;
-    for (std::size_t i = 0; i < m_mailboxes.size(); ++i) {
-        if (m_mailboxes[i] != m_running[i].value) {
-            m_mailboxes[i] = m_running[i].value;
-            changed = true;
-        }
+const machine::loop_function machine::kLoops[4] = {
+    &machine::runLoop<false, false>,
+    &machine::runLoop<true, false>,
+    &machine::runLoop<false, true>,
+    &machine::runLoop<true, true>,
+};
+
+void machine::storeRunMailboxes() {
+    const std::size_t changeable = std::min(m_mailboxes.size(), kChangeable);
+    for (std::size_t i = 0; i < changeable; ++i) {
+        m_mailboxes[i] = m_running[i].value;
     }
-    return changed;
 }
 
-void machine::showWhatRunChanged(bool mailboxesChanged, bool inboxChanged) {
-    m_outboxCount = static_cast<std::int32_t>(m_outbox.size());
-    if (!m_outbox.empty()) {
-        m_display.appendOutboxValues(m_outbox);
+void machine::handOutboxBlock(std::size_t used) {
+    const std::span<const std::int32_t> block(m_outboxBlock.data(), used);
+    if (m_keepOutbox) {
+        m_outbox.insert(m_outbox.end(), block.begin(), block.end());
     }
-    if (mailboxesChanged) {
+    countPrinted(used);
+    m_outboxBlockUsed = 0;
+    if (!m_replaying) {
+        m_display.appendOutboxValues(block);
+    }
+}
+
+void machine::showWhatPressChanged() {
+    if (m_outboxBlockUsed > 0) {
+        handOutboxBlock(m_outboxBlockUsed);
+    }
+    const std::size_t count = std::min(m_mailboxesBeforeCount, m_mailboxes.size());
+    if (!std::equal(m_mailboxes.begin(), m_mailboxes.begin() + static_cast<std::ptrdiff_t>(count),
+                    m_mailboxesBefore.begin())) {
         m_display.refreshMailboxes();
     }
-    if (inboxChanged) {
+    if (m_pressRead) {
         m_display.refreshInbox();
     }
     m_display.show(m_form);
+}
+
+void machine::OnStepBack() {
+    if (!canStepBack()) {
+        return;
+    }
+    beginChanges();
+    const std::size_t inboxBefore = m_inbox.size();
+    const std::uint64_t printedBefore = m_printed;
+    const std::uint64_t target = m_history.executed() - 1;
+    inbox_queue readSince;
+    const execution_history::checkpoint& saved = m_history.rewindTo(target, readSince);
+    std::copy_n(saved.mailboxes.begin(), std::min(saved.mailboxCount, m_mailboxes.size()),
+                m_mailboxes.begin());
+    m_calculator.takeResult(saved.result);
+    m_counter = saved.counter;
+    m_inbox.insert(m_inbox.begin(), readSince.begin(), readSince.end());
+    countPrinted(saved.printed - m_printed);
+    if (m_keepOutbox && m_outbox.size() > saved.printed) {
+        m_outbox.resize(static_cast<std::size_t>(saved.printed));
+    }
+    replay(target - saved.executed);
+
+    m_machineReady = true;
+    m_started = true;
+    m_resumable = false;
+    m_halted = false;
+    m_lastHalt = halt::none;
+    formFromMachine();
+    if (m_printed < printedBefore) {
+        m_display.removeLastOutbox(m_outbox);
+    }
+    const std::size_t count = std::min(m_mailboxesBeforeCount, m_mailboxes.size());
+    if (!std::equal(m_mailboxes.begin(), m_mailboxes.begin() + static_cast<std::ptrdiff_t>(count),
+                    m_mailboxesBefore.begin())) {
+        m_display.refreshMailboxes();
+    }
+    if (m_inbox.size() != inboxBefore) {
+        m_display.refreshInbox();
+    }
+    m_display.show(m_form);
+    endChanges();
+}
+
+// Executes again what was executed before, showing nothing: the fast loop's own result
+// for the same state and inbox values is what Step and Run left.
+void machine::replay(std::uint64_t instructions) {
+    if (instructions == 0) {
+        return;
+    }
+    m_replaying = true;
+    m_pressLeft = instructions;
+    m_pressFirst = false;
+    (this->*kLoops[0])(UINT64_MAX);
+    if (m_outboxBlockUsed > 0) {
+        handOutboxBlock(m_outboxBlockUsed);
+    }
+    m_replaying = false;
+}
+
+bool machine::recording() const {
+    return m_historyEnabled;
+}
+
+void machine::setHistoryEnabled(bool enabled) {
+    if (enabled == m_historyEnabled) {
+        return;
+    }
+    m_historyEnabled = enabled;
+    m_history.clear();
+}
+
+bool machine::toggleBreakpoint(std::int32_t mailbox) {
+    if (mailbox < 0 ||
+        static_cast<std::size_t>(mailbox) >= std::max(m_mailboxes.size(), kChangeable)) {
+        return false;
+    }
+    const auto index = static_cast<std::size_t>(mailbox);
+    if (m_breakpoints.size() <= index) {
+        m_breakpoints.resize(index + 1, 0);
+    }
+    m_breakpoints[index] ^= 1;
+    const bool set = m_breakpoints[index] != 0;
+    if (set) {
+        ++m_breakpointCount;
+    } else {
+        --m_breakpointCount;
+    }
+    return set;
+}
+
+bool machine::hasBreakpoint(std::int32_t mailbox) const {
+    return mailbox >= 0 && static_cast<std::size_t>(mailbox) < m_breakpoints.size() &&
+           m_breakpoints[static_cast<std::size_t>(mailbox)] != 0;
+}
+
+void machine::clearBreakpoints() {
+    std::fill(m_breakpoints.begin(), m_breakpoints.end(), 0);
+    m_breakpointCount = 0;
+}
+
+std::vector<std::int32_t> machine::breakpoints() const {
+    std::vector<std::int32_t> set;
+    set.reserve(m_breakpointCount);
+    for (std::size_t i = 0; i < m_breakpoints.size(); ++i) {
+        if (m_breakpoints[i] != 0) {
+            set.push_back(static_cast<std::int32_t>(i));
+        }
+    }
+    return set;
 }
 
 void machine::stop(halt kind) {
@@ -581,4 +916,17 @@ void machine::showCalculator() {
 void machine::showCounter() {
     m_form.m_instructionCounter = m_counter;
     m_display.show(m_form);
+}
+
+// The form's count is as wide as its int; the machine's own goes on counting.
+void machine::countPrinted(std::uint64_t printed) {
+    m_printed += printed;
+    m_outboxCount = static_cast<std::int32_t>(m_printed);
+}
+
+void machine::formFromMachine() {
+    m_form.m_calculatorDisplay = m_calculator.m_accumulator;
+    m_form.m_zeroLight = m_calculator.m_zero;
+    m_form.m_positiveLight = m_calculator.m_positive;
+    m_form.m_instructionCounter = m_counter;
 }

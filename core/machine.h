@@ -1,10 +1,13 @@
 #pragma once
 
+#include <array>
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <vector>
 
 #include "calculator.h"
+#include "history.h"
 #include "machine_display.h"
 #include "number.h"
 
@@ -30,34 +33,109 @@ class fetch_observer {
     virtual void fetched(std::int32_t mailbox, std::int32_t instruction) = 0;
 };
 
-// The execution state of the form and its instruction cycle, driven by the Step and
-// Run buttons and shown only through a machine_display.
+// What the last Step, Step Back, Run or Continue changed on the form, from the moment the
+// press began to the moment it ended.
+struct change_record {
+    std::vector<std::int32_t> mailboxes;  // ascending
+    bool calculator = false;
+    bool zeroLight = false;
+    bool positiveLight = false;
+
+    bool operator==(const change_record&) const = default;
+};
+
+// The execution state of the form and its instruction cycle, driven by the Step, Run,
+// Continue and Step Back buttons and shown only through a machine_display.
+//
+// Run and Continue can also be executed in slices (beginRun or beginContinue, then
+// runSlice until it says the press ended), so that a window stays alive meanwhile; the
+// display sees exactly what the unsliced press shows. While a sliced press is under way
+// (running()), the other presses do nothing; makeReady abandons it.
 class machine {
   public:
     static constexpr std::uint64_t kDefaultMaxSteps = 10'000'000;
+    // The printed values of a Run or Continue go to the display in blocks of this many.
+    static constexpr std::size_t kOutboxBlock = 4096;
+    // A stop request is seen within this many instructions.
+    static constexpr std::uint64_t kStopCheckInterval = 4096;
 
     machine(mailbox_array& mailboxes, inbox_queue& inbox, machine_display& display);
 
     void OnStep();
     void OnRun();
+    // Runs on from the counter, without starting over, with Run's limit, halts and
+    // messages. When no program is under way (just after a load) it starts one, as Step
+    // does. The instruction-limit halt is the one halt it may go on from: that halt leaves
+    // the machine not ready, so Step and Run refuse as after any halt, but everything as
+    // it was, and Continue runs another limit's worth from the counter the halt names.
+    void OnContinue();
+    // Undoes the last instruction executed, whichever press executed it, a halting one
+    // included, as far back as the start of the program (the last load, or the last Run
+    // press); the machine is then stepping (ready, program under way). A value READ goes
+    // back to the front of the inbox as it now is. Needs history enabled.
+    void OnStepBack();
 
     // A machine file line was stored (or the form got its initial update while the
-    // document holds a machine file): a program under way is abandoned.
+    // document holds a machine file): a program under way is abandoned, and its history
+    // with it. Breakpoints stay: the window cannot tell here whether a new file came.
     void makeReady();
+
+    // The sliced forms of OnRun and OnContinue. begin* does what the press does before its
+    // first instruction and says whether instructions are to follow (false: the press has
+    // ended, for example with the not-ready messages). runSlice executes at most
+    // maxInstructions of them and says whether the press has ended (halt or pause).
+    bool beginRun();
+    bool beginContinue();
+    bool runSlice(std::uint64_t maxInstructions);
+    bool running() const { return m_pressActive; }
+
+    // Asks the Run or Continue under way to pause (pause_reason::stopped) with the machine
+    // still ready; seen between slices and within kStopCheckInterval instructions. Safe
+    // from a signal handler and from any thread. A request made while nothing runs stops
+    // the next Run or Continue before its first instruction; one that the press did not
+    // see before it ended otherwise ends with it.
+    void requestStop() noexcept { m_stopRequested.store(true, std::memory_order_relaxed); }
+    bool stopRequested() const noexcept { return m_stopRequested.load(std::memory_order_relaxed); }
+
+    // Run and Continue stop before executing a mailbox with a breakpoint, except for the
+    // first instruction of the press, so that Continue goes on from a breakpoint. The pause
+    // is no halt: the machine is left stepping, a Run's too, and nothing is said; the
+    // display's paused() is told. Step ignores them. Any mailbox from 00 to the last
+    // loaded one (at least 99).
+    bool toggleBreakpoint(std::int32_t mailbox);  // true when the mailbox now has one
+    bool hasBreakpoint(std::int32_t mailbox) const;
+    void clearBreakpoints();
+    std::vector<std::int32_t> breakpoints() const;  // ascending
 
     // Run executes at most this many instructions per press, so a runaway program
     // cannot keep the window from responding.
     void setMaxSteps(std::uint64_t maxSteps) { m_maxSteps = maxSteps; }
     std::uint64_t maxSteps() const { return m_maxSteps; }
     void setFetchObserver(fetch_observer* observer) { m_observer = observer; }
+    // Without a copy, outbox() stays empty and the display alone gets the values.
+    void setKeepOutbox(bool keep) { m_keepOutbox = keep; }
+
+    // Off by default. Turning it on or off forgets what was recorded.
+    void setHistoryEnabled(bool enabled);
+    bool historyEnabled() const { return m_historyEnabled; }
+    // At least this many of the last instructions stay within reach of Step Back.
+    void setHistoryCapacity(std::size_t instructions) { m_history.setCapacity(instructions); }
+    bool canStepBack() const { return !m_pressActive && m_history.reachable() > 0; }
+    // How many times Step Back can go back.
+    std::uint64_t historySize() const { return m_history.reachable(); }
+    // Step Back cannot reach the start of the program any more.
+    bool historyDropped() const { return m_history.dropped(); }
 
     std::int32_t counter() const { return m_counter; }
     bool machineReady() const { return m_machineReady; }
     bool started() const { return m_started; }
+    // Ready, or stopped by the instruction limit.
+    bool canContinue() const { return m_machineReady || m_resumable; }
     halt lastHalt() const { return m_lastHalt; }
     const calculator& calc() const { return m_calculator; }
     const form_variables& formVariables() const { return m_form; }
     const std::vector<std::int32_t>& outbox() const { return m_outbox; }
+    const change_record& lastChanges() const { return m_changes; }
 
     // What Run does with a mailbox's value, decided once when the Run starts and again
     // whenever STO or STA changes the mailbox.
@@ -75,9 +153,16 @@ class machine {
 
   private:
     enum class press { step, run };
+    // How a slice of a Run or Continue ended.
+    enum class slice_end { halted, paused, sliceDone };
 
     void startProgram();
     void notReady();
+    void notReadyForRun();
+
+    // What every press does first and last, for the change record.
+    void beginChanges();
+    void endChanges();
 
     // Step: one instruction, with every change shown as it happens.
     void cycle();
@@ -89,21 +174,32 @@ class machine {
     bool operandLoaded() const;
     std::int32_t& operandMailbox() { return m_mailboxes[static_cast<std::size_t>(m_operand)]; }
 
-    // Run: every instruction up to a halt, the state in locals and nothing shown until
-    // the end. With kObserve the fetch observer sees each instruction.
-    template <bool kObserve>
-    halt runToHalt();
+    // Run and Continue: instructions up to a halt, a pause or the end of a slice, the
+    // state in locals and nothing shown but full outbox blocks.
+    void beginPress();
+    template <bool kObserve, bool kBreak>
+    slice_end runLoop(std::uint64_t maxInstructions);
+    using loop_function = slice_end (machine::*)(std::uint64_t);
+    // Without and with the fetch observer, without and with breakpoints.
+    static const loop_function kLoops[4];
+    void replay(std::uint64_t instructions);
     // Fills the table of how values 000..999 decode for a machine of this many mailboxes.
     void decodeValues(std::size_t loaded);
-    // Hands the mailboxes back to the document; true when any has changed.
-    bool storeRunMailboxes();
-    void showWhatRunChanged(bool mailboxesChanged, bool inboxChanged);
+    void storeRunMailboxes();
+    [[gnu::noinline]] void handOutboxBlock(std::size_t used);
+    // What the press changed, shown once at its end (or when a load abandons it).
+    void showWhatPressChanged();
+    void endPress(slice_end end);
+    bool recording() const;
 
     // Halts are rare; keeping them out of line keeps the hot paths small.
     [[gnu::cold, gnu::noinline]] void stop(halt kind);
     void say(machine_message kind);
     void showCalculator();
     void showCounter();
+    void formFromMachine();
+    // Adds to the printed values; wraps around (unsigned) to go back.
+    void countPrinted(std::uint64_t printed);
 
     mailbox_array& m_mailboxes;
     inbox_queue& m_inbox;
@@ -115,6 +211,32 @@ class machine {
     std::vector<decoded_mailbox> m_decodedValues;
     std::size_t m_decodedValuesFor = 0;
 
+    // A Run or Continue under way.
+    bool m_pressActive = false;
+    bool m_pressFirst = false;  // its first instruction is still to come
+    bool m_pressRead = false;   // it has read from the inbox
+    std::uint64_t m_pressLeft = 0;
+    halt m_pressHalt = halt::none;
+    pause_reason m_pauseReason = pause_reason::stopped;
+    std::atomic<bool> m_stopRequested{false};
+    bool m_resumable = false;
+    std::vector<std::int32_t> m_outboxBlock;
+    std::size_t m_outboxBlockUsed = 0;
+    bool m_keepOutbox = true;
+
+    std::vector<std::uint8_t> m_breakpoints;  // by mailbox, at least one past the last loaded
+    std::size_t m_breakpointCount = 0;
+
+    execution_history m_history;
+    bool m_historyEnabled = false;
+    bool m_replaying = false;  // Step Back executes again, showing nothing
+
+    static constexpr std::size_t kChangeable = execution_history::kChangeable;
+    std::array<std::int32_t, kChangeable> m_mailboxesBefore{};
+    std::size_t m_mailboxesBeforeCount = 0;
+    form_variables m_formBefore;
+    change_record m_changes;
+
     form_variables m_form;
     std::int32_t m_counter = 0;
     std::int32_t m_instruction = 0;
@@ -124,6 +246,7 @@ class machine {
     number m_number;
     std::vector<std::int32_t> m_outbox;
     std::int32_t m_outboxCount = 0;
+    std::uint64_t m_printed = 0;
     bool m_started = false;
     bool m_machineReady = false;
     bool m_halted = false;

@@ -14,13 +14,20 @@ struct form_variables {
     std::int32_t m_instructionCounter = 0;
 };
 
+// Why a Run or Continue stopped with the machine still ready.
+enum class pause_reason {
+    breakpoint,  // the next mailbox has a breakpoint
+    stopped,     // someone asked the machine to stop
+};
+
 // Everything the instruction cycle may do to the screen. The window draws it; tests
 // record it; the console runner prints part of it.
 //
-// Step tells the display about every instruction. Run tells it only what is visible when
-// it stops, since nothing is drawn before: when it halts, the values it printed come in one
-// batch, each list that changed is refreshed once, and the fields are shown, all before
-// the halt's messages.
+// Step tells the display about every instruction. Run and Continue tell it only what is
+// visible when they end, since nothing is drawn before: the values printed come in blocks
+// while they run (one block each time a bounded buffer fills, the rest at the end), then
+// each list that changed is refreshed once and the fields are shown, all before the halt's
+// messages or the pause.
 class machine_display {
   public:
     virtual ~machine_display() = default;
@@ -39,6 +46,15 @@ class machine_display {
     }
     // Modal: returns once the user has closed it.
     virtual void message(machine_message kind, std::string_view text) = 0;
+    // A Run or Continue stopped before executing mailbox `counter`; the machine is still
+    // ready, so Step and Continue go on from there. Not modal.
+    virtual void paused(pause_reason, std::int32_t /*counter*/) {}
+    // Step Back took the last printed value off the outbox; `remaining` is the outbox the
+    // machine keeps (empty when it keeps no copy).
+    virtual void removeLastOutbox(std::span<const std::int32_t> remaining) {
+        clearOutbox();
+        appendOutboxValues(remaining);
+    }
 };
 
 // A display that draws nothing, for runs that only want the result.
@@ -51,4 +67,5 @@ class null_display : public machine_display {
     void appendOutbox(std::int32_t) override {}
     void appendOutboxValues(std::span<const std::int32_t>) override {}
     void message(machine_message, std::string_view) override {}
+    void removeLastOutbox(std::span<const std::int32_t>) override {}
 };

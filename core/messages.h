@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -36,6 +37,14 @@ inline constexpr std::string_view kInboxEmptyRun = "Inbox Is Empty Program Will 
 // Run stopped a runaway program after this many instructions.
 inline std::string instructionLimit(std::uint64_t maxSteps) {
     return "Instruction Limit Of " + std::to_string(maxSteps) + " Reached Program Will Halt";
+}
+
+// A Run or Continue paused before a mailbox: "Stopped before mailbox 07".
+inline constexpr const char* kStoppedBeforeFormat = "Stopped before mailbox %.2d";
+inline std::string stoppedBefore(std::int32_t mailbox) {
+    char text[48];
+    std::snprintf(text, sizeof text, kStoppedBeforeFormat, static_cast<int>(mailbox));
+    return text;
 }
 
 // The document's messages and its two open-file dialogs' filters.

@@ -23,11 +23,14 @@ namespace {
 
 using namespace run_status;
 
-// What the signal handlers share with the program: the first signal that came, and
-// whether the run has begun. Before it, nothing has been written, and a read may wait
-// for ever (a FIFO nobody writes), so the handler ends the program itself.
+// What the signal handlers share with the program: the first signal that came, whether
+// the run has begun, and the machine while it runs. Before the run nothing has been
+// written, and a read may wait for ever (a FIFO nobody writes), so the handler ends the
+// program itself; during it, the handler asks the machine to stop, and the program ends
+// after whole lines.
 volatile std::sig_atomic_t g_signal = 0;
 std::atomic<bool> g_running{false};
+std::atomic<machine*> g_machine{nullptr};
 
 void writeToStandardError(std::string_view text) {
     while (!text.empty()) {
@@ -51,6 +54,15 @@ extern "C" void onStopSignal(int signal) {
         writeToStandardError(messages::kRunnerInterrupted);
         writeToStandardError("\n");
         ::_exit(kSignalled + signal);
+    }
+    if (machine* running = g_machine.load()) {
+        running->requestStop();
+    }
+}
+
+void stopTheMachine() {
+    if (machine* running = g_machine.load()) {
+        running->requestStop();
     }
 }
 
@@ -164,8 +176,10 @@ class outbox_writer {
     bool m_stopped = false;
 };
 
-// The outbox goes to standard output. The halt's message is kept for the end, to follow
-// the whole outbox on standard error (Run's closing message is not printed).
+// The outbox goes to standard output as the machine hands it over. Once nothing more can
+// be written the run is stopped: what it would print is lost anyway. The halt's message
+// is kept for the end, to follow the whole outbox on standard error (Run's closing
+// message is not printed).
 class console_display final : public machine_display {
   public:
     explicit console_display(outbox_writer& outbox) : m_outbox(outbox) {}
@@ -174,11 +188,15 @@ class console_display final : public machine_display {
     void refreshMailboxes() override {}
     void refreshInbox() override {}
     void clearOutbox() override {}
-    void appendOutbox(std::int32_t value) override { m_outbox.row(value); }
+    void appendOutbox(std::int32_t value) override {
+        m_outbox.row(value);
+        stopWhenLost();
+    }
     void appendOutboxValues(std::span<const std::int32_t> values) override {
         for (const std::int32_t value : values) {
             m_outbox.row(value);
         }
+        stopWhenLost();
     }
     void message(machine_message kind, std::string_view text) override {
         if (kind != machine_message::reloadToDoAgain) {
@@ -189,6 +207,12 @@ class console_display final : public machine_display {
     const std::string& haltMessage() const { return m_halt; }
 
   private:
+    void stopWhenLost() {
+        if (!m_outbox.writing()) {
+            stopTheMachine();
+        }
+    }
+
     outbox_writer& m_outbox;
     std::string m_halt;
 };
@@ -266,15 +290,23 @@ int main(int argc, char** argv) {
     outbox_writer outbox;
     console_display display(outbox);
     trace_printer tracer;
+    run_control control;
+    // Printed values go straight out: memory stays the same however many there are.
+    control.keepOutbox = false;
+    control.running = &g_machine;
+    control.stopAlreadyRequested = [] { return g_signal != 0; };
     g_running.store(true);
     const fresh_run run = runFromFreshLoad(mailboxes, inbox, options.maxSteps, display,
-                                           options.trace ? &tracer : nullptr);
+                                           options.trace ? &tracer : nullptr, control);
 
     const int writeError = outbox.finish();
     const int signal = g_signal;
-    const std::string_view halt =
-        signal != 0 ? messages::kRunnerInterrupted : std::string_view(display.haltMessage());
-    std::fprintf(stderr, "%.*s\n", static_cast<int>(halt.size()), halt.data());
+    // A run stopped for a lost outbox has no halt of its own to tell.
+    if (signal != 0 || !run.stopped) {
+        const std::string_view halt =
+            signal != 0 ? messages::kRunnerInterrupted : std::string_view(display.haltMessage());
+        std::fprintf(stderr, "%.*s\n", static_cast<int>(halt.size()), halt.data());
+    }
     const form_variables& shown = run.shown;
     std::fprintf(stderr, messages::kRunnerStateFormat, shown.m_instructionCounter,
                  shown.m_calculatorDisplay, shown.m_zeroLight ? 1 : 0,

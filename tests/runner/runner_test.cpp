@@ -251,24 +251,113 @@ TEST(BrimlowRun, StandardOutputThatCannotBeWrittenFailsWithStatusFour) {
     }
 }
 
-// The reader of the outbox has gone: by SIGPIPE as any program, or, when the caller
-// ignores SIGPIPE, at the first failed write.
-TEST(BrimlowRun, ABrokenPipeEndsTheRun) {
-    test_support::scratch_dir dir;
-    writeFile(dir / "program.zem", kSum);
-    writeFile(dir / "inbox.txt", "42\n");
-    child_options options;
-    options.arguments = wordsOf(dir, "DIR/program.zem DIR/inbox.txt");
-    options.output = child_stream{stream_use::brokenPipe, {}};
-    const test_support::child_result killed = test_support::runChild(options);
-    EXPECT_EQ(killed.endedBySignal, SIGPIPE);
+// LOAD 10 (-1), then PRINT and B 01 for ever: "-001" a line, five bytes, which blocks of
+// a power of two cut in the middle of a line.
+const std::string kEndless =
+    "00 510\n01 902\n02 601\n03 0\n04 0\n05 0\n06 0\n07 0\n08 0\n09 0\n10 999\n";
 
-    options.ignoreSigpipe = true;
-    const test_support::child_result failed = test_support::runChild(options);
-    EXPECT_EQ(failed.status, 4);
-    EXPECT_EQ(failed.err,
-              "Program Done\ncounter 3 calculator 042 zero 0 positive 1\n"
-              "brimlow-run: cannot write the outbox: Broken pipe\n");
+// The reader of the outbox has gone: by SIGPIPE as any program, or, when the caller
+// ignores SIGPIPE, at the first failed write, also in the middle of a run that prints for
+// ever; the halt line is then the write's failure.
+TEST(BrimlowRun, ABrokenPipeEndsTheRun) {
+    struct pipe_case {
+        const char* program;
+        bool ignoreSigpipe;
+        int status;
+        int signal;
+        std::string err;
+    };
+    const pipe_case cases[] = {
+        {kSum, false, -1, SIGPIPE, ""},
+        {kEndless.c_str(), false, -1, SIGPIPE, ""},
+        {kSum, true, 4, 0,
+         "Program Done\ncounter 3 calculator 042 zero 0 positive 1\n"
+         "brimlow-run: cannot write the outbox: Broken pipe\n"},
+        {kEndless.c_str(), true, 4, 0, ""},
+    };
+    for (const auto& [program, ignoreSigpipe, status, signal, err] : cases) {
+        SCOPED_TRACE(std::string(program == kSum ? "sum" : "endless") +
+                     (ignoreSigpipe ? ", SIGPIPE ignored" : ""));
+        test_support::scratch_dir dir;
+        writeFile(dir / "program.zem", program);
+        writeFile(dir / "inbox.txt", "42\n");
+        child_options options;
+        options.arguments =
+            wordsOf(dir, "--max-steps 18446744073709551615 DIR/program.zem DIR/inbox.txt");
+        options.output = child_stream{stream_use::brokenPipe, {}};
+        options.ignoreSigpipe = ignoreSigpipe;
+        options.timeLimitSeconds = 30;
+        const test_support::child_result ran = test_support::runChild(options);
+        EXPECT_FALSE(ran.killedAtTimeLimit);
+        EXPECT_EQ(ran.status, status);
+        EXPECT_EQ(ran.endedBySignal, signal);
+        if (!err.empty()) {
+            EXPECT_EQ(ran.err, err);
+        } else if (status == 4) {
+            // Stopped where the write failed: no halt of its own.
+            EXPECT_TRUE(ran.err.starts_with("counter ")) << ran.err;
+            EXPECT_TRUE(
+                ran.err.ends_with(" calculator 999 zero 0 positive 0\n"
+                                  "brimlow-run: cannot write the outbox: Broken pipe\n"))
+                << ran.err;
+        }
+    }
+}
+
+// Every line of the outbox whole, and each the same.
+void expectWholeLines(const std::string& out, const std::string& line) {
+    EXPECT_TRUE(out.empty() || out.back() == '\n')
+        << out.substr(out.size() > 20 ? out.size() - 20 : 0);
+    std::istringstream split(out);
+    std::size_t lines = 0;
+    for (std::string got; std::getline(split, got); ++lines) {
+        if (got != line) {
+            ADD_FAILURE() << "line " << lines + 1 << " is \"" << got << '"';
+            return;
+        }
+    }
+}
+
+// SIGINT or SIGTERM in the middle of a run that prints for ever, while the machine runs
+// (the outbox thrown away) or while a write waits for a slow reader: the outbox ends with
+// a whole line, and the halt line says why.
+TEST(BrimlowRun, ASignalEndsARunAfterWholeLines) {
+    struct signal_case {
+        const char* name;
+        int signal;
+        bool slowReader;
+        int status;
+    };
+    const signal_case cases[] = {
+        {"SIGINT while running", SIGINT, false, 130},
+        {"SIGTERM while running", SIGTERM, false, 143},
+        {"SIGINT while a write waits", SIGINT, true, 130},
+        {"SIGTERM while a write waits", SIGTERM, true, 143},
+    };
+    for (const auto& [name, signal, slowReader, status] : cases) {
+        SCOPED_TRACE(name);
+        test_support::scratch_dir dir;
+        writeFile(dir / "program.zem", kEndless);
+        child_options options;
+        options.arguments = wordsOf(dir, "--max-steps 18446744073709551615 DIR/program.zem");
+        options.output = slowReader ? child_stream{stream_use::slowPipe, {}}
+                                    : child_stream{stream_use::file, "/dev/null"};
+        options.signal = signal;
+        // Late enough for the reader to have fallen behind, so that a write waits.
+        options.signalAfterSeconds = slowReader ? 0.6 : 0.3;
+        options.timeLimitSeconds = 30;
+        const test_support::child_result ran = test_support::runChild(options);
+        EXPECT_TRUE(ran.signalSent);
+        EXPECT_FALSE(ran.killedAtTimeLimit);
+        EXPECT_EQ(ran.status, status);
+        EXPECT_TRUE(ran.err == "Interrupted\ncounter 1 calculator 999 zero 0 positive 0\n" ||
+                    ran.err == "Interrupted\ncounter 2 calculator 999 zero 0 positive 0\n")
+            << ran.err;
+        if (slowReader) {
+            EXPECT_FALSE(ran.out.empty());
+            expectWholeLines(ran.out, "-001");
+        }
+    }
 }
 
 // Reading a FIFO that nobody writes waits, as for any reader; a signal still ends it.

@@ -5,9 +5,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <stdexcept>
 #include <thread>
@@ -35,7 +37,12 @@ bool underAddressSanitizer() {
 namespace {
 
 // In the child, between fork and exec: only calls that are safe there.
-void placeStream(int stream, const child_stream& where, int flags) {
+void placeStream(int stream, const child_stream& where, int flags, int slowPipe) {
+    if (where.use == stream_use::slowPipe) {
+        ::dup2(slowPipe, stream);
+        ::close(slowPipe);
+        return;
+    }
     if (where.use == stream_use::closed) {
         ::close(stream);
         return;
@@ -105,14 +112,23 @@ child_result runChild(const child_options& options) {
     }
     envp.push_back(nullptr);
 
+    int slowPipe[2] = {-1, -1};
+    const bool slow = output.use == stream_use::slowPipe;
+    if (slow && ::pipe(slowPipe) != 0) {
+        throw std::runtime_error("cannot make a pipe");
+    }
+
     const pid_t pid = ::fork();
     if (pid < 0) {
         throw std::runtime_error("cannot fork");
     }
     if (pid == 0) {
-        placeStream(STDIN_FILENO, options.input, O_RDONLY);
-        placeStream(STDOUT_FILENO, output, O_WRONLY | O_CREAT | O_TRUNC);
-        placeStream(STDERR_FILENO, error, O_WRONLY | O_CREAT | O_TRUNC);
+        if (slow) {
+            ::close(slowPipe[0]);
+        }
+        placeStream(STDIN_FILENO, options.input, O_RDONLY, -1);
+        placeStream(STDOUT_FILENO, output, O_WRONLY | O_CREAT | O_TRUNC, slowPipe[1]);
+        placeStream(STDERR_FILENO, error, O_WRONLY | O_CREAT | O_TRUNC, -1);
         std::signal(SIGINT, SIG_DFL);
         std::signal(SIGTERM, SIG_DFL);
         std::signal(SIGPIPE, options.ignoreSigpipe ? SIG_IGN : SIG_DFL);
@@ -129,6 +145,23 @@ child_result runChild(const child_options& options) {
     }
 
     child_result result;
+    std::string piped;
+    if (slow) {
+        ::close(slowPipe[1]);
+        ::fcntl(slowPipe[0], F_SETFL, O_NONBLOCK);
+    }
+    // A little of the pipe at a time; all of it once the child has gone.
+    const auto readPipe = [&](std::size_t most) {
+        char block[4096];
+        while (slow && most > 0) {
+            const ssize_t got = ::read(slowPipe[0], block, std::min(most, sizeof block));
+            if (got <= 0) {
+                return;
+            }
+            piped.append(block, static_cast<std::size_t>(got));
+            most -= static_cast<std::size_t>(got);
+        }
+    };
     const auto started = std::chrono::steady_clock::now();
     const auto elapsed = [&started] {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
@@ -143,10 +176,14 @@ child_result runChild(const child_options& options) {
         if (ended < 0 && errno != EINTR) {
             throw std::runtime_error("cannot wait for the child");
         }
+        readPipe(options.slowPipeBytes);
         if (options.signal != 0 && !result.signalSent) {
+            const bool wrote = slow
+                                   ? !piped.empty()
+                                   : !options.output && std::filesystem::file_size(output.path) > 0;
             const bool due =
                 options.signalWhenOutput
-                    ? !options.output && std::filesystem::file_size(output.path) > 0
+                    ? wrote
                     : options.signalAfterSeconds && elapsed() >= *options.signalAfterSeconds;
             if (due) {
                 ::kill(pid, options.signal);
@@ -165,7 +202,11 @@ child_result runChild(const child_options& options) {
         result.endedBySignal = WTERMSIG(status);
     }
     result.peakKiB = usage.ru_maxrss;
-    if (!options.output) {
+    if (slow) {
+        readPipe(SIZE_MAX);
+        ::close(slowPipe[0]);
+        result.out = piped;
+    } else if (!options.output) {
         result.out = readFile(output.path);
     }
     if (!options.error) {

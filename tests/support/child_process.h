@@ -17,6 +17,9 @@ enum class stream_use {
     closed,  // the child starts with the stream closed
     // A pipe whose reading end is closed already (for standard output and error).
     brokenPipe,
+    // A pipe that the test reads slowly, so that the child's writes wait (standard
+    // output only); what comes through is given back in child_result.
+    slowPipe,
 };
 
 struct child_stream {
@@ -47,6 +50,8 @@ struct child_options {
     bool ignoreSigpipe = false;
     // Run as this user (and group), when the test runs as root.
     std::optional<uid_t> user;
+    // How much of a slow pipe is read every few milliseconds.
+    std::size_t slowPipeBytes = 512;
 };
 
 struct child_result {
