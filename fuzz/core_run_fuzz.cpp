@@ -1,4 +1,5 @@
-// Any mailboxes and any inbox, run under a small instruction limit, by Run and by Step.
+// Any mailboxes and any inbox, run under a small instruction limit, by Run, by Run in
+// slices without a copy of the outbox, and by Step.
 // Step's fetches name loaded mailboxes and their values as they stand; Run fetches the
 // same instructions and ends in the same state; when every mailbox holds 000..999, every
 // value printed is a signed reading, -500 to 499; and the display is handed exactly the
@@ -123,6 +124,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     running.m.OnRun();
     const halt ran = running.m.lastHalt();
     noteOutcome(haltOutcome(ran));
+
+    // Run in slices whose size the input chooses, without a copy of the outbox: the same
+    // press, the same screen.
+    loaded_machine slicing(mailboxes, inbox, steps, false);
+    slicing.m.setKeepOutbox(false);
+    const std::uint64_t slice = 1 + bytes.next() % 64;
+    if (slicing.m.beginRun()) {
+        while (!slicing.m.runSlice(slice)) {
+        }
+    }
+    check(slicing.m.lastHalt() == ran && slicing.m.outbox().empty());
+    check(slicing.display.shown == running.m.outbox());
+    check(slicing.mailboxes == running.mailboxes && slicing.inbox == running.inbox);
+    check(slicing.m.counter() == running.m.counter());
+    check(slicing.m.calc().m_accumulator == running.m.calc().m_accumulator);
+    check(slicing.watcher.fetches == running.watcher.fetches);
 
     loaded_machine stepping(mailboxes, inbox, steps, true);
     std::uint64_t presses = 0;
