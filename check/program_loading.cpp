@@ -41,8 +41,8 @@ loaded_program assembleSource(const std::string& path) {
                       assembled.error_file_text + quorrel::abort_line(*assembled.failed));
     }
     std::istringstream machineText(assembled.machine_file_text);
-    line_reader lines(machineText);
-    return fromValues(readLines(lines, file_kind::machine));
+    stream_source bytes(machineText);
+    return fromValues(readValues(bytes, file_kind::machine));
 }
 
 }  // namespace

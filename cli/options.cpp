@@ -1,15 +1,21 @@
 #include "options.h"
 
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <iostream>
 
 #include "version.h"
 
 namespace cli {
 
-std::string version() { return kBrimlowVersion; }
+std::string version() {
+    return kBrimlowVersion;
+}
 
-void addVersion(CLI::App& app) { app.set_version_flag("--version", app.get_name() + " " + version()); }
+void addVersion(CLI::App& app) {
+    app.set_version_flag("--version", app.get_name() + " " + version());
+}
 
 CLI::Option* addMaxSteps(CLI::App& app, std::uint64_t& maxSteps) {
     // Parsed by hand: a stream conversion would take "-1" as 2^64-1 and "1e3" as 1.
@@ -21,9 +27,10 @@ CLI::Option* addMaxSteps(CLI::App& app, std::uint64_t& maxSteps) {
                 const char* end = text.data() + text.size();
                 const auto [last, error] = std::from_chars(text.data(), end, value);
                 if (text.empty() || error != std::errc() || last != end || value == 0) {
-                    throw CLI::ValidationError(
-                        "--max-steps", "needs a whole number of instructions from 1 to "
-                                       "18446744073709551615, not \"" + text + "\"");
+                    throw CLI::ValidationError("--max-steps",
+                                               "needs a whole number of instructions from 1 to "
+                                               "18446744073709551615, not \"" +
+                                                   text + "\"");
                 }
                 maxSteps = value;
             },
@@ -31,15 +38,34 @@ CLI::Option* addMaxSteps(CLI::App& app, std::uint64_t& maxSteps) {
         ->type_name("N");
 }
 
-std::optional<int> parse(CLI::App& app, int argc, const char* const* argv, int usageStatus) {
+void reportOutputFailure(const std::string& name, int error) {
+    std::cerr << name << ": cannot write to standard output: " << std::strerror(error) << '\n';
+}
+
+namespace {
+
+// The help or the version is the program's whole output: a failed write is its failure.
+int answer(const CLI::App& app, const std::string& text, int outputStatus) {
+    errno = 0;
+    std::cout << text;
+    std::cout.flush();
+    if (std::cout) {
+        return 0;
+    }
+    reportOutputFailure(app.get_name(), errno != 0 ? errno : EIO);
+    return outputStatus;
+}
+
+}  // namespace
+
+std::optional<int> parse(CLI::App& app, int argc, const char* const* argv, int usageStatus,
+                         int outputStatus) {
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
-        std::cout << app.help();
-        return 0;
+        return answer(app, app.help(), outputStatus);
     } catch (const CLI::CallForVersion& version) {
-        std::cout << version.what() << '\n';
-        return 0;
+        return answer(app, std::string(version.what()) + '\n', outputStatus);
     } catch (const CLI::ParseError& error) {
         std::cerr << app.get_name() << ": " << error.what() << '\n' << app.help();
         return usageStatus;

@@ -21,9 +21,14 @@ void addVersion(CLI::App& app);
 // when called, which --help shows.
 CLI::Option* addMaxSteps(CLI::App& app, std::uint64_t& maxSteps);
 
+// "NAME: cannot write to standard output: REASON" on standard error.
+void reportOutputFailure(const std::string& name, int error);
+
 // Parses argv; returns the exit status to leave with when the program should stop
-// (0 after --help or --version, usageStatus after an error, which goes to standard error
-// as "NAME: MESSAGE" and the usage), or nothing to go on.
-std::optional<int> parse(CLI::App& app, int argc, const char* const* argv, int usageStatus);
+// (0 after --help or --version, outputStatus when they cannot be written, usageStatus
+// after an error, which goes to standard error as "NAME: MESSAGE" and the usage), or
+// nothing to go on.
+std::optional<int> parse(CLI::App& app, int argc, const char* const* argv, int usageStatus,
+                         int outputStatus = 1);
 
 }  // namespace cli

@@ -59,6 +59,8 @@ inline constexpr const char* kRunnerIllegalNumberFormat = "%s (line %lld)\n";
 inline constexpr const char* kRunnerStateFormat =
     "counter %d calculator %.3d zero %d positive %d\n";
 inline constexpr const char* kRunnerCannotWriteFormat = "%s: cannot write the outbox: %s\n";
+// The halt line after SIGINT or SIGTERM.
+inline constexpr std::string_view kRunnerInterrupted = "Interrupted";
 
 inline constexpr const char* kRunnerDescription =
     "Runs MACHINE_FILE as the Run button does, reading INBOX_FILE (none: an empty inbox).";
@@ -71,7 +73,8 @@ inline constexpr const char* kRunnerFooter =
     "Standard output: one line per printed value (042, -001).\n"
     "Standard error: the halt message, then: counter N calculator NNN zero Z positive P.\n"
     "An empty machine file stores nothing, so the machine is not ready.\n"
-    "Exit status: 0 program done, 1 any other halt, 2 bad arguments, input files or a failed\n"
-    "write, 3 instruction limit.";
+    "SIGINT or SIGTERM ends the run after whole lines, with the halt line Interrupted.\n"
+    "Exit status: 0 program done, 1 any other halt, 2 bad arguments or input files,\n"
+    "3 instruction limit, 4 the outbox could not be written, 130 SIGINT, 143 SIGTERM.";
 
 }  // namespace messages

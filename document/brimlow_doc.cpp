@@ -66,7 +66,10 @@ void CBrimlowDoc::Serialize(text_archive& ar) {
         // Nothing to save: the mailboxes and the inbox stay, and no file is touched.
         return;
     }
-    openLoadedMachineFile(readLines(ar.lines(), file_kind::machine));
+    const loaded_file loaded = readValues(ar.input(), file_kind::machine);
+    if (loaded.loaded()) {
+        openLoadedMachineFile(loaded);
+    }
 }
 
 void CBrimlowDoc::openLoadedMachineFile(const loaded_file& loaded) {

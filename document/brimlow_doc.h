@@ -25,20 +25,19 @@ class document_host {
     virtual void updateAllViews() = 0;
 };
 
-// The framework's archive as the document sees it: a file read line by line, or a save.
+// The framework's archive as the document sees it: a file being read, or a save.
 class text_archive {
   public:
-    static text_archive loading(line_reader& lines) { return text_archive(&lines); }
+    static text_archive loading(byte_source& input) { return text_archive(&input); }
     static text_archive storing() { return text_archive(nullptr); }
 
-    bool IsLoading() const { return m_lines != nullptr; }
-    bool ReadString(std::string& line) { return m_lines != nullptr && m_lines->next(line); }
-    // The lines still to read; only while loading.
-    line_reader& lines() { return *m_lines; }
+    bool IsLoading() const { return m_input != nullptr; }
+    // The file's bytes; only while loading.
+    byte_source& input() { return *m_input; }
 
   private:
-    explicit text_archive(line_reader* lines) : m_lines(lines) {}
-    line_reader* m_lines;
+    explicit text_archive(byte_source* input) : m_input(input) {}
+    byte_source* m_input;
 };
 
 // Holds what the user loads: the mailboxes from a machine file and the inbox from an
@@ -50,6 +49,7 @@ class CBrimlowDoc {
     void OnOpenMachineFile();
     void OnOpenInboxFile();
     // The framework's Open reads a machine file through here; a save writes nothing.
+    // A file that cannot be read to its end changes nothing.
     void Serialize(text_archive& ar);
     // The framework's Open of a file that loadFile has read already: the same as a
     // loading Serialize.

@@ -1,18 +1,24 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <deque>
+#include <istream>
 #include <string>
 
 #include "line_parsing.h"
 
 // Reading machine files and inbox files, for the document and the console runner alike.
+// The bytes are read block by block, so memory grows with the values kept, never with the
+// length of a line: an endless line (a device of zeros) is read at constant memory for as
+// long as it lasts.
 
 enum class file_kind { machine, inbox };
 
 enum class load_failure {
     none,
-    // The file cannot be opened (a folder counts as none).
+    // The file cannot be opened or read to its end (a folder counts as none).
     incorrectPath,
     // An inbox line holds a value outside -500..499.
     illegalNumber,
@@ -37,9 +43,41 @@ struct loaded_file {
     bool loaded() const { return failure == load_failure::none; }
 };
 
+// Where a file's bytes come from.
+class byte_source {
+  public:
+    virtual ~byte_source() = default;
+    // Up to size bytes; 0 at the end of the input, and once reading has failed.
+    virtual std::size_t read(char* buffer, std::size_t size) = 0;
+    virtual bool failed() const = 0;
+};
+
+// An open C file.
+class file_source final : public byte_source {
+  public:
+    explicit file_source(std::FILE* file) : m_file(file) {}
+    std::size_t read(char* buffer, std::size_t size) override;
+    bool failed() const override { return std::ferror(m_file) != 0; }
+
+  private:
+    std::FILE* m_file;
+};
+
+// A stream, which cannot tell a failed read from the end.
+class stream_source final : public byte_source {
+  public:
+    explicit stream_source(std::istream& input) : m_input(input) {}
+    std::size_t read(char* buffer, std::size_t size) override;
+    bool failed() const override { return false; }
+
+  private:
+    std::istream& m_input;
+};
+
 // Opens the file at path and reads it. lastValue is what a machine-file line without a
-// value stores until a line gives one.
+// value stores until a line gives one. Opening a FIFO waits for its writer, and reading
+// it waits for its data, as any reader of one does.
 loaded_file loadFile(const std::string& path, file_kind kind, std::int32_t lastValue = 0);
 
-// The reading part of loadFile, for lines that are open already.
-loaded_file readLines(line_reader& lines, file_kind kind, std::int32_t lastValue = 0);
+// The reading part of loadFile, for a source that is open already.
+loaded_file readValues(byte_source& input, file_kind kind, std::int32_t lastValue = 0);

@@ -6,7 +6,7 @@
 namespace {
 
 // The white space that C's scanning and atoi skip. A line is text, so a NUL ends it: being
-// neither white space, sign nor digit, it stops every scan below.
+// neither white space, sign nor digit, it stops every scan.
 bool isCSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
@@ -15,84 +15,139 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-struct scanned {
-    std::int32_t value = 0;
-    bool converted = false;
-};
-
-// One "%d" conversion starting at pos: white space, an optional sign, then digits.
-// Values beyond 32 bits saturate, so a huge number stays huge instead of wrapping to
+// Past this the magnitude stops growing: a huge number saturates instead of wrapping to
 // something small and legal.
-scanned scanDecimal(std::string_view text, std::size_t& pos) {
-    while (pos < text.size() && isCSpace(text[pos])) {
-        ++pos;
-    }
-    std::size_t cursor = pos;
-    bool negative = false;
-    if (cursor < text.size() && (text[cursor] == '+' || text[cursor] == '-')) {
-        negative = text[cursor] == '-';
-        ++cursor;
-    }
-    if (cursor >= text.size() || !isDigit(text[cursor])) {
-        return {};
-    }
-    constexpr std::int64_t limit = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
-    std::int64_t magnitude = 0;
-    while (cursor < text.size() && isDigit(text[cursor])) {
-        if (magnitude <= limit) {
-            magnitude = magnitude * 10 + (text[cursor] - '0');
+constexpr std::int64_t kSaturated = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
+
+}  // namespace
+
+void line_scanner::consume(char c) {
+    m_midLine = true;
+    for (;;) {
+        switch (m_phase) {
+            case phase::space:
+                if (isCSpace(c)) {
+                    return;
+                }
+                if (c == '+' || c == '-') {
+                    m_negative = c == '-';
+                    m_phase = phase::sign;
+                } else if (isDigit(c)) {
+                    m_magnitude = c - '0';
+                    m_phase = phase::digits;
+                } else {
+                    m_phase = phase::rest;
+                }
+                return;
+            case phase::sign:
+                if (isDigit(c)) {
+                    m_magnitude = c - '0';
+                    m_phase = phase::digits;
+                } else {
+                    m_phase = phase::rest;
+                }
+                return;
+            case phase::digits:
+                if (isDigit(c)) {
+                    if (m_magnitude <= kSaturated) {
+                        m_magnitude = m_magnitude * 10 + (c - '0');
+                    }
+                    return;
+                }
+                completeInteger();
+                // The blank between the two integers matches any white space, even none.
+                if (m_phase == phase::space) {
+                    continue;
+                }
+                return;
+            case phase::rest:
+                return;
         }
-        ++cursor;
     }
-    pos = cursor;
-    std::int64_t value = negative ? -magnitude : magnitude;
+}
+
+void line_scanner::completeInteger() {
+    std::int64_t value = m_negative ? -m_magnitude : m_magnitude;
     if (value > std::numeric_limits<std::int32_t>::max()) {
         value = std::numeric_limits<std::int32_t>::max();
     } else if (value < std::numeric_limits<std::int32_t>::min()) {
         value = std::numeric_limits<std::int32_t>::min();
     }
-    return {static_cast<std::int32_t>(value), true};
+    m_value = static_cast<std::int32_t>(value);
+    ++m_integers;
+    m_negative = false;
+    m_magnitude = 0;
+    const int wanted = m_format == line_format::machine ? 2 : 1;
+    m_phase = m_integers < wanted ? phase::space : phase::rest;
 }
 
-// Most lines are short: looking at a few bytes first is quicker than a call to memchr.
-const char* findLineFeed(const char* begin, std::size_t size) {
-    constexpr std::size_t kShort = 16;
-    const std::size_t first = size < kShort ? size : kShort;
-    for (std::size_t i = 0; i < first; ++i) {
-        if (begin[i] == '\n') {
-            return begin + i;
+std::size_t line_scanner::scan(const char* begin, const char* end) {
+    m_ended = false;
+    const char* at = begin;
+    while (at != end) {
+        if (m_phase == phase::rest) {
+            // The value is known: only the line end matters now.
+            const auto* lineFeed =
+                static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)));
+            if (lineFeed == nullptr) {
+                return static_cast<std::size_t>(end - begin);
+            }
+            at = lineFeed;
         }
+        const char c = *at++;
+        if (c == '\n') {
+            m_ended = true;
+            break;
+        }
+        consume(c);
     }
-    return size > kShort
-               ? static_cast<const char*>(std::memchr(begin + kShort, '\n', size - kShort))
-               : nullptr;
+    return static_cast<std::size_t>(at - begin);
+}
+
+std::optional<std::int32_t> line_scanner::takeLine() {
+    if (m_phase == phase::digits) {
+        completeInteger();
+    }
+    std::optional<std::int32_t> value;
+    if (m_format == line_format::inbox) {
+        value = m_integers > 0 ? m_value : 0;
+    } else if (m_integers == 2) {
+        value = m_value;
+    }
+    m_phase = phase::space;
+    m_negative = false;
+    m_ended = false;
+    m_midLine = false;
+    m_integers = 0;
+    m_magnitude = 0;
+    return value;
+}
+
+namespace {
+
+std::optional<std::int32_t> wholeLineValue(line_format format, std::string_view line) {
+    line_scanner scanner(format);
+    for (const char c : line) {
+        scanner.consume(c);
+    }
+    return scanner.takeLine();
 }
 
 }  // namespace
 
 std::optional<std::int32_t> machineLineValue(std::string_view line) {
-    std::size_t pos = 0;
-    if (!scanDecimal(line, pos).converted) {
-        return std::nullopt;
-    }
-    // The blank between the two conversions matches any white space, even none.
-    const scanned value = scanDecimal(line, pos);
-    if (!value.converted) {
-        return std::nullopt;
-    }
-    return value.value;
+    return wholeLineValue(line_format::machine, line);
 }
 
 std::int32_t inboxLineValue(std::string_view line) {
-    std::size_t pos = 0;
-    return scanDecimal(line, pos).value;
+    return *wholeLineValue(line_format::inbox, line);
 }
 
 bool line_reader::next(std::string_view& line) {
     for (;;) {
         const char* const begin = m_buffer.data() + m_begin;
         const std::size_t left = m_end - m_begin;
-        if (const char* found = findLineFeed(begin, left)) {
+        if (const auto* found = static_cast<const char*>(std::memchr(begin, '\n', left))) {
             std::size_t length = static_cast<std::size_t>(found - begin);
             m_begin += length + 1;
             // Only a CR that a LF follows is part of the line end.

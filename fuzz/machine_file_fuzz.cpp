@@ -6,6 +6,8 @@
 #include <string>
 
 #include "file_loading.h"
+#include "fuzz_outcome.h"
+#include "halt_outcome.h"
 #include "machine.h"
 
 namespace {
@@ -14,15 +16,18 @@ constexpr std::uint64_t kSteps = 1000;
 
 loaded_file read(const std::string& text, file_kind kind, std::int32_t lastValue) {
     std::istringstream input(text);
-    line_reader lines(input);
-    return readLines(lines, kind, lastValue);
+    stream_source bytes(input);
+    return readValues(bytes, kind, lastValue);
 }
 
 struct loaded_machine {
     loaded_machine(const mailbox_array& program, const inbox_queue& input)
         : mailboxes(program), inbox(input), m(mailboxes, inbox, display) {
         m.setMaxSteps(kSteps);
-        m.makeReady();
+        // As the document's updates do: only a stored line makes the machine ready.
+        if (!mailboxes.empty()) {
+            m.makeReady();
+        }
     }
 
     bool sameStateAs(const loaded_machine& other) const {
@@ -54,14 +59,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     loaded_machine running(mailboxes, input.values);
     running.m.OnRun();
+    noteOutcome(haltOutcome(running.m.lastHalt()));
 
     // Step, one instruction a press, as far as Run went.
     loaded_machine stepping(mailboxes, input.values);
     std::uint64_t presses = 0;
-    while (stepping.m.machineReady() && presses < kSteps) {
+    do {
         stepping.m.OnStep();
         ++presses;
-    }
+    } while (stepping.m.machineReady() && presses < kSteps);
     const bool bothHalted = running.m.lastHalt() == stepping.m.lastHalt();
     const bool limitAgainstSteps =
         running.m.lastHalt() == halt::instructionLimit && stepping.m.machineReady();

@@ -1,13 +1,22 @@
 // Feeds a fuzz target every file below its seed folders, then a fixed, repeatable series of
-// mutations of them, so a plain test run covers what the fuzzer starts from.
+// mutations of them, so a plain test run covers what the fuzzer starts from. It then checks
+// that the inputs met every outcome the target was registered with:
+//   TARGET [--max-len=BYTES] [--runs=N] [--expect=OUTCOME,...] SEED_FOLDER...
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <string_view>
 #include <vector>
+
+#include "fuzz_outcome.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 
@@ -15,7 +24,17 @@ namespace {
 
 using bytes = std::vector<std::uint8_t>;
 
-bytes mutate(bytes input, std::mt19937& random) {
+// Outcomes are named by literals, met often: a pointer seen before costs no string.
+std::vector<const char*>& seenNames() {
+    static std::vector<const char*> names;
+    return names;
+}
+
+std::set<std::string> seen() {
+    return {seenNames().begin(), seenNames().end()};
+}
+
+bytes mutate(bytes input, std::mt19937& random, std::size_t maxLength) {
     static const char interesting[] = " \t\r\n;.-+0123456789eE*\xff";
     const int edits = 1 + static_cast<int>(random() % 8);
     for (int i = 0; i < edits; ++i) {
@@ -48,17 +67,51 @@ bytes mutate(bytes input, std::mt19937& random) {
                 break;
         }
     }
-    if (input.size() > (1u << 12)) {
-        input.resize(1u << 12);
+    if (input.size() > maxLength) {
+        input.resize(maxLength);
     }
     return input;
 }
 
+std::vector<std::string> listOf(std::string_view text) {
+    std::vector<std::string> items;
+    std::istringstream split{std::string(text)};
+    for (std::string item; std::getline(split, item, ',');) {
+        if (!item.empty()) {
+            items.push_back(item);
+        }
+    }
+    return items;
+}
+
 }  // namespace
 
+void noteOutcome(const char* name) {
+    std::vector<const char*>& names = seenNames();
+    if (std::find(names.begin(), names.end(), name) == names.end()) {
+        names.push_back(name);
+    }
+}
+
 int main(int argc, char** argv) {
+    std::size_t maxLength = 1u << 12;
+    std::size_t budget = 20000;
+    std::vector<std::string> expected;
     std::vector<bytes> seeds{bytes{}};
     for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument.starts_with("--max-len=")) {
+            maxLength = std::strtoull(argv[i] + 10, nullptr, 10);
+            continue;
+        }
+        if (argument.starts_with("--runs=")) {
+            budget = std::strtoull(argv[i] + 7, nullptr, 10);
+            continue;
+        }
+        if (argument.starts_with("--expect=")) {
+            expected = listOf(argument.substr(9));
+            continue;
+        }
         for (const auto& entry : std::filesystem::recursive_directory_iterator(argv[i])) {
             if (!entry.is_regular_file()) {
                 continue;
@@ -69,18 +122,30 @@ int main(int argc, char** argv) {
         }
     }
     // A fixed budget, spread over the seeds, keeps the test quick however many there are.
-    const std::size_t perSeed = std::max<std::size_t>(20, 20000 / seeds.size());
+    const std::size_t perSeed = std::max<std::size_t>(20, budget / seeds.size());
     std::mt19937 random(20261222);
     std::size_t runs = 0;
     for (const bytes& seed : seeds) {
         LLVMFuzzerTestOneInput(seed.data(), seed.size());
         bytes current = seed;
         for (std::size_t i = 0; i < perSeed; ++i) {
-            current = mutate(i % 50 == 0 ? seed : current, random);
+            current = mutate(i % 50 == 0 ? seed : current, random, maxLength);
             LLVMFuzzerTestOneInput(current.data(), current.size());
             ++runs;
         }
     }
-    std::printf("%zu seeds, %zu mutations, no fault\n", seeds.size(), runs);
-    return 0;
+    const std::set<std::string> met = seen();
+    std::printf("%zu seeds, %zu mutations, no fault; outcomes met:", seeds.size(), runs);
+    for (const std::string& outcome : met) {
+        std::printf(" %s", outcome.c_str());
+    }
+    std::printf("\n");
+    int missing = 0;
+    for (const std::string& outcome : expected) {
+        if (met.count(outcome) == 0) {
+            std::printf("never met: %s\n", outcome.c_str());
+            ++missing;
+        }
+    }
+    return missing == 0 ? 0 : 1;
 }

@@ -1,5 +1,10 @@
 // Runs a machine file without a window, as the Run button does from a fresh start.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <span>
@@ -12,18 +17,87 @@
 #include "messages.h"
 #include "options.h"
 #include "row_format.h"
+#include "run_options.h"
 
 namespace {
 
-constexpr const char* kProgram = "brimlow-run";
+using namespace run_status;
 
-constexpr int kDone = 0;
-constexpr int kFaultyHalt = 1;
-constexpr int kUsageInputOrOutput = 2;
-constexpr int kLimitReached = 3;
+// What the signal handlers share with the program: the first signal that came, whether
+// the run has begun, and the machine while it runs. Before the run nothing has been
+// written, and a read may wait for ever (a FIFO nobody writes), so the handler ends the
+// program itself; during it, the handler asks the machine to stop, and the program ends
+// after whole lines.
+volatile std::sig_atomic_t g_signal = 0;
+std::atomic<bool> g_running{false};
+std::atomic<machine*> g_machine{nullptr};
 
-// Standard output in large blocks. After the first failed write nothing more is written,
-// and the failure is kept for the end.
+void writeToStandardError(std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t written = ::write(STDERR_FILENO, text.data(), text.size());
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            return;
+        }
+        text.remove_prefix(static_cast<std::size_t>(written));
+    }
+}
+
+extern "C" void onStopSignal(int signal) {
+    if (g_signal == 0) {
+        g_signal = signal;
+    }
+    if (!g_running.load()) {
+        // Async-signal-safe: write and _exit only.
+        writeToStandardError(messages::kRunnerInterrupted);
+        writeToStandardError("\n");
+        ::_exit(kSignalled + signal);
+    }
+    if (machine* running = g_machine.load()) {
+        running->requestStop();
+    }
+}
+
+void stopTheMachine() {
+    if (machine* running = g_machine.load()) {
+        running->requestStop();
+    }
+}
+
+// SIGINT and SIGTERM end the run; a signal the caller ignores stays ignored. Without
+// SA_RESTART, so that a write blocked on a full pipe returns to be given up.
+void catchStopSignals() {
+    for (const int signal : {SIGINT, SIGTERM}) {
+        struct sigaction current {};
+        if (::sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) {
+            continue;
+        }
+        struct sigaction action {};
+        action.sa_handler = &onStopSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = 0;
+        ::sigaction(signal, &action, nullptr);
+    }
+}
+
+// A closed standard stream would lend its number to the next file opened, and what is
+// meant for the stream would go there. Each closed one is held by /dev/null opened for
+// reading only, so that a write to it fails as a write to a closed one does.
+void holdClosedStandardStreams() {
+    for (const int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        if (::fcntl(stream, F_GETFD) == -1 && errno == EBADF) {
+            // The lowest free number is the stream's own.
+            ::open("/dev/null", O_RDONLY);
+        }
+    }
+}
+
+// Standard output in large blocks, each handed to write(2) as whole lines, so that
+// however the program ends the outbox ends on a line end. After a failed write nothing
+// more is written, and the failure is kept for the end; after a stop signal a line that
+// a write left torn is finished, and nothing more is written.
 class outbox_writer {
   public:
     void row(std::int32_t value) {
@@ -35,40 +109,77 @@ class outbox_writer {
         m_used = static_cast<std::size_t>(end - m_buffer);
     }
 
-    void drain() {
-        if (m_used > 0 && m_error == 0) {
-            check(std::fwrite(m_buffer, 1, m_used, stdout) == m_used);
+    // Writes what is buffered; false once nothing more can be written.
+    bool drain() {
+        if (m_used > 0 && writing()) {
+            writeLines(m_buffer, m_used);
         }
         m_used = 0;
-    }
-
-    void flush() {
-        drain();
-        check(std::fflush(stdout) == 0);
+        return writing();
     }
 
     // Writes what is left and closes standard output; returns 0, or why it failed.
     int finish() {
-        flush();
-        check(std::ferror(stdout) == 0);
-        check(std::fclose(stdout) == 0);
+        drain();
+        if (std::fclose(stdout) != 0 && m_error == 0) {
+            m_error = errno != 0 ? errno : EIO;
+        }
         return m_error;
     }
 
+    bool writing() const { return m_error == 0 && !m_stopped; }
+
   private:
-    void check(bool written) {
-        if (!written && m_error == 0) {
-            m_error = errno != 0 ? errno : EIO;
+    void writeLines(const char* data, std::size_t size) {
+        const char* const begin = data;
+        const char* const end = data + size;
+        while (data != end) {
+            const ssize_t written =
+                ::write(STDOUT_FILENO, data, static_cast<std::size_t>(end - data));
+            if (written > 0) {
+                data += written;
+            } else if (written < 0 && errno != EINTR) {
+                m_error = errno;
+                return;
+            } else if (written == 0) {
+                m_error = EIO;
+                return;
+            }
+            if (data != end && g_signal != 0) {
+                m_stopped = true;
+                if (data != begin && data[-1] != '\n') {
+                    finishLine(data, end);
+                }
+                return;
+            }
+        }
+    }
+
+    // One more try, for the rest of a torn line only.
+    void finishLine(const char* data, const char* end) {
+        const auto* lineEnd =
+            static_cast<const char*>(std::memchr(data, '\n', static_cast<std::size_t>(end - data)));
+        const char* const stop = lineEnd + 1;
+        while (data != stop) {
+            const ssize_t written =
+                ::write(STDOUT_FILENO, data, static_cast<std::size_t>(stop - data));
+            if (written <= 0) {
+                return;
+            }
+            data += written;
         }
     }
 
     char m_buffer[1 << 16];
     std::size_t m_used = 0;
     int m_error = 0;
+    bool m_stopped = false;
 };
 
-// The outbox goes to standard output; every message but Run's closing one goes to
-// standard error, after the outbox printed so far.
+// The outbox goes to standard output as the machine hands it over. Once nothing more can
+// be written the run is stopped: what it would print is lost anyway. The halt's message
+// is kept for the end, to follow the whole outbox on standard error (Run's closing
+// message is not printed).
 class console_display final : public machine_display {
   public:
     explicit console_display(outbox_writer& outbox) : m_outbox(outbox) {}
@@ -77,22 +188,33 @@ class console_display final : public machine_display {
     void refreshMailboxes() override {}
     void refreshInbox() override {}
     void clearOutbox() override {}
-    void appendOutbox(std::int32_t value) override { m_outbox.row(value); }
+    void appendOutbox(std::int32_t value) override {
+        m_outbox.row(value);
+        stopWhenLost();
+    }
     void appendOutboxValues(std::span<const std::int32_t> values) override {
         for (const std::int32_t value : values) {
             m_outbox.row(value);
         }
+        stopWhenLost();
     }
     void message(machine_message kind, std::string_view text) override {
-        if (kind == machine_message::reloadToDoAgain) {
-            return;
+        if (kind != machine_message::reloadToDoAgain) {
+            m_halt = text;
         }
-        m_outbox.flush();
-        std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
     }
 
+    const std::string& haltMessage() const { return m_halt; }
+
   private:
+    void stopWhenLost() {
+        if (!m_outbox.writing()) {
+            stopTheMachine();
+        }
+    }
+
     outbox_writer& m_outbox;
+    std::string m_halt;
 };
 
 // "NN III" on standard error before each instruction.
@@ -117,7 +239,7 @@ int inputError(const loaded_file& loaded, const std::string& path) {
         std::fprintf(stderr, messages::kRunnerIllegalNumberFormat, messages::kIllegalNumber,
                      static_cast<long long>(loaded.illegalLine + 1));
     }
-    return kUsageInputOrOutput;
+    return kUsageOrInput;
 }
 
 int statusOf(halt kind) {
@@ -131,35 +253,36 @@ int statusOf(halt kind) {
     }
 }
 
+// The help or the version has been written; closing standard output may still fail.
+int closeAfterAnswer(int status) {
+    if (std::fclose(stdout) != 0 && status == kDone) {
+        cli::reportOutputFailure(kRunnerName, errno);
+        return kCannotWrite;
+    }
+    return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::uint64_t maxSteps = machine::kDefaultMaxSteps;
-    bool trace = false;
-    std::string machineFile;
-    std::string inboxFile;
-    CLI::App app(messages::kRunnerDescription, kProgram);
-    cli::addVersion(app);
-    cli::addMaxSteps(app, maxSteps);
-    app.add_flag("--trace", trace, messages::kRunnerTraceHelp);
-    app.add_option("MACHINE_FILE", machineFile, messages::kRunnerMachineFileHelp)->required();
-    const CLI::Option* inboxOption =
-        app.add_option("INBOX_FILE", inboxFile, messages::kRunnerInboxFileHelp);
-    app.footer(messages::kRunnerFooter);
-    if (const auto status = cli::parse(app, argc, argv, kUsageInputOrOutput)) {
-        return *status;
+    holdClosedStandardStreams();
+    catchStopSignals();
+
+    run_options options;
+    if (const auto status = parseRunOptions(argc, argv, options)) {
+        return closeAfterAnswer(*status);
     }
 
-    loaded_file program = loadFile(machineFile, file_kind::machine);
+    const loaded_file program = loadFile(options.machineFile, file_kind::machine);
     if (!program.loaded()) {
-        return inputError(program, machineFile);
+        return inputError(program, options.machineFile);
     }
     mailbox_array mailboxes(program.values.begin(), program.values.end());
     inbox_queue inbox;
-    if (inboxOption->count() > 0) {
-        loaded_file input = loadFile(inboxFile, file_kind::inbox, program.lastValue);
+    if (options.inboxFile) {
+        loaded_file input = loadFile(*options.inboxFile, file_kind::inbox, program.lastValue);
         if (!input.loaded()) {
-            return inputError(input, inboxFile);
+            return inputError(input, *options.inboxFile);
         }
         inbox = std::move(input.values);
     }
@@ -167,18 +290,34 @@ int main(int argc, char** argv) {
     outbox_writer outbox;
     console_display display(outbox);
     trace_printer tracer;
-    const fresh_run run =
-        runFromFreshLoad(mailboxes, inbox, maxSteps, display, trace ? &tracer : nullptr);
+    run_control control;
+    // Printed values go straight out: memory stays the same however many there are.
+    control.keepOutbox = false;
+    control.running = &g_machine;
+    control.stopAlreadyRequested = [] { return g_signal != 0; };
+    g_running.store(true);
+    const fresh_run run = runFromFreshLoad(mailboxes, inbox, options.maxSteps, display,
+                                           options.trace ? &tracer : nullptr, control);
 
     const int writeError = outbox.finish();
+    const int signal = g_signal;
+    // A run stopped for a lost outbox has no halt of its own to tell.
+    if (signal != 0 || !run.stopped) {
+        const std::string_view halt =
+            signal != 0 ? messages::kRunnerInterrupted : std::string_view(display.haltMessage());
+        std::fprintf(stderr, "%.*s\n", static_cast<int>(halt.size()), halt.data());
+    }
     const form_variables& shown = run.shown;
     std::fprintf(stderr, messages::kRunnerStateFormat, shown.m_instructionCounter,
                  shown.m_calculatorDisplay, shown.m_zeroLight ? 1 : 0,
                  shown.m_positiveLight ? 1 : 0);
     if (writeError != 0) {
-        std::fprintf(stderr, messages::kRunnerCannotWriteFormat, kProgram,
+        std::fprintf(stderr, messages::kRunnerCannotWriteFormat, kRunnerName,
                      std::strerror(writeError));
-        return kUsageInputOrOutput;
+        return kCannotWrite;
+    }
+    if (signal != 0) {
+        return kSignalled + signal;
     }
     return statusOf(run.halted);
 }

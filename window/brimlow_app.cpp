@@ -3,11 +3,9 @@
 #include <QFileInfo>
 #include <QSettings>
 
-#include <fstream>
-
 #include "about_dlg.h"
 #include "brimlow_view.h"
-#include "line_parsing.h"
+#include "file_loading.h"
 #include "main_frame.h"
 #include "resource.h"
 #include "tests_menu.h"
@@ -102,17 +100,12 @@ void CBrimlowApp::OnAppExit() {
 bool CBrimlowApp::OpenDocumentFile(const QString& path) {
     m_view->flushDisplay();
     const QFileInfo info(path);
-    std::ifstream file;
-    if (info.isFile()) {
-        file.open(info.absoluteFilePath().toStdString(), std::ios::binary);
-    }
-    if (!file.is_open()) {
+    const loaded_file loaded = loadFile(info.absoluteFilePath().toStdString(), file_kind::machine);
+    if (!loaded.loaded()) {
         m_ui.messageBox(m_frame.get(), QStringLiteral("Cannot open the file \"%1\".").arg(path));
         return false;
     }
-    line_reader lines(file);
-    auto archive = text_archive::loading(lines);
-    m_document->Serialize(archive);
+    m_document->openLoadedMachineFile(loaded);
     m_frame->testsMenu().noteMachineFile(info.absoluteFilePath().toStdString());
     m_frame->OnUpdateFrameTitle(info.fileName());
     m_recentFiles.Add(info.absoluteFilePath());

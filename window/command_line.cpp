@@ -46,7 +46,9 @@ std::optional<int> answerWithoutDisplay(int argc, const char* const* argv) {
         // Whatever stopped the lenient pass stops the full one the same way, since
         // unknown arguments count last.
     }
-    return parseCommandLine(argc, argv, ignored);
+    // Afresh: the help shows the defaults, not what the lenient pass took in.
+    command_line_info fresh;
+    return parseCommandLine(argc, argv, fresh);
 }
 
 std::optional<int> parseCommandLine(int argc, const char* const* argv, command_line_info& info) {

@@ -2,12 +2,10 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 
 #include <filesystem>
-#include <fstream>
 
 #include "brimlow_view.h"
 #include "case_loading.h"
@@ -86,19 +84,12 @@ void tests_menu::OnRunTests() {
 void tests_menu::loadCase(const std::vector<std::int32_t>& inbox) {
     // As the framework's Open reads a machine file: every line stored makes the form
     // refresh and the machine ready again.
-    std::ifstream file;
-    if (!QFileInfo(QString::fromStdString(m_machinePath)).isFile()) {
+    const loaded_file loaded = loadFile(m_machinePath, file_kind::machine);
+    if (!loaded.loaded()) {
         m_ui.messageBox(&m_owner, QString::fromUtf8(messages::kIncorrectPath));
         return;
     }
-    file.open(m_machinePath, std::ios::binary);
-    if (!file.is_open()) {
-        m_ui.messageBox(&m_owner, QString::fromUtf8(messages::kIncorrectPath));
-        return;
-    }
-    line_reader lines(file);
-    auto archive = text_archive::loading(lines);
-    m_document.Serialize(archive);
+    m_document.openLoadedMachineFile(loaded);
 
     // As an inbox file holding the case's values would load.
     m_document.m_machineLoaded = false;

@@ -91,8 +91,8 @@ void check_machine_file(const std::string& text) {
         written.push_back(value);
     }
     std::istringstream input(text);
-    line_reader reader(input);
-    const loaded_file loaded = readLines(reader, file_kind::machine);
+    stream_source bytes(input);
+    const loaded_file loaded = readValues(bytes, file_kind::machine);
     check(std::vector<std::int32_t>(loaded.values.begin(), loaded.values.end()) == written,
           "the simulator loads the values written");
 }

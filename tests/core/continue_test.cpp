@@ -211,7 +211,7 @@ TEST(MachineBreakpoints, AreSetToggledListedAndCleared) {
     l.m.clearBreakpoints();
     EXPECT_EQ(l.m.breakpoints(), values{});
     l.m.OnRun();
-    EXPECT_NE(l.screen.events.back().find("Reload"), std::string::npos);
+    EXPECT_EQ(l.screen.events.back(), kReload);
 }
 
 TEST(MachineBreakpoints, ALongFileTakesThemPastMailbox99) {

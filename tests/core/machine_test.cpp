@@ -125,8 +125,9 @@ TEST_P(FaultyHalts, SpeakBeforeSteppingTheCounterBack) {
     const events stepped = stepping.step();
     ASSERT_GE(stepped.size(), 3u);
     EXPECT_EQ(stepped[stepped.size() - 2], "message " + c.stepMessage);
-    EXPECT_NE(stepped[stepped.size() - 3].find("counter 1"), std::string::npos);
-    EXPECT_NE(stepped.back().find("counter 0"), std::string::npos);
+    // The calculator as the start left it, since the halting instruction is the first.
+    EXPECT_EQ(stepped[stepped.size() - 3], "show 0 zero 1 positive 1 counter 1");
+    EXPECT_EQ(stepped.back(), "show 0 zero 1 positive 1 counter 0");
     EXPECT_EQ(stepping.m.counter(), 0);
     EXPECT_FALSE(stepping.m.machineReady());
 

@@ -98,7 +98,7 @@ TEST_F(Document, EachUpdateFindsOneMoreLineStored) {
     host.answers = {file("in.txt", "4\n5\n600\n6\n")};
     doc.OnOpenInboxFile();
     std::istringstream input("0 7\n1 8\n");
-    line_reader lines(input);
+    stream_source lines(input);
     text_archive ar = text_archive::loading(lines);
     doc.Serialize(ar);
     // The framework's Open leaves the inbox side as it is.
@@ -203,7 +203,7 @@ TEST_F(Document, FrameworkOpenReadsAMachineFileAndLeavesTheInboxSide) {
     doc.m_inbox = {4};
     doc.m_lastValue = 77;
     std::istringstream input("x\n0 5\n1 six\n");
-    line_reader lines(input);
+    stream_source lines(input);
     text_archive ar = text_archive::loading(lines);
     doc.Serialize(ar);
     EXPECT_TRUE(doc.m_machineLoaded);

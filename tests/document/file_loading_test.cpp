@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -73,6 +75,47 @@ TEST_F(FileLoading, NoFileOrAFolderIsAnIncorrectPath) {
             EXPECT_TRUE(loaded.values.empty());
             EXPECT_EQ(loaded.lastValue, 6);
         }
+    }
+}
+
+// Reads are a block long; a line may end on either side of where one does.
+TEST(ReadValues, LineEndsAcrossTheBlocksItReads) {
+    for (std::size_t length = (1 << 16) - 4; length <= (1 << 16) + 4; ++length) {
+        SCOPED_TRACE(length);
+        std::istringstream input(std::string(length - 2, ' ') + "12\r\n-3\r\n\r");
+        stream_source bytes(input);
+        const loaded_file loaded = readValues(bytes, file_kind::inbox);
+        EXPECT_EQ(loaded.values, (values{12, -3, 0}));
+        EXPECT_EQ(loaded.lineCount, 3);
+    }
+}
+
+// Gives its bytes, then fails as a disk or a vanished file system does.
+class failing_source final : public byte_source {
+  public:
+    explicit failing_source(std::string bytes) : m_bytes(std::move(bytes)) {}
+    std::size_t read(char* buffer, std::size_t size) override {
+        const std::size_t given = std::min(size, m_bytes.size() - m_at);
+        std::copy_n(m_bytes.data() + m_at, given, buffer);
+        m_at += given;
+        m_failed = given == 0;
+        return given;
+    }
+    bool failed() const override { return m_failed; }
+
+  private:
+    std::string m_bytes;
+    std::size_t m_at = 0;
+    bool m_failed = false;
+};
+
+TEST(ReadValues, AFileThatCannotBeReadToItsEndGivesNothing) {
+    for (const file_kind kind : {file_kind::machine, file_kind::inbox}) {
+        failing_source bytes("0 901\n1 902\n2 0\n");
+        const loaded_file loaded = readValues(bytes, kind, 6);
+        EXPECT_EQ(loaded.failure, load_failure::incorrectPath);
+        EXPECT_TRUE(loaded.values.empty());
+        EXPECT_EQ(loaded.lastValue, 6);
     }
 }
 

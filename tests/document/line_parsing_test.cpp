@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -59,6 +60,100 @@ INSTANTIATE_TEST_SUITE_P(
                     inbox_line_case{"\0"
                                     "9"s,
                                     0}));
+
+// Each line's value as the scanner gives it when the bytes come in pieces of the given
+// sizes, in turn.
+std::vector<std::optional<std::int32_t>> scanned(line_format format, const std::string& text,
+                                                 std::vector<std::size_t> pieces = {1 << 16}) {
+    line_scanner scanner(format);
+    std::vector<std::optional<std::int32_t>> values;
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    for (std::size_t piece = 0; at != end; ++piece) {
+        const std::size_t size = pieces[piece % pieces.size()];
+        const char* const pieceEnd = end - at < static_cast<std::ptrdiff_t>(size) ? end : at + size;
+        while (at != pieceEnd) {
+            at += scanner.scan(at, pieceEnd);
+            if (scanner.lineEnded()) {
+                values.push_back(scanner.takeLine());
+            }
+        }
+    }
+    if (scanner.midLine()) {
+        values.push_back(scanner.takeLine());
+    }
+    return values;
+}
+
+using values = std::vector<std::optional<std::int32_t>>;
+
+TEST(LineScanner, EndsLinesAtLineFeedCarriageReturnLineFeedOrTheEnd) {
+    struct line_end_case {
+        std::string text;
+        values inbox;
+    };
+    const line_end_case cases[] = {
+        {"", {}},
+        {"1", {1}},
+        {"1\n", {1}},
+        {"1\r\n2\r\n", {1, 2}},
+        {"1\n\n2", {1, 0, 2}},
+        {"\n", {0}},
+        // A CR without a LF ends nothing.
+        {"1\r2\n", {1}},
+        {"1\r", {1}},
+        {"\r\n\r\n", {0, 0}},
+    };
+    for (const auto& [text, inbox] : cases) {
+        EXPECT_EQ(scanned(line_format::inbox, text), inbox) << text;
+    }
+}
+
+// However the bytes are cut into blocks, every line gives what it gives when held whole.
+TEST(LineScanner, GivesTheWholeLinesValueWhereverTheBlocksEnd) {
+    const std::string lines[] = {"  0 503 *** LOAD",
+                                 "12-5",
+                                 "1 +8",
+                                 "1 2 3",
+                                 "1 99999999999",
+                                 "-4294967296",
+                                 "1 -",
+                                 "\t1\t\t-7 tail",
+                                 "1 2\r",
+                                 "1\0 2"s,
+                                 "1 2\0 3"s,
+                                 "",
+                                 "x 5",
+                                 "12abc",
+                                 "+",
+                                 "-0"};
+    std::string text;
+    values machine;
+    values inbox;
+    for (const std::string& line : lines) {
+        text += line + "\n";
+        machine.push_back(machineLineValue(line));
+        inbox.push_back(inboxLineValue(line));
+    }
+    for (const std::vector<std::size_t>& pieces :
+         std::vector<std::vector<std::size_t>>{{1}, {2}, {3}, {7}, {1, 5, 2}, {1 << 16}}) {
+        SCOPED_TRACE(::testing::PrintToString(pieces));
+        EXPECT_EQ(scanned(line_format::machine, text, pieces), machine);
+        EXPECT_EQ(scanned(line_format::inbox, text, pieces), inbox);
+    }
+}
+
+// A line's length costs nothing: its value comes from its first bytes, or from behind a
+// megabyte of blanks.
+TEST(LineScanner, ReadsLinesOfAnyLength) {
+    const std::string blanks(1 << 20, ' ');
+    const std::string digits(1 << 20, '7');
+    EXPECT_EQ(scanned(line_format::machine, "0" + blanks + "42 tail\n1 5"), (values{42, 5}));
+    EXPECT_EQ(scanned(line_format::inbox, blanks + "-7\n" + digits + "\n8"),
+              (values{-7, INT32_MAX, 8}));
+    EXPECT_EQ(scanned(line_format::machine, "1 2 " + std::string(1 << 20, '\0') + "\n3 4"),
+              (values{2, 4}));
+}
 
 std::vector<std::string> linesOf(const std::string& text) {
     std::istringstream input(text);

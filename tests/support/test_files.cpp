@@ -1,5 +1,8 @@
 #include "test_files.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -50,6 +53,22 @@ std::optional<std::string> readFileIfPresent(const std::filesystem::path& path) 
         return std::nullopt;
     }
     return readFile(path);
+}
+
+std::map<std::string, std::string> folderState(const std::filesystem::path& folder) {
+    std::map<std::string, std::string> state;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        struct stat info {};
+        ::lstat(entry.path().c_str(), &info);
+        std::string facts = std::to_string(info.st_mode) + " " + std::to_string(info.st_size) +
+                            " " + std::to_string(info.st_mtim.tv_sec) + "." +
+                            std::to_string(info.st_mtim.tv_nsec);
+        if (entry.is_regular_file() && ::access(entry.path().c_str(), R_OK) == 0) {
+            facts += " " + std::to_string(std::hash<std::string>{}(readFile(entry.path())));
+        }
+        state[entry.path().string()] = facts;
+    }
+    return state;
 }
 
 std::string machineFileText(const std::vector<int>& values) {

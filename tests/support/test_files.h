@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <initializer_list>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,6 +33,10 @@ void writeFile(const std::filesystem::path& path, std::string_view bytes);
 std::string readFile(const std::filesystem::path& path);
 // The whole file as bytes, or nothing when there is no such file.
 std::optional<std::string> readFileIfPresent(const std::filesystem::path& path);
+
+// Every file and folder below folder, each with its kind, size, time and (when it can be
+// read) contents: two states compare equal when nothing was created, changed or emptied.
+std::map<std::string, std::string> folderState(const std::filesystem::path& folder);
 
 // A machine file as Quorrel writes its lines' numbers: "NN VVV" a line, one per value,
 // mailboxes from 00.

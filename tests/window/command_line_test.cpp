@@ -116,4 +116,18 @@ TEST(CommandLine, HelpVersionAndBadValuesAreAnsweredWithoutADisplay) {
     EXPECT_THAT(parse({"--help"}).out, HasSubstr(std::to_string(machine::kDefaultMaxSteps)));
 }
 
+// Found by fuzzing: a limit given before --help made the help name it as the default.
+TEST(CommandLine, HelpNamesTheDefaultLimitWhateverComesBefore) {
+    for (const std::vector<const char*>& arguments :
+         {std::vector<const char*>{"--max-steps", "49", "--help"},
+          std::vector<const char*>{"--max-steps", "49", "p", "-heroM-g.teps"}}) {
+        SCOPED_TRACE(::testing::PrintToString(arguments));
+        const auto argv = argvOf(arguments);
+        ::testing::internal::CaptureStdout();
+        EXPECT_EQ(answerWithoutDisplay(static_cast<int>(argv.size()), argv.data()), 0);
+        const std::string out = ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(out, parse({"--help"}).out);
+    }
+}
+
 }  // namespace

@@ -1,0 +1,85 @@
+// Any argument vector for brimlow-run: the parse ends in exactly one of four ways, each
+// with its own output and nothing else. The help or the version alone on standard
+// output; a usage error as "brimlow-run: PROBLEM", then the help, on standard error; or
+// options to run with: a machine file, a limit of at least 1, and no output at all.
+#include <cstdint>
+#include <cstdlib>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "command_line_words.h"
+#include "fuzz_outcome.h"
+#include "options.h"
+#include "run_options.h"
+
+namespace {
+
+void check(bool holds) {
+    if (!holds) {
+        std::abort();
+    }
+}
+
+struct parse_result {
+    std::optional<int> status;
+    run_options options;
+    std::string out;
+    std::string err;
+};
+
+parse_result parseWords(const std::vector<std::string>& words) {
+    std::ostringstream out;
+    std::ostringstream err;
+    std::streambuf* const realOut = std::cout.rdbuf(out.rdbuf());
+    std::streambuf* const realErr = std::cerr.rdbuf(err.rdbuf());
+    parse_result result;
+    const std::vector<const char*> argv = argvOf(words);
+    result.status = parseRunOptions(static_cast<int>(words.size()), argv.data(), result.options);
+    std::cout.rdbuf(realOut);
+    std::cerr.rdbuf(realErr);
+    result.out = out.str();
+    result.err = err.str();
+    return result;
+}
+
+bool endsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() &&
+           text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const std::string help = parseWords({kRunnerName, "--help"}).out;
+    const std::vector<std::string> words = commandLineWords(kRunnerName, data, size);
+    const parse_result parsed = parseWords(words);
+    if (!parsed.status) {
+        check(parsed.out.empty() && parsed.err.empty());
+        check(parsed.options.maxSteps >= 1);
+        bool named = false;
+        for (std::size_t i = 1; i < words.size(); ++i) {
+            named = named || words[i] == parsed.options.machineFile;
+        }
+        check(named);
+        noteOutcome("parsed");
+        if (parsed.options.inboxFile) {
+            noteOutcome("parsed-with-inbox");
+        }
+        if (parsed.options.maxSteps != machine::kDefaultMaxSteps) {
+            noteOutcome("parsed-with-max-steps");
+        }
+    } else if (*parsed.status == run_status::kDone) {
+        check(parsed.err.empty());
+        const bool version = parsed.out == std::string(kRunnerName) + " " + cli::version() + "\n";
+        check(version || parsed.out == help);
+        noteOutcome(version ? "version" : "help");
+    } else {
+        check(*parsed.status == run_status::kUsageOrInput);
+        check(parsed.out.empty());
+        check(parsed.err.rfind(std::string(kRunnerName) + ": ", 0) == 0);
+        check(endsWith(parsed.err, "\n" + help));
+        noteOutcome("usage-error");
+    }
+    return 0;
+}

@@ -1,0 +1,86 @@
+// Any argument vector for Brimlow's command line, through both of its passes. What the
+// first pass (before Qt starts) answers, the full pass answers alike; the full pass ends
+// with the help or the version on standard output, a usage error on standard error, or a
+// file and a limit of at least 1 and no output.
+#include <cstdint>
+#include <cstdlib>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "command_line.h"
+#include "command_line_words.h"
+#include "fuzz_outcome.h"
+#include "options.h"
+
+namespace {
+
+void check(bool holds) {
+    if (!holds) {
+        std::abort();
+    }
+}
+
+struct parse_result {
+    std::optional<int> status;
+    command_line_info info;
+    std::string out;
+    std::string err;
+};
+
+// One pass with its output caught.
+template <class Pass>
+parse_result caught(Pass pass) {
+    std::ostringstream out;
+    std::ostringstream err;
+    std::streambuf* const realOut = std::cout.rdbuf(out.rdbuf());
+    std::streambuf* const realErr = std::cerr.rdbuf(err.rdbuf());
+    parse_result result;
+    result.status = pass(result.info);
+    std::cout.rdbuf(realOut);
+    std::cerr.rdbuf(realErr);
+    result.out = out.str();
+    result.err = err.str();
+    return result;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::vector<std::string> words = commandLineWords("Brimlow", data, size);
+    const std::vector<const char*> argv = argvOf(words);
+    const int argc = static_cast<int>(words.size());
+    const parse_result early =
+        caught([&](command_line_info&) { return answerWithoutDisplay(argc, argv.data()); });
+    const parse_result full =
+        caught([&](command_line_info& info) { return parseCommandLine(argc, argv.data(), info); });
+    if (early.status) {
+        check(full.status == early.status && full.out == early.out && full.err == early.err);
+    } else {
+        check(early.out.empty() && early.err.empty());
+        if (full.status) {
+            // Unknown to Brimlow, and so left for Qt to take first.
+            noteOutcome("left-to-qt");
+        }
+    }
+    if (!full.status) {
+        check(full.out.empty() && full.err.empty());
+        check(full.info.maxSteps >= 1);
+        noteOutcome("parsed");
+        if (full.info.fileName) {
+            noteOutcome("parsed-with-file");
+        }
+        if (full.info.maxSteps != machine::kDefaultMaxSteps) {
+            noteOutcome("parsed-with-max-steps");
+        }
+    } else if (*full.status == 0) {
+        check(full.err.empty() && !full.out.empty());
+        const bool version = full.out == "Brimlow " + cli::version() + "\n";
+        noteOutcome(version ? "version" : "help");
+    } else {
+        check(*full.status == 2 && full.out.empty());
+        check(full.err.rfind("Brimlow: ", 0) == 0);
+        noteOutcome("usage-error");
+    }
+    return 0;
+}

@@ -1,0 +1,389 @@
+// Brimlow on hostile files through every way a file comes in: File > Open Machinefile,
+// File > Open Inboxfile, Ctrl+O and the command line; what the lists and messages show,
+// and that no file is created, changed or emptied. A file that never ends is opened in a
+// child process under a memory cap. Also the side each light's text stands on, and a
+// machine file loaded after a bad inbox.
+
+#include <QCheckBox>
+#include <QFile>
+#include <QStyle>
+#include <QStyleOptionButton>
+
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "child_process.h"
+#include "resource.h"
+#include "test_files.h"
+#include "window_fixture.h"
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+namespace {
+
+using namespace std::string_literals;
+
+constexpr const char* kIncorrectPathText = "You Entered An Incorrect File Name or Path";
+
+enum class open_path { machineCommand, inboxCommand, frameworkOpen, commandLine };
+
+enum class file_form { text, folder, unreadable };
+
+// A list as the form shows it: how many rows, the first ones and the last.
+struct rows_seen {
+    std::size_t count = 0;
+    std::vector<std::string> first;
+    std::string last;
+
+    bool operator==(const rows_seen&) const = default;
+};
+
+void PrintTo(const rows_seen& rows, std::ostream* os) {
+    *os << rows.count << " rows, first " << ::testing::PrintToString(rows.first) << ", last \""
+        << rows.last << '"';
+}
+
+struct hostile_file {
+    const char* name;
+    file_form form;
+    std::string content;
+    // What loads: as a machine file, as an inbox file. Unset: the file cannot be opened.
+    std::optional<rows_seen> mailboxes;
+    std::optional<rows_seen> inbox;
+};
+
+struct hostile_load_case {
+    hostile_file file;
+    open_path path;
+};
+
+const char* nameOf(open_path path) {
+    switch (path) {
+        case open_path::machineCommand:
+            return "machine_command";
+        case open_path::inboxCommand:
+            return "inbox_command";
+        case open_path::frameworkOpen:
+            return "ctrl_o";
+        case open_path::commandLine:
+            return "command_line";
+    }
+    return "";
+}
+
+std::string repeated(const std::string& line, std::size_t times) {
+    std::string text;
+    text.reserve(line.size() * times);
+    for (std::size_t i = 0; i < times; ++i) {
+        text += line;
+    }
+    return text;
+}
+
+rows_seen rows(std::size_t count, std::vector<std::string> first, std::string last) {
+    return {count, std::move(first), std::move(last)};
+}
+
+const hostile_file kFiles[] = {
+    {"empty", file_form::text, "", rows(0, {}, ""), rows(0, {}, "")},
+    {"folder", file_form::folder, "", std::nullopt, std::nullopt},
+    {"unreadable", file_form::unreadable, "00 901\n", std::nullopt, std::nullopt},
+    // No digit, sign or blank: every line stores the value taken last, 0.
+    {"binary", file_form::text, repeated("\x7f"s + "ELF\x80\xff\x01\n", 300),
+     rows(300, {"00 : 000", "01 : 000"}, "299 : 000"), rows(300, {"0", "0"}, "0")},
+    // A NUL ends what a line says.
+    {"nul_bytes", file_form::text, "00 901\0 7\n01\0 5\n01 902\n02 000"s,
+     rows(4, {"00 : 901", "01 : 901", "02 : 902"}, "03 : 000"), rows(4, {"0", "1", "1"}, "2")},
+    {"fifty_megabytes", file_form::text, repeated("7 7\n", 12'500'000),
+     rows(12'500'000, {"00 : 007"}, "12499999 : 007"), rows(12'500'000, {"7"}, "7")},
+    {"line_of_a_megabyte", file_form::text,
+     "00 901 " + std::string(1 << 20, 'x') + "\n01 902\n" + std::string(1 << 20, ' ') + "-5\n",
+     rows(3, {"00 : 901", "01 : 902"}, "02 : 902"), rows(3, {"0", "1"}, "-5")},
+    {"crlf", file_form::text, "00 901\r\n01 902\r\n02 000\r\n",
+     rows(3, {"00 : 901", "01 : 902"}, "02 : 000"), rows(3, {"0", "1"}, "2")},
+    {"no_last_line_end", file_form::text, "00 901\n01 902\n02 5",
+     rows(3, {"00 : 901", "01 : 902"}, "02 : 005"), rows(3, {"0", "1"}, "2")},
+};
+
+void PrintTo(const hostile_load_case& c, std::ostream* os) {
+    *os << c.file.name << " through " << nameOf(c.path);
+}
+
+std::vector<hostile_load_case> allCases() {
+    std::vector<hostile_load_case> cases;
+    for (const hostile_file& file : kFiles) {
+        for (const open_path path : {open_path::machineCommand, open_path::inboxCommand,
+                                     open_path::frameworkOpen, open_path::commandLine}) {
+            cases.push_back({file, path});
+        }
+    }
+    return cases;
+}
+
+// Root reads every file: while it lives, file access is a plain user's.
+class plain_user {
+  public:
+    explicit plain_user(bool wanted) : m_active(wanted && ::geteuid() == 0) {
+        if (m_active && ::seteuid(65534) != 0) {
+            m_active = false;
+        }
+    }
+    ~plain_user() {
+        if (m_active) {
+            EXPECT_EQ(::seteuid(0), 0);
+        }
+    }
+    plain_user(const plain_user&) = delete;
+    plain_user& operator=(const plain_user&) = delete;
+
+  private:
+    bool m_active;
+};
+
+class HostileLoad : public WindowTest, public ::testing::WithParamInterface<hostile_load_case> {
+  protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        // A plain user must reach the files, so that only their own rights count.
+        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                              QFile::ReadOther | QFile::ExeOther);
+        inputs = std::filesystem::path(dir.filePath(QStringLiteral("inputs")).toStdString());
+        std::filesystem::create_directory(inputs);
+        ASSERT_TRUE(start());
+    }
+
+    rows_seen seen(const char* listName, std::size_t firstRows) {
+        settle();
+        const auto* list = frame().findChild<list_box_control*>(QString::fromUtf8(listName));
+        rows_seen result;
+        if (list == nullptr) {
+            ADD_FAILURE() << "no list " << listName;
+            return result;
+        }
+        result.count = static_cast<std::size_t>(list->count());
+        for (int row = 0; row < list->count() && result.first.size() < firstRows; ++row) {
+            result.first.push_back(list->text(row).toStdString());
+        }
+        if (list->count() > 0) {
+            result.last = list->text(list->count() - 1).toStdString();
+        }
+        return result;
+    }
+
+    std::filesystem::path inputs;
+};
+
+TEST_P(HostileLoad, ShowsWhatTheFileHoldsOrSaysItCannotBeOpened) {
+    const hostile_file& file = GetParam().file;
+    const open_path path = GetParam().path;
+    const std::filesystem::path where = inputs / (std::string(file.name) + ".zem");
+    if (file.form == file_form::folder) {
+        std::filesystem::create_directory(where);
+    } else {
+        test_support::writeFile(where, file.content);
+    }
+    if (file.form == file_form::unreadable) {
+        std::filesystem::permissions(where, std::filesystem::perms::none);
+    }
+    const QString name = QString::fromStdString(where.string());
+    const auto before = test_support::folderState(inputs);
+
+    const std::optional<rows_seen>& expected =
+        path == open_path::inboxCommand ? file.inbox : file.mailboxes;
+    const std::string cannotOpen = "Cannot open the file \"" + where.string() + "\".";
+    switch (path) {
+        case open_path::machineCommand: {
+            const plain_user user(file.form == file_form::unreadable);
+            openMachine(name);
+        } break;
+        case open_path::inboxCommand: {
+            openMachine(machineFile({901, 902, 0}));
+            clearMessages();
+            const plain_user user(file.form == file_form::unreadable);
+            openInbox(name);
+        } break;
+        case open_path::frameworkOpen: {
+            const plain_user user(file.form == file_form::unreadable);
+            ui.answers.push_back(name);
+            key(&frame(), Qt::Key_O, Qt::ControlModifier);
+        } break;
+        case open_path::commandLine: {
+            app.reset();
+            command_line_info commandLine;
+            commandLine.fileName = name;
+            bool started = false;
+            {
+                const plain_user user(file.form == file_form::unreadable);
+                started = start(commandLine);
+            }
+            // A start that fails ends the program with status 1.
+            EXPECT_EQ(started, expected.has_value());
+        } break;
+    }
+
+    const bool framework = path == open_path::frameworkOpen || path == open_path::commandLine;
+    if (!expected) {
+        EXPECT_THAT(messageTexts(), ElementsAre(framework ? cannotOpen : kIncorrectPathText));
+        // Nothing was shown before, and nothing is now.
+        if (path != open_path::commandLine) {
+            EXPECT_EQ(seen(path == open_path::inboxCommand ? "inboxList" : "mailboxList", 1).count,
+                      0u);
+        }
+    } else {
+        EXPECT_THAT(messageTexts(), IsEmpty());
+        EXPECT_EQ(seen(path == open_path::inboxCommand ? "inboxList" : "mailboxList",
+                       expected->first.size()),
+                  *expected);
+        if (framework) {
+            EXPECT_EQ(frame().windowTitle().toStdString(),
+                      std::string(file.name) + ".zem - Brimlow");
+            // The framework's initial update follows the open, whatever the file held.
+            EXPECT_TRUE(cpu().machineReady());
+        } else if (path == open_path::machineCommand) {
+            // Only a stored line makes the machine ready.
+            EXPECT_EQ(cpu().machineReady(), expected->count > 0);
+        }
+    }
+    EXPECT_EQ(test_support::folderState(inputs), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, HostileLoad, ::testing::ValuesIn(allCases()), [](const auto& info) {
+    return std::string(info.param.file.name) + "_" + nameOf(info.param.path);
+});
+
+// ---------------------------------------------------------------------------------
+// A file that never ends: every way in reads it at constant memory, until the program
+// is ended.
+
+struct endless_case {
+    const char* name;
+    std::vector<std::string> arguments;
+};
+
+TEST(EndlessFile, EveryWayInReadsAtConstantMemoryUntilEnded) {
+    const endless_case cases[] = {
+        {"command_line", {HOSTILE_OPEN_CHILD, "start", "/dev/zero"}},
+        {"machine_command", {HOSTILE_OPEN_CHILD, "machine", "/dev/zero"}},
+        {"inbox_command", {HOSTILE_OPEN_CHILD, "inbox", "/dev/zero"}},
+        {"ctrl_o", {HOSTILE_OPEN_CHILD, "open", "/dev/zero"}},
+    };
+    for (const auto& [name, arguments] : cases) {
+        SCOPED_TRACE(name);
+        test_support::child_options options;
+        options.arguments = arguments;
+        options.environment = {"QT_QPA_PLATFORM=offscreen"};
+        options.memoryCapMiB = 1024;
+        options.signal = SIGTERM;
+        options.signalAfterSeconds = 2;
+        options.timeLimitSeconds = 30;
+        const test_support::child_result ran = test_support::runChild(options);
+        // Still reading when the signal came: neither done, nor out of memory.
+        EXPECT_TRUE(ran.signalSent);
+        EXPECT_EQ(ran.endedBySignal, SIGTERM) << "status " << ran.status << ": " << ran.err;
+        EXPECT_FALSE(ran.killedAtTimeLimit);
+        EXPECT_EQ(ran.out, "");
+    }
+}
+
+// --help and --version are the program's whole output: a write that fails is its failure.
+TEST(BrimlowOutput, HelpOrVersionThatCannotBeWrittenFails) {
+    if (!std::filesystem::exists("/dev/full")) {
+        GTEST_SKIP() << "no /dev/full";
+    }
+    struct output_case {
+        const char* option;
+        test_support::child_stream output;
+        const char* err;
+    };
+    const output_case cases[] = {
+        {"--help",
+         {test_support::stream_use::file, "/dev/full"},
+         "Brimlow: cannot write to standard output: No space left on device\n"},
+        {"--version",
+         {test_support::stream_use::closed, {}},
+         "Brimlow: cannot write to standard output: Bad file descriptor\n"},
+    };
+    for (const auto& [option, output, err] : cases) {
+        SCOPED_TRACE(option);
+        test_support::child_options options;
+        options.arguments = {BRIMLOW_EXECUTABLE, option};
+        options.output = output;
+        const test_support::child_result ran = test_support::runChild(options);
+        EXPECT_EQ(ran.status, 1);
+        EXPECT_EQ(ran.err, err);
+    }
+}
+
+// ---------------------------------------------------------------------------------
+// The form.
+
+class FormDetails : public WindowTest {
+  protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        ASSERT_TRUE(start());
+    }
+};
+
+// Where the style draws a check box's square and its text, as the screen would show them.
+TEST_F(FormDetails, EachLightsTextStandsOnItsSideOfTheBox) {
+    struct light_case {
+        const char* name;
+        bool textOnTheLeft;
+    };
+    for (const auto& [name, textOnTheLeft] :
+         {light_case{"zeroLight", true}, light_case{"positiveLight", false}}) {
+        SCOPED_TRACE(name);
+        auto* box = control<QCheckBox>(name);
+        ASSERT_NE(box, nullptr);
+        QStyleOptionButton option;
+        option.initFrom(box);
+        option.text = box->text();
+        const QRect square =
+            box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+        const QRect text = box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box);
+        ASSERT_FALSE(square.isEmpty());
+        ASSERT_FALSE(text.isEmpty());
+        if (textOnTheLeft) {
+            EXPECT_LE(text.right(), square.left());
+        } else {
+            EXPECT_LE(square.right(), text.left());
+        }
+        EXPECT_TRUE(box->rect().contains(square));
+    }
+}
+
+// The inbox's bad state stays with the document until the next inbox file, but a machine
+// file read after it refreshes the mailboxes, readies the machine and says nothing.
+TEST_F(FormDetails, AMachineFileAfterABadInboxReadiesTheMachineQuietly) {
+    openMachine(machineFile({901, 0}));
+    run();  // READ on an empty inbox halts: the machine is not ready
+    ASSERT_FALSE(cpu().machineReady());
+    openInbox(writeFile("bad.txt", "1\n500\n2\n"));
+    ASSERT_TRUE(document().m_inboxBad);
+    clearMessages();
+    for (const bool framework : {false, true}) {
+        SCOPED_TRACE(framework ? "Ctrl+O" : "Open Machinefile");
+        run();
+        ASSERT_FALSE(cpu().machineReady());
+        clearMessages();
+        const QString program = machineFile({902, 0}, framework ? "b.zem" : "a.zem");
+        if (framework) {
+            ui.answers.push_back(program);
+            key(&frame(), Qt::Key_O, Qt::ControlModifier);
+        } else {
+            openMachine(program);
+        }
+        EXPECT_THAT(messageTexts(), IsEmpty());
+        EXPECT_TRUE(cpu().machineReady());
+        EXPECT_EQ(form().mailboxes.front(), "00 : 902");
+        EXPECT_THAT(form().inbox, IsEmpty());
+    }
+}
+
+}  // namespace
