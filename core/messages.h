@@ -61,6 +61,12 @@ inline constexpr const char* kRunnerStateFormat =
 inline constexpr const char* kRunnerCannotWriteFormat = "%s: cannot write the outbox: %s\n";
 // The halt line after SIGINT or SIGTERM.
 inline constexpr std::string_view kRunnerInterrupted = "Interrupted";
+// A machine file none of whose lines holds two integers; the second form names the machine
+// file that the file's name suggests.
+inline constexpr const char* kRunnerNoMachineLinesFormat =
+    "%s: warning: %s has no machine-file lines\n";
+inline constexpr const char* kRunnerNoMachineLinesGuessFormat =
+    "%s: warning: %s has no machine-file lines; did you mean %s?\n";
 
 inline constexpr const char* kRunnerDescription =
     "Runs MACHINE_FILE as the Run button does, reading INBOX_FILE (none: an empty inbox).";

@@ -53,6 +53,7 @@ loaded_file readValues(byte_source& input, file_kind kind, std::int32_t lastValu
         if (kind == file_kind::machine) {
             if (value) {
                 lastValue = *value;
+                ++result.valueLines;
             }
             result.values.push_back(lastValue);
         } else if (result.failure == load_failure::none) {

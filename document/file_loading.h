@@ -35,6 +35,9 @@ struct loaded_file {
     std::deque<std::int32_t> values;
     // Lines read, the lines after an illegal one included.
     std::int64_t lineCount = 0;
+    // Machine file: how many lines held two integers. None at all in a file with lines
+    // suggests it is no machine file (a source given by mistake).
+    std::int64_t valueLines = 0;
     // The integer taken from a line last, for the next read to carry on from.
     std::int32_t lastValue = 0;
     // illegalNumber: the index (from 0) of the first illegal line.

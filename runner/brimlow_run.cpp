@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <span>
 #include <string>
 #include <utility>
@@ -242,6 +243,21 @@ int inputError(const loaded_file& loaded, const std::string& path) {
     return kUsageOrInput;
 }
 
+// Still run as the document would, but a source given by mistake should not pass silently.
+void warnIfNoMachineFile(const loaded_file& program, const std::string& path) {
+    if (program.lineCount == 0 || program.valueLines > 0) {
+        return;
+    }
+    const std::filesystem::path named(path);
+    if (named.extension() == ".zem") {
+        std::fprintf(stderr, messages::kRunnerNoMachineLinesFormat, kRunnerName, path.c_str());
+        return;
+    }
+    const std::string guess = std::filesystem::path(named).replace_extension(".zem").string();
+    std::fprintf(stderr, messages::kRunnerNoMachineLinesGuessFormat, kRunnerName, path.c_str(),
+                 guess.c_str());
+}
+
 int statusOf(halt kind) {
     switch (kind) {
         case halt::programDone:
@@ -277,6 +293,7 @@ int main(int argc, char** argv) {
     if (!program.loaded()) {
         return inputError(program, options.machineFile);
     }
+    warnIfNoMachineFile(program, options.machineFile);
     mailbox_array mailboxes(program.values.begin(), program.values.end());
     inbox_queue inbox;
     if (options.inboxFile) {

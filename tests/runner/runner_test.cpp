@@ -408,4 +408,32 @@ TEST(BrimlowRun, ALongOutboxArrivesWhole) {
               "counter 0 calculator 499 zero 0 positive 1\n");
 }
 
+// A file none of whose lines holds two integers still runs as the document would load it,
+// after a warning; a machine file that holds such lines gets none.
+TEST(BrimlowRun, WarnsOfAFileWithoutMachineFileLines) {
+    struct warning_case {
+        const char* file;
+        const char* content;
+        const char* warning;
+    };
+    const warning_case cases[] = {
+        {"sum.asm", ".zem\n        READ\n        PRINT\n        STOP\n.END\n",
+         "brimlow-run: warning: DIR/sum.asm has no machine-file lines; did you mean "
+         "DIR/sum.zem?\n"},
+        {"notes.zem", "nothing to see\n",
+         "brimlow-run: warning: DIR/notes.zem has no machine-file lines\n"},
+        {"good.zem", "  0 901 *** READ\nno values here\n", ""},
+        {"empty.zem", "", ""},
+    };
+    for (const warning_case& c : cases) {
+        SCOPED_TRACE(c.file);
+        test_support::scratch_dir dir;
+        writeFile(dir / c.file, c.content);
+        const finished run = runBrimlow(dir, std::string("DIR/") + c.file);
+        EXPECT_EQ(run.err.substr(0, std::string(c.warning).size()), c.warning);
+        const std::string rest = run.err.substr(std::string(c.warning).size());
+        EXPECT_EQ(rest.find("warning"), std::string::npos) << run.err;
+    }
+}
+
 }  // namespace
