@@ -163,6 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    "ELF\x80\x81\xfe\xff\x01\x02\x03\n",
                                    300)),
                      kNone, stream_use::file, false, 0, 0, "",
+                     "brimlow-run: warning: DIR/program.zem has no machine-file lines\n"
                      "Program Done\ncounter 0 calculator 000 zero 1 positive 1\n"},
         hostile_case{"binary_inbox_file", text(kEcho), text("\x7f\x80\xff\n\x01\x02\n"),
                      stream_use::file, false, 0, 0, "000\n", kDone + "000 zero 1 positive 1\n"},
