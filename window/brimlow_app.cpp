@@ -7,8 +7,8 @@
 #include "brimlow_view.h"
 #include "file_loading.h"
 #include "main_frame.h"
-#include "tests_menu.h"
 #include "resource.h"
+#include "tests_menu.h"
 
 namespace {
 
@@ -30,6 +30,9 @@ bool CBrimlowApp::InitInstance(const command_line_info& commandLine) {
     SetRegistryKey(QString::fromUtf8(kRegistryKey));
     LoadStdProfileSettings(4);
     CreateDocumentAndFrame(commandLine.maxSteps);
+    m_frame->applyChoices(readChoices(*m_settings()));
+    m_frame->setChoicesWriter(
+        [this](const window_choices& choices) { return writeChoices(*m_settings(), choices); });
     if (commandLine.fileName) {
         if (!OpenDocumentFile(*commandLine.fileName)) {
             return false;
@@ -37,6 +40,8 @@ bool CBrimlowApp::InitInstance(const command_line_info& commandLine) {
     } else {
         OnFileNew();
     }
+    // With what the command line opened beside the form: its source, for one.
+    m_frame->fitToScreen();
     m_frame->show();
     return true;
 }
@@ -105,5 +110,6 @@ bool CBrimlowApp::OpenDocumentFile(const QString& path) {
     m_frame->OnUpdateFrameTitle(info.fileName());
     m_recentFiles.Add(info.absoluteFilePath());
     m_view->OnInitialUpdate();
+    m_frame->machineFileOpened(info.absoluteFilePath());
     return true;
 }

@@ -1,8 +1,10 @@
 #include "brimlow_view.h"
 
 #include <QMetaObject>
+#include <QResizeEvent>
 
 #include "dialog_templates.h"
+#include "framework/change_marks.h"
 #include "framework/commands.h"
 #include "resource.h"
 #include "row_format.h"
@@ -40,9 +42,71 @@ CBrimlowView::CBrimlowView(CBrimlowDoc& document, ui_services& ui, QWidget* pare
     setObjectName(QStringLiteral("brimlowForm"));
     createControls(*this, formTemplate());
     bindNotifications<CBrimlowView>(*this, *this, kMessageMap);
-    if (auto* mailboxes = qobject_cast<list_box_control*>(controlById(*this, IDC_MAILBOX_LIST))) {
+    if (list_box_control* mailboxes = mailboxControl()) {
         // The mark shows the mailbox the counter names.
         mailboxes->setMarkDescription(QString::fromUtf8(kInstructionCounterLabel));
+        mailboxes->setFlagDescription(QString::fromUtf8(kBreakpointDescription));
+        mailboxes->setChangedDescription(QString::fromUtf8(kChangedDescription));
+        connect(mailboxes, &list_box_control::rowDoubleClicked, this,
+                &CBrimlowView::mailboxDoubleClicked);
+    }
+    setZoom(m_zoom);
+}
+
+void CBrimlowView::OnStep() {
+    const bool wasReady = m_machine.machineReady();
+    m_machine.OnStep();
+    emit pressFinished(wasReady && !m_machine.machineReady());
+}
+
+void CBrimlowView::OnRun() {
+    if (m_runDriver && m_runDriver()) {
+        return;
+    }
+    // Every press on a ready machine runs to a halt.
+    const bool wasReady = m_machine.machineReady();
+    m_machine.OnRun();
+    emit pressFinished(wasReady);
+}
+
+void CBrimlowView::setZoom(int percent) {
+    m_zoom = percent;
+    const dialog_template& form = formTemplate();
+    setFont(dialogFont(QString::fromUtf8(form.fontFamily), form.pointSize, percent / 100.0));
+    m_templateSize = placeControls(*this, form);
+    // As wide as the template, and at least as high; any more height goes to the lists.
+    setMinimumSize(m_templateSize);
+    setMaximumSize(m_templateSize.width(), QWIDGETSIZE_MAX);
+    resize(m_templateSize.width(), std::max(height(), m_templateSize.height()));
+    placeControls(*this, form, height() - m_templateSize.height());
+}
+
+void CBrimlowView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (m_templateSize.isValid()) {
+        placeControls(*this, formTemplate(), std::max(0, height() - m_templateSize.height()));
+    }
+}
+
+void CBrimlowView::showChanged(const changed_parts& parts) {
+    if (list_box_control* list = mailboxControl()) {
+        list->setChangedRows(parts.mailboxes);
+    }
+    const std::pair<int, bool> fields[] = {{IDC_CALCULATOR_DISPLAY, parts.calculator},
+                                           {IDC_ZERO_LIGHT, parts.zeroLight},
+                                           {IDC_POSITIVE_LIGHT, parts.positiveLight}};
+    for (const auto& [id, changed] : fields) {
+        if (QWidget* control = controlById(*this, id)) {
+            // A light shows it on its edge, which holds the box and its text.
+            QWidget* shown = control->parentWidget() != this ? control->parentWidget() : control;
+            ::showChanged(*shown, changed);
+        }
+    }
+}
+
+void CBrimlowView::showBreakpoints(std::vector<int> mailboxes) {
+    if (list_box_control* list = mailboxControl()) {
+        list->setFlaggedRows(std::move(mailboxes));
     }
 }
 
@@ -74,6 +138,7 @@ void CBrimlowView::OnUpdate() {
     if (document.m_machineLoaded) {
         refreshMailboxes();
         m_machine.makeReady();
+        emit machineChanged();
     } else if (document.m_inboxBad) {
         document.m_inbox.clear();
         m_inboxList.ResetContent();
@@ -125,4 +190,9 @@ void CBrimlowView::markCounter() {
     if (list_box_control* list = m_mailboxList.control()) {
         list->setMarkedRow(m_instructionCounter);
     }
+    emit counterShown(m_instructionCounter);
+}
+
+list_box_control* CBrimlowView::mailboxControl() const {
+    return qobject_cast<list_box_control*>(controlById(*this, IDC_MAILBOX_LIST));
 }

@@ -2,6 +2,9 @@
 
 #include <QWidget>
 
+#include <functional>
+#include <vector>
+
 #include "brimlow_doc.h"
 #include "framework/dialogs.h"
 #include "framework/document_view.h"
@@ -23,8 +26,27 @@ class CBrimlowView final : public QWidget, public machine_display {
 
     void OnInitialUpdate();
     void OnUpdate();
-    void OnStep() { m_machine.OnStep(); }
-    void OnRun() { m_machine.OnRun(); }
+    void OnStep();
+    void OnRun();
+
+    // The form's font in percent of the template's; the controls follow it.
+    void setZoom(int percent);
+    int zoom() const { return m_zoom; }
+    // The size of the form as the template places it, at the current zoom. A taller form
+    // gives the extra height to its three lists.
+    QSize templateSize() const { return m_templateSize; }
+
+    // What the last action changed shows in amber until the next: mailbox rows, the
+    // calculator display and each light.
+    struct changed_parts {
+        std::vector<int> mailboxes;
+        bool calculator = false;
+        bool zeroLight = false;
+        bool positiveLight = false;
+    };
+    void showChanged(const changed_parts& parts);
+    // Mailboxes with a breakpoint: a dot on their rows.
+    void showBreakpoints(std::vector<int> mailboxes);
 
     // Brings every control up to date with the members and lists.
     void flushDisplay();
@@ -47,6 +69,10 @@ class CBrimlowView final : public QWidget, public machine_display {
         m_outboxList.AddString(value);
         scheduleFlush();
     }
+    void removeLastOutbox(std::span<const std::int32_t>) override {
+        m_outboxList.RemoveLastString();
+        scheduleFlush();
+    }
     void message(machine_message, std::string_view text) override { message(text); }
 
     // Modal: returns once the user has closed it.
@@ -60,13 +86,28 @@ class CBrimlowView final : public QWidget, public machine_display {
     int m_calculatorDisplay = 0;
     int m_instructionCounter = 0;
 
+    // Who runs a press of Run in slices when it takes long; it returns false to leave the
+    // press to the form.
+    void setRunDriver(std::function<bool()> driver) { m_runDriver = std::move(driver); }
+
+  signals:
+    // A load of the machine file made the machine ready.
+    void machineChanged();
+    // A press of Step or Run is over; halted when it ended the program.
+    void pressFinished(bool halted);
+    // The counter's mark has moved to this mailbox.
+    void counterShown(int mailbox);
+    void mailboxDoubleClicked(int mailbox);
+
   protected:
     void DoDataExchange(data_exchange& dx);
     void UpdateData(bool saveAndValidate);
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
     void scheduleFlush();
     void markCounter();
+    list_box_control* mailboxControl() const;
 
     CBrimlowDoc& m_document;
     ui_services& m_ui;
@@ -74,4 +115,7 @@ class CBrimlowView final : public QWidget, public machine_display {
     bool m_fieldsPending = false;
     bool m_flushScheduled = false;
     bool m_markPending = false;
+    std::function<bool()> m_runDriver;
+    int m_zoom = 100;
+    QSize m_templateSize;
 };

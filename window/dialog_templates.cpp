@@ -6,6 +6,13 @@ namespace {
 
 using enum control_kind;
 
+// A taller form gives its extra height to the lists: the mailbox list takes all of it, the
+// inbox and outbox lists half each, the outbox moving down by the inbox's half.
+constexpr vertical_stretch kUpperHalf{0, 50};
+constexpr vertical_stretch kLowerHalf{50, 0};
+constexpr vertical_stretch kLowerHalfList{50, 50};
+constexpr vertical_stretch kWhole{0, 100};
+
 // Template order is the tab order. A static text names the control given last.
 constexpr control_template kFormControls[] = {
     {IDC_ZERO_LIGHT, leftTextCheckBox, "Zero Light", 133, 34, 48, 10, "zeroLight", true},
@@ -13,11 +20,12 @@ constexpr control_template kFormControls[] = {
     {IDC_STATIC, staticText, "Calculator Display", 164, 23, 57, 8, "calculatorDisplayLabel", false,
      IDC_CALCULATOR_DISPLAY},
     {IDC_STATIC, staticText, "Mailboxes", 335, 7, 32, 8, "mailboxesLabel", false, IDC_MAILBOX_LIST},
-    {IDC_STATIC, staticText, "Outbox", 33, 116, 24, 8, "outboxLabel", false, IDC_OUTBOX_LIST},
+    {IDC_STATIC, staticText, "Outbox", 33, 116, 24, 8, "outboxLabel", false, IDC_OUTBOX_LIST,
+     kLowerHalf},
     {IDC_CALCULATOR_DISPLAY, edit, "", 172, 50, 40, 14, "calculatorDisplay", false},
-    {IDC_INBOX_LIST, listBox, nullptr, 20, 14, 48, 81, "inboxList", false},
-    {IDC_OUTBOX_LIST, listBox, nullptr, 20, 124, 48, 81, "outboxList", false},
-    {IDC_MAILBOX_LIST, listBox, nullptr, 328, 15, 48, 191, "mailboxList", false},
+    {IDC_INBOX_LIST, listBox, nullptr, 20, 14, 48, 81, "inboxList", false, 0, kUpperHalf},
+    {IDC_OUTBOX_LIST, listBox, nullptr, 20, 124, 48, 81, "outboxList", false, 0, kLowerHalfList},
+    {IDC_MAILBOX_LIST, listBox, nullptr, 328, 15, 48, 191, "mailboxList", false, 0, kWhole},
     {IDC_INSTRUCTION_COUNTER, edit, "", 172, 110, 40, 14, "instructionCounter", false},
     {IDC_STEP, pushButton, "Step", 167, 178, 50, 14, "stepButton", false},
     {IDC_RUN, pushButton, "Run", 167, 149, 50, 14, "runButton", false},

@@ -14,6 +14,8 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QString::fromUtf8(kAppTitle));
     QApplication::setApplicationVersion(QString::fromStdString(cli::version()));
+    // The desktop entry's name, so that the desktop puts the window under its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral(BRIMLOW_APP_ID));
     command_line_info commandLine;
     if (const auto status = parseCommandLine(argc, argv, commandLine)) {
         return *status;

@@ -2,15 +2,38 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDockWidget>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
+#include <QSlider>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <algorithm>
+#include <cmath>
 
 #include "about_dlg.h"
 #include "brimlow_view.h"
+#include "debug_controller.h"
+#include "framework/change_marks.h"
+#include "framework/dialog_template.h"
+#include "framework/list_control.h"
 #include "framework/menus.h"
 #include "resource.h"
+#include "source_lines.h"
+#include "source_panel.h"
 #include "tests_menu.h"
 
 namespace {
@@ -25,17 +48,120 @@ constexpr accelerator kAccelerators[] = {
     {Qt::SHIFT | Qt::Key_F6, ID_PREV_PANE},
 };
 
+// The additions' keys, looked up after table 128.
+constexpr accelerator kDebugAccelerators[] = {
+    {QKeyCombination(Qt::Key_F5), ID_DEBUG_CONTINUE},
+    {QKeyCombination(Qt::Key_F10), ID_DEBUG_STEP},
+    {Qt::SHIFT | Qt::Key_F10, ID_DEBUG_STEP_BACK},
+    {QKeyCombination(Qt::Key_F9), ID_DEBUG_TOGGLE_BREAKPOINT},
+    {Qt::CTRL | Qt::SHIFT | Qt::Key_F9, ID_DEBUG_CLEAR_BREAKPOINTS},
+    {QKeyCombination(Qt::Key_F8), ID_DEBUG_ANIMATE},
+    {QKeyCombination(Qt::Key_Pause), ID_DEBUG_PAUSE},
+    {QKeyCombination(Qt::Key_Escape), ID_DEBUG_STOP},
+    {Qt::CTRL | Qt::Key_R, ID_DEBUG_REASSEMBLE},
+    {Qt::CTRL | Qt::Key_Plus, ID_VIEW_ZOOM_IN},
+    {Qt::CTRL | Qt::SHIFT | Qt::Key_Plus, ID_VIEW_ZOOM_IN},
+    {Qt::CTRL | Qt::Key_Equal, ID_VIEW_ZOOM_IN},
+    {Qt::CTRL | Qt::Key_Minus, ID_VIEW_ZOOM_OUT},
+    {Qt::CTRL | Qt::Key_0, ID_VIEW_ZOOM_RESET},
+    {Qt::ALT | Qt::Key_D, ID_DEBUG_MENU},
+};
+
 constexpr command_entry<CBrimlowDoc> kDocumentMap[] = {
     {ID_OPEN_MACHINE_FILE, &CBrimlowDoc::OnOpenMachineFile},
     {ID_OPEN_INBOX_FILE, &CBrimlowDoc::OnOpenInboxFile},
 };
 
-QAction* commandAction(QObject* parent, const char* text, unsigned command, const char* name) {
+// The Debug menu in order; 0 is a separator. The key is shown, not bound: the frame
+// translates every key itself.
+struct debug_item {
+    unsigned id;
+    const char* text;
+    const char* keys;
+    const char* name;
+    QStyle::StandardPixmap icon;
+    // The tool bar's shorter name, where it has one.
+    const char* toolText = nullptr;
+    bool checkable = false;
+    // Only the icon on the tool bar, where room is short; its tip names it.
+    bool iconOnly = false;
+};
+
+constexpr QStyle::StandardPixmap kNoIcon = QStyle::SP_CustomBase;
+// Drawn here: the breakpoint's own dot.
+constexpr QStyle::StandardPixmap kBreakpointIcon =
+    QStyle::StandardPixmap(QStyle::SP_CustomBase + 1);
+constexpr debug_item kSeparator = {0, nullptr, nullptr, nullptr, kNoIcon};
+
+constexpr debug_item kDebugItems[] = {
+    {ID_DEBUG_CONTINUE, "&Continue", "F5", "continueAction", QStyle::SP_MediaPlay},
+    {ID_DEBUG_STEP, "&Step", "F10", "debugStepAction", QStyle::SP_ArrowRight},
+    {ID_DEBUG_STEP_BACK, "Step &Back", "Shift+F10", "stepBackAction", QStyle::SP_ArrowBack, "Back",
+     false, true},
+    kSeparator,
+    {ID_DEBUG_TOGGLE_BREAKPOINT, "Toggle &Breakpoint", "F9", "toggleBreakpointAction",
+     kBreakpointIcon, "Breakpoint", false, true},
+    {ID_DEBUG_CLEAR_BREAKPOINTS, "C&lear Breakpoints", "Ctrl+Shift+F9", "clearBreakpointsAction",
+     kNoIcon},
+    kSeparator,
+    {ID_DEBUG_ANIMATE, "&Animate", "F8", "animateAction", QStyle::SP_MediaSeekForward},
+    {ID_DEBUG_PAUSE, "&Pause", "Pause", "pauseAction", QStyle::SP_MediaPause, nullptr, false, true},
+    {ID_DEBUG_STOP, "S&top", "Esc", "stopAction", QStyle::SP_MediaStop, nullptr, false, true},
+    kSeparator,
+    {ID_DEBUG_REASSEMBLE, "&Reassemble and Reload", "Ctrl+R", "reassembleAction",
+     QStyle::SP_BrowserReload, "Reassemble"},
+    kSeparator,
+    {ID_VIEW_ZOOM_IN, "Zoom &In", "Ctrl++", "zoomInAction", kNoIcon},
+    {ID_VIEW_ZOOM_OUT, "Zoom &Out", "Ctrl+-", "zoomOutAction", kNoIcon},
+    {ID_VIEW_ZOOM_RESET, "&Normal Size", "Ctrl+0", "zoomResetAction", kNoIcon},
+    kSeparator,
+    {ID_VIEW_SIDE_PANEL, "Side &Panel", nullptr, "sidePanelAction", kNoIcon, nullptr, true},
+    {ID_VIEW_TOOL_BAR, "Tool Ba&r", nullptr, "toolBarAction", kNoIcon, nullptr, true},
+};
+
+QIcon breakpointIcon() {
+    QIcon icon;
+    for (const int size : {16, 24, 32, 48}) {
+        QPixmap pixmap(size, size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(kBreakpointColor);
+        painter.drawEllipse(QRectF(size * 0.2, size * 0.2, size * 0.6, size * 0.6));
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
+// The tool bar in order; 0 is a separator, and the speed slider follows Stop.
+constexpr unsigned kToolBarItems[] = {
+    ID_DEBUG_CONTINUE, ID_DEBUG_STEP,  ID_DEBUG_STEP_BACK, 0, ID_DEBUG_TOGGLE_BREAKPOINT, 0,
+    ID_DEBUG_ANIMATE,  ID_DEBUG_PAUSE, ID_DEBUG_STOP,
+};
+
+// The speed slider runs evenly over the powers of ten: 20 steps from 1 to 10 a second.
+constexpr int kSliderStepsPerDecade = 20;
+
+int sliderPosition(int speed) {
+    return static_cast<int>(std::lround(kSliderStepsPerDecade * std::log10(speed)));
+}
+
+int sliderSpeed(int position) {
+    return std::clamp(static_cast<int>(std::lround(
+                          std::pow(10.0, static_cast<double>(position) / kSliderStepsPerDecade))),
+                      window_choices::kSlowestSpeed, window_choices::kFastestSpeed);
+}
+
+QAction* menuCommand(QObject* parent, const char* text, unsigned command, const char* name) {
     auto* action = new QAction(QString::fromUtf8(text), parent);
     action->setObjectName(QString::fromUtf8(name));
     action->setData(command);
     return action;
 }
+
+// Room for the frame that the window system adds around a window not yet shown.
+constexpr QSize kFrameAllowance(16, 48);
 
 }  // namespace
 
@@ -58,53 +184,246 @@ void CMainFrame::buildMenu() {
     keepSeparatorLines(*file);
     file->addSeparator();
     file->addAction(
-        commandAction(file, "Open&Machinefile...", ID_OPEN_MACHINE_FILE, "openMachineFileAction"));
+        menuCommand(file, "Open&Machinefile...", ID_OPEN_MACHINE_FILE, "openMachineFileAction"));
     file->addAction(
-        commandAction(file, "Open&Inboxfile...", ID_OPEN_INBOX_FILE, "openInboxFileAction"));
-    file->addAction(commandAction(file, "E&xit", ID_APP_EXIT, "exitAction"));
+        menuCommand(file, "Open&Inboxfile...", ID_OPEN_INBOX_FILE, "openInboxFileAction"));
+    file->addAction(menuCommand(file, "E&xit", ID_APP_EXIT, "exitAction"));
 
-    bar->addAction(commandAction(bar, "Assemble", ID_ASSEMBLE, "assembleAction"));
+    bar->addAction(menuCommand(bar, "Assemble", ID_ASSEMBLE, "assembleAction"));
 
     QMenu* help = bar->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("helpMenu"));
-    help->addAction(commandAction(help, "&About Brimlow...", ID_APP_ABOUT, "aboutAction"));
+    help->addAction(menuCommand(help, "&About Brimlow...", ID_APP_ABOUT, "aboutAction"));
 
     for (QAction* action : findChildren<QAction*>()) {
-        if (action->data().isValid()) {
-            connect(action, &QAction::triggered, this,
-                    [this, action] { OnCmdMsg(action->data().toUInt()); });
+        connectCommand(*action);
+    }
+}
+
+void CMainFrame::connectCommand(QAction& action) {
+    if (action.data().isValid()) {
+        connect(&action, &QAction::triggered, this,
+                [this, id = action.data().toUInt()] { OnCmdMsg(id); });
+    }
+}
+
+void CMainFrame::buildAdditions() {
+    // The Debug menu stands at the menu bar's right end, apart from menu 128.
+    m_debugMenu = new QMenu(QString::fromUtf8(kDebugMenuText), this);
+    m_debugMenu->setObjectName(QStringLiteral("debugMenu"));
+    for (const debug_item& item : kDebugItems) {
+        if (item.id == 0) {
+            m_debugMenu->addSeparator();
+            continue;
+        }
+        QString text = QString::fromUtf8(item.text);
+        if (item.keys != nullptr) {
+            text += u'\t' + QString::fromUtf8(item.keys);
+        }
+        QAction* action = menuCommand(m_debugMenu, item.text, item.id, item.name);
+        action->setText(text);
+        const QString plain = QString::fromUtf8(item.text).remove(u'&');
+        action->setIconText(item.toolText != nullptr ? QString::fromUtf8(item.toolText) : plain);
+        if (item.keys != nullptr) {
+            action->setToolTip(plain + QStringLiteral(" (") + QString::fromUtf8(item.keys) + u')');
+        }
+        if (item.icon == kBreakpointIcon) {
+            action->setIcon(breakpointIcon());
+        } else if (item.icon != kNoIcon) {
+            action->setIcon(style()->standardIcon(item.icon));
+        }
+        action->setCheckable(item.checkable);
+        if (item.iconOnly) {
+            action->setPriority(QAction::LowPriority);
+        }
+        m_debugMenu->addAction(action);
+        m_actions[item.id] = action;
+        connectCommand(*action);
+    }
+    m_debugMenuButton = new QToolButton(menuBar());
+    m_debugMenuButton->setObjectName(QStringLiteral("debugMenuButton"));
+    m_debugMenuButton->setText(QString::fromUtf8(kDebugMenuText).remove(u'&'));
+    m_debugMenuButton->setMenu(m_debugMenu);
+    m_debugMenuButton->setPopupMode(QToolButton::InstantPopup);
+    m_debugMenuButton->setAutoRaise(true);
+    m_debugMenuButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    menuBar()->setCornerWidget(m_debugMenuButton, Qt::TopRightCorner);
+
+    // Below the form, so that the form stays where it is.
+    m_toolBar = new QToolBar(QString::fromUtf8(kToolBarTitle), this);
+    m_toolBar->setObjectName(QStringLiteral("debugToolBar"));
+    m_toolBar->setMovable(false);
+    m_toolBar->setFloatable(false);
+    m_toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    // The Tool Bar command shows and hides it; no menu of its own does.
+    m_toolBar->toggleViewAction()->setVisible(false);
+    setContextMenuPolicy(Qt::NoContextMenu);
+    for (const unsigned id : kToolBarItems) {
+        if (id == 0) {
+            m_toolBar->addSeparator();
+        } else {
+            m_toolBar->addAction(m_actions.at(id));
         }
     }
+    auto* speedLabel = new QLabel(QString::fromUtf8(kSpeedLabel) + u' ', m_toolBar);
+    m_speedSlider = new QSlider(Qt::Horizontal, m_toolBar);
+    m_speedSlider->setObjectName(QStringLiteral("speedSlider"));
+    m_speedSlider->setRange(sliderPosition(window_choices::kSlowestSpeed),
+                            sliderPosition(window_choices::kFastestSpeed));
+    m_speedSlider->setMaximumWidth(fontMetrics().horizontalAdvance(u'0') * 12);
+    m_speedSlider->setFocusPolicy(Qt::TabFocus);
+    m_speedSlider->setAccessibleName(QString::fromUtf8(kSpeedLabel));
+    speedLabel->setBuddy(m_speedSlider);
+    m_speedValue = new QLabel(m_toolBar);
+    m_speedValue->setObjectName(QStringLiteral("speedValue"));
+    m_speedValue->setMinimumWidth(
+        fontMetrics().horizontalAdvance(QString::fromUtf8(kSpeedFormat).arg(8888)));
+    m_toolBar->addWidget(speedLabel);
+    m_toolBar->addWidget(m_speedSlider);
+    m_toolBar->addWidget(m_speedValue);
+    m_toolBar->addSeparator();
+    m_toolBar->addAction(m_actions.at(ID_DEBUG_REASSEMBLE));
+    addToolBar(Qt::BottomToolBarArea, m_toolBar);
+
+    // At the right of the form, hidden until there is something to show.
+    m_sideDock = new QDockWidget(QString::fromUtf8(kSidePanelTitle), this);
+    m_sideDock->setObjectName(QStringLiteral("sidePanelDock"));
+    m_sideDock->setFeatures(QDockWidget::NoDockWidgetFeatures);
+    m_sideDock->setAllowedAreas(Qt::RightDockWidgetArea);
+    m_sourcePanel = new source_panel(m_sideDock);
+    m_sideDock->setWidget(m_sourcePanel);
+    addDockWidget(Qt::RightDockWidgetArea, m_sideDock);
+    m_sideDock->hide();
+
+    m_statusMessage = new QLabel(statusBar());
+    m_statusMessage->setObjectName(QStringLiteral("statusMessage"));
+    m_statusMessage->setMinimumWidth(1);
+    m_filesStatus = new QLabel(statusBar());
+    m_filesStatus->setObjectName(QStringLiteral("filesStatus"));
+    m_filesStatus->setMinimumWidth(1);
+    statusBar()->setObjectName(QStringLiteral("statusBar"));
+    m_statusMessage->setAccessibleName(QString::fromUtf8(kStatusName));
+    m_filesStatus->setAccessibleName(QString::fromUtf8(kFilesName));
+    statusBar()->addWidget(m_statusMessage, 1);
+    statusBar()->addPermanentWidget(m_filesStatus);
+}
+
+void CMainFrame::connectAdditions() {
+    connect(m_debugMenu, &QMenu::aboutToShow, this, &CMainFrame::updateCommandStates);
+    // The Tests menu loads files of its own: a run must not go on under it.
+    if (auto* tests = menuBar()->findChild<QMenu*>(QStringLiteral("testsMenu"))) {
+        connect(tests, &QMenu::aboutToShow, m_debugger.get(), &debug_controller::stopRunning);
+    }
+    connect(m_speedSlider, &QSlider::valueChanged, this, [this](int position) {
+        const int speed = sliderSpeed(position);
+        setSpeedShown(speed);
+        if (m_choices.animateSpeed != speed) {
+            m_choices.animateSpeed = speed;
+            saveChoices();
+        }
+    });
+    // At once: a run that goes on in slices disables Step and Run before the press returns.
+    connect(m_debugger.get(), &debug_controller::stateChanged, this,
+            &CMainFrame::updateCommandStates);
+    connect(m_debugger.get(), &debug_controller::statusMessage, this, &CMainFrame::showStatus);
+    connect(m_debugger.get(), &debug_controller::breakpointsChanged, this,
+            &CMainFrame::showBreakpoints);
+    connect(m_view, &CBrimlowView::machineChanged, this, &CMainFrame::scheduleCommandStates);
+    connect(m_view, &CBrimlowView::counterShown, this, &CMainFrame::showCurrentLine);
+    connect(m_view, &CBrimlowView::mailboxDoubleClicked, m_debugger.get(),
+            &debug_controller::toggleBreakpointAt);
+    connect(m_sourcePanel, &source_panel::marginClicked, this, [this](int line) {
+        m_debugger->toggleBreakpointAt(m_sourcePanel->view().mailboxOfLine(line));
+    });
+    connect(&m_sourceWatcher, &QFileSystemWatcher::fileChanged, this,
+            &CMainFrame::updateSourceNotice);
+    m_debugger->setBreakpointTarget([this] { return breakpointTarget(); });
+    m_debugger->setPlaceOf([this](int mailbox) { return placeOf(mailbox); });
+    m_view->setRunDriver([this] { return m_debugger->startRun(); });
 }
 
 CBrimlowView& CMainFrame::CreateView(CBrimlowDoc& document, std::uint64_t maxSteps) {
     m_document = &document;
-    // The form scrolls when the window is smaller than the form.
+    // The form scrolls when the window is smaller than the form, and its lists grow when
+    // the window is taller.
     auto* client = new QScrollArea(this);
     client->setObjectName(QStringLiteral("formScrollArea"));
     client->setFrameShape(QFrame::NoFrame);
+    client->setWidgetResizable(true);
+    client->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_view = new CBrimlowView(document, m_ui);
     m_view->GetMachine().setMaxSteps(maxSteps);
+    // Step Back needs the machine to keep what each instruction changed.
+    m_view->GetMachine().setHistoryEnabled(true);
     client->setWidget(m_view);
     setCentralWidget(client);
-    m_tests = new tests_menu(*menuBar(), findChild<QMenu*>(QStringLiteral("helpMenu"))->menuAction(),
-                             document, *m_view, m_ui, *this);
-    resize(m_view->size() + QSize(0, menuBar()->sizeHint().height()));
+    m_tests =
+        new tests_menu(*menuBar(), findChild<QMenu*>(QStringLiteral("helpMenu"))->menuAction(),
+                       document, *m_view, m_ui, *this);
+    m_debugger = std::make_unique<debug_controller>(*m_view, m_view->GetMachine());
+    buildAdditions();
+    connectAdditions();
+    applyChoices(m_choices);
+    fitToScreen();
 
-    // The frame sees every key of the form and its controls first.
     for (QWidget* child : findChildren<QWidget*>()) {
         child->installEventFilter(this);
     }
+    updateCommandStates();
     return *m_view;
 }
 
+QAction* CMainFrame::commandAction(unsigned id) const {
+    const auto found = m_actions.find(id);
+    return found != m_actions.end() ? found->second : nullptr;
+}
+
 bool CMainFrame::OnCmdMsg(unsigned id) {
+    // The additions come first; no command of menu 128 is theirs.
+    if (m_debugger && m_debugger->OnCmdMsg(id)) {
+        scheduleCommandStates();
+        return true;
+    }
+    if (frameCommand(id)) {
+        return true;
+    }
     // The form's map holds button notifications only, so routing starts at the document.
     if (documentCommand(id)) {
+        scheduleCommandStates();
         return true;
     }
     // The frame's own map is empty.
     return m_application.OnCmdMsg(id);
+}
+
+bool CMainFrame::frameCommand(unsigned id) {
+    switch (id) {
+        case ID_VIEW_ZOOM_IN:
+            OnZoom(1);
+            return true;
+        case ID_VIEW_ZOOM_OUT:
+            OnZoom(-1);
+            return true;
+        case ID_VIEW_ZOOM_RESET:
+            OnZoom(0);
+            return true;
+        case ID_VIEW_SIDE_PANEL:
+            OnSidePanel();
+            return true;
+        case ID_VIEW_TOOL_BAR:
+            OnToolBar();
+            return true;
+        case ID_DEBUG_REASSEMBLE:
+            if (m_sourceFiles.hasSource()) {
+                OnReassemble();
+            }
+            return true;
+        case ID_DEBUG_MENU:
+            OnDebugMenu();
+            return true;
+        default:
+            return false;
+    }
 }
 
 bool CMainFrame::documentCommand(unsigned id) {
@@ -117,7 +436,51 @@ bool CMainFrame::documentCommand(unsigned id) {
         m_document->Serialize(archive);
         return true;
     }
-    return dispatchCommand<CBrimlowDoc>(*m_document, kDocumentMap, id);
+    const bool machineCommand = id == ID_OPEN_MACHINE_FILE;
+    if (!machineCommand && id != ID_OPEN_INBOX_FILE) {
+        return false;
+    }
+    // A file read in the middle of a run would change what the run works on.
+    m_debugger->stopRunning();
+    m_chosenPath.reset();
+    m_pathFailed = false;
+    dispatchCommand<CBrimlowDoc>(*m_document, kDocumentMap, id);
+    if (!m_chosenPath || m_pathFailed) {
+        return true;
+    }
+    const QFileInfo chosen(*m_chosenPath);
+    if (machineCommand) {
+        const auto count = static_cast<std::int64_t>(m_document->m_mailboxes.size());
+        m_machineStatus = {chosen.fileName(),
+                           count == 0 ? file_status::state::empty : file_status::state::loaded,
+                           count};
+        findSource(chosen.absoluteFilePath());
+        if (count > 0) {
+            // What the last program did is no news after a new load.
+            m_view->showChanged({});
+            showStatus(QString());
+        }
+    } else {
+        m_inboxPath = chosen.absoluteFilePath();
+        m_inboxStatus = {
+            chosen.fileName(),
+            m_document->m_inboxBad ? file_status::state::illegal : file_status::state::loaded,
+            static_cast<std::int64_t>(m_document->m_inbox.size())};
+    }
+    updateFilesStatus();
+    return true;
+}
+
+void CMainFrame::machineFileOpened(const QString& path) {
+    const QFileInfo info(path);
+    const auto count = static_cast<std::int64_t>(m_document->m_mailboxes.size());
+    m_machineStatus = {info.fileName(),
+                       count == 0 ? file_status::state::empty : file_status::state::loaded, count};
+    findSource(info.absoluteFilePath());
+    m_view->showChanged({});
+    showStatus(QString());
+    updateFilesStatus();
+    scheduleCommandStates();
 }
 
 void CMainFrame::OnUpdateFrameTitle(const QString& documentTitle) {
@@ -127,8 +490,15 @@ void CMainFrame::OnUpdateFrameTitle(const QString& documentTitle) {
 std::optional<std::string> CMainFrame::chooseFileToOpen(const std::string& filter,
                                                         const std::string& initialName) {
     m_view->flushDisplay();
-    const auto chosen =
-        m_ui.openFile(this, openFileRequest(filter, QString::fromStdString(initialName), false));
+    std::optional<QString> chosen;
+    if (!m_scriptedAnswers.empty()) {
+        chosen = m_scriptedAnswers.front();
+        m_scriptedAnswers.pop_front();
+    } else {
+        chosen = m_ui.openFile(this,
+                               openFileRequest(filter, QString::fromStdString(initialName), false));
+    }
+    m_chosenPath = chosen;
     if (!chosen) {
         return std::nullopt;
     }
@@ -139,6 +509,9 @@ std::optional<std::string> CMainFrame::chooseFileToOpen(const std::string& filte
 }
 
 void CMainFrame::message(std::string_view text) {
+    if (text == messages::kIncorrectPath) {
+        m_pathFailed = true;
+    }
     m_view->message(text);
 }
 
@@ -146,10 +519,18 @@ void CMainFrame::updateAllViews() {
     m_view->OnUpdate();
 }
 
+std::optional<unsigned> CMainFrame::acceleratorOf(const QKeyEvent& key, bool inMenu) const {
+    if (const auto command = findAccelerator(kAccelerators, key)) {
+        return command;
+    }
+    // An open menu keeps its own keys: Escape closes it.
+    return inMenu ? std::nullopt : findAccelerator(kDebugAccelerators, key);
+}
+
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (const auto command = findAccelerator(kAccelerators, *key)) {
+        if (const auto command = acceleratorOf(*key, qobject_cast<QMenu*>(watched) != nullptr)) {
             if (event->type() == QEvent::ShortcutOverride) {
                 // Claim the key, so that neither an edit field's own copy or paste nor any
                 // shortcut acts on it; its key press then comes back here.
@@ -164,7 +545,7 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void CMainFrame::keyPressEvent(QKeyEvent* event) {
-    if (const auto command = findAccelerator(kAccelerators, *event)) {
+    if (const auto command = acceleratorOf(*event, false)) {
         OnCmdMsg(*command);
         event->accept();
         return;
@@ -172,9 +553,336 @@ void CMainFrame::keyPressEvent(QKeyEvent* event) {
     QMainWindow::keyPressEvent(event);
 }
 
+void CMainFrame::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    keepFormWhole();
+}
+
 void CMainFrame::closeEvent(QCloseEvent* event) {
+    m_debugger->stopRunning();
     event->accept();
     if (m_onClose) {
         m_onClose();
     }
+}
+
+// ---------------------------------------------------------------------------------
+// Choices, states and the status bar.
+
+void CMainFrame::applyChoices(const window_choices& choices) {
+    m_choices = choices;
+    if (m_view == nullptr) {
+        return;
+    }
+    m_view->setZoom(m_choices.zoomPercent);
+    m_sourcePanel->setZoom(m_choices.zoomPercent);
+    m_toolBar->setVisible(m_choices.toolBar);
+    {
+        const QSignalBlocker quiet(m_speedSlider);
+        m_speedSlider->setValue(sliderPosition(m_choices.animateSpeed));
+    }
+    setSpeedShown(m_choices.animateSpeed);
+    updateSidePanel();
+    updateCommandStates();
+}
+
+void CMainFrame::setSpeedShown(int speed) {
+    m_debugger->setSpeed(speed);
+    m_speedValue->setText(QString::fromUtf8(kSpeedFormat).arg(speed));
+}
+
+void CMainFrame::saveChoices() {
+    if (m_writeChoices && !m_writeChoices(m_choices)) {
+        showStatus(QString::fromUtf8(kSettingsNotSaved));
+    }
+}
+
+void CMainFrame::fitToScreen() {
+    QSize wanted = m_view->templateSize();
+    wanted.rheight() += menuBar()->sizeHint().height() + statusBar()->sizeHint().height();
+    if (m_toolBar->isVisibleTo(this)) {
+        wanted.rheight() += m_toolBar->sizeHint().height();
+    }
+    if (m_sideDock->isVisibleTo(this)) {
+        wanted.rwidth() += m_sideDock->sizeHint().width();
+    }
+    if (QScreen* screen = this->screen()) {
+        // The window system adds its frame around the window.
+        const QSize frame =
+            isVisible() ? frameGeometry().size() - geometry().size() : kFrameAllowance;
+        wanted = wanted.boundedTo(screen->availableGeometry().size() - frame);
+    }
+    resize(wanted);
+}
+
+void CMainFrame::scheduleCommandStates() {
+    if (!m_statesScheduled) {
+        m_statesScheduled = true;
+        QTimer::singleShot(0, this, &CMainFrame::updateCommandStates);
+    }
+}
+
+void CMainFrame::updateCommandStates() {
+    m_statesScheduled = false;
+    if (!m_debugger) {
+        return;
+    }
+    for (const auto& [id, action] : m_actions) {
+        switch (id) {
+            case ID_VIEW_ZOOM_IN:
+                action->setEnabled(m_choices.zoomPercent < window_choices::kZoomLevels.back());
+                break;
+            case ID_VIEW_ZOOM_OUT:
+                action->setEnabled(m_choices.zoomPercent > window_choices::kZoomLevels.front());
+                break;
+            case ID_VIEW_ZOOM_RESET:
+                action->setEnabled(m_choices.zoomPercent != window_choices::kDefaultZoom);
+                break;
+            case ID_VIEW_SIDE_PANEL:
+                action->setChecked(m_choices.sidePanel);
+                break;
+            case ID_VIEW_TOOL_BAR:
+                action->setChecked(m_choices.toolBar);
+                break;
+            case ID_DEBUG_REASSEMBLE:
+                action->setEnabled(m_sourceFiles.hasSource());
+                break;
+            default:
+                action->setEnabled(m_debugger->isEnabled(id));
+                break;
+        }
+    }
+    // While a run goes on in slices, only Stop ends it: Step and Run wait.
+    const bool running = m_debugger->currentMode() == debug_controller::mode::running;
+    const bool idle = m_debugger->currentMode() == debug_controller::mode::idle;
+    if (QWidget* step = controlById(*m_view, IDC_STEP)) {
+        step->setEnabled(!running);
+    }
+    if (QWidget* run = controlById(*m_view, IDC_RUN)) {
+        run->setEnabled(idle);
+    }
+}
+
+void CMainFrame::showStatus(const QString& text) {
+    m_statusMessage->setText(text);
+}
+
+void CMainFrame::updateFilesStatus() {
+    m_filesStatus->setText(filesStatus(m_machineStatus, m_inboxStatus));
+}
+
+void CMainFrame::OnZoom(int step) {
+    const auto& levels = window_choices::kZoomLevels;
+    auto current = std::ranges::find(levels, m_choices.zoomPercent);
+    int zoom = window_choices::kDefaultZoom;
+    if (step > 0 && current + 1 < levels.end()) {
+        zoom = *(current + 1);
+    } else if (step > 0) {
+        zoom = levels.back();
+    } else if (step < 0 && current > levels.begin()) {
+        zoom = *(current - 1);
+    } else if (step < 0) {
+        zoom = levels.front();
+    }
+    if (zoom == m_choices.zoomPercent) {
+        return;
+    }
+    m_choices.zoomPercent = zoom;
+    m_view->setZoom(zoom);
+    m_sourcePanel->setZoom(zoom);
+    saveChoices();
+    updateCommandStates();
+}
+
+void CMainFrame::OnSidePanel() {
+    m_choices.sidePanel = !m_choices.sidePanel;
+    updateSidePanel();
+    saveChoices();
+    updateCommandStates();
+}
+
+void CMainFrame::OnToolBar() {
+    m_choices.toolBar = !m_choices.toolBar;
+    m_toolBar->setVisible(m_choices.toolBar);
+    saveChoices();
+    updateCommandStates();
+}
+
+void CMainFrame::OnDebugMenu() {
+    // Opened as the menu bar opens its own, under its title, without a loop of its own.
+    updateCommandStates();
+    m_debugMenu->popup(m_debugMenuButton->mapToGlobal(QPoint(0, m_debugMenuButton->height())));
+}
+
+// ---------------------------------------------------------------------------------
+// The source and its side panel.
+
+void CMainFrame::findSource(const QString& machinePath) {
+    // Breakpoints belong to a program: they stay while the same file is loaded again, as
+    // after every halt, and go with another.
+    if (machinePath != m_machinePath) {
+        m_debugger->debugger().clearBreakpoints();
+    }
+    m_machinePath = machinePath;
+    if (!m_sourceWatcher.files().isEmpty()) {
+        m_sourceWatcher.removePaths(m_sourceWatcher.files());
+    }
+    m_sourceFiles = sourceFilesOf(machinePath);
+    m_sourcePanel->clearErrors();
+    const auto text = m_sourceFiles.hasSource() ? readSource(m_sourceFiles) : std::nullopt;
+    if (text) {
+        showSource(*text);
+        m_sourceWatcher.addPath(m_sourceFiles.source());
+    } else {
+        m_sourcePanel->clearSource();
+    }
+    updateSourceNotice();
+    showBreakpoints();
+    showCurrentLine(m_view->m_instructionCounter);
+    updateSidePanel();
+}
+
+void CMainFrame::showSource(const source_text& source) {
+    m_sourcePanel->showSource(QFileInfo(m_sourceFiles.source()).fileName(), source.text);
+    m_lineOfMailbox = mailboxLines(source.bytes);
+    m_sourcePanel->view().setLineMailboxes(
+        lineMailboxes(m_lineOfMailbox, m_sourcePanel->view().blockCount()));
+}
+
+void CMainFrame::updateSourceNotice() {
+    m_sourcePanel->setSourceNewer(m_sourcePanel->hasSource() && m_sourceFiles.sourceNewer());
+    // An editor that saves by replacing the file ends the watch on the old one.
+    if (m_sourceFiles.hasSource() && m_sourceWatcher.files().isEmpty()) {
+        m_sourceWatcher.addPath(m_sourceFiles.source());
+    }
+}
+
+void CMainFrame::updateSidePanel() {
+    if (m_sideDock == nullptr) {
+        return;
+    }
+    const bool shown = m_choices.sidePanel && m_sourcePanel->hasContent();
+    if (shown == m_sideDock->isVisibleTo(this)) {
+        return;
+    }
+    m_sideDock->setVisible(shown);
+    if (shown && isVisible()) {
+        keepFormWhole();
+    }
+}
+
+void CMainFrame::keepFormWhole() {
+    if (isMaximized() || isFullScreen() || !m_sideDock->isVisible()) {
+        return;
+    }
+    // The panel comes beside the form rather than out of it, as far as the screen allows.
+    const int formWidth = m_view->templateSize().width();
+    layout()->activate();
+    if (const int missing = formWidth - centralWidget()->width(); missing > 0) {
+        int wanted = width() + missing;
+        if (QScreen* screen = this->screen()) {
+            const int frame = frameGeometry().width() - geometry().width();
+            wanted = std::min(wanted, screen->availableGeometry().width() - std::max(frame, 0));
+        }
+        resize(wanted, height());
+        layout()->activate();
+    }
+    // Where the screen is too narrow for both, the panel gives way first.
+    if (const int shortfall = formWidth - centralWidget()->width(); shortfall > 0) {
+        resizeDocks(
+            {m_sideDock},
+            {std::max(m_sideDock->minimumSizeHint().width(), m_sideDock->width() - shortfall)},
+            Qt::Horizontal);
+    }
+}
+
+void CMainFrame::showBreakpoints() {
+    const std::vector<int> mailboxes = m_debugger->debugger().breakpoints();
+    m_view->showBreakpoints(mailboxes);
+    std::vector<int> lines;
+    for (const int mailbox : mailboxes) {
+        if (const int line = m_sourcePanel->view().lineOfMailbox(mailbox); line > 0) {
+            lines.push_back(line);
+        }
+    }
+    m_sourcePanel->view().setBreakpointLines(std::move(lines));
+}
+
+void CMainFrame::showCurrentLine(int mailbox) {
+    m_sourcePanel->view().setCurrentLine(m_sourcePanel->view().lineOfMailbox(mailbox));
+}
+
+int CMainFrame::breakpointTarget() const {
+    if (m_document == nullptr || m_document->m_mailboxes.empty()) {
+        return -1;
+    }
+    const int count = static_cast<int>(m_document->m_mailboxes.size());
+    const source_view& source = m_sourcePanel->view();
+    if (source.hasFocus()) {
+        const int mailbox = source.mailboxOfLine(source.cursorLine());
+        return mailbox < count ? mailbox : -1;
+    }
+    if (const auto* list = qobject_cast<list_box_control*>(controlById(*m_view, IDC_MAILBOX_LIST));
+        list != nullptr && list->currentRow() >= 0) {
+        return list->currentRow();
+    }
+    const int counter = m_view->GetMachine().counter();
+    return counter >= 0 && counter < count ? counter : -1;
+}
+
+std::optional<source_place> CMainFrame::placeOf(int mailbox) const {
+    const int line = m_sourcePanel->view().lineOfMailbox(mailbox);
+    if (line <= 0) {
+        return std::nullopt;
+    }
+    // The statement as the assembler reads it: its words, without the comment.
+    const QString text = m_sourcePanel->view().lineText(line);
+    const QString statement = text.section(u';', 0, 0).simplified();
+    return source_place{line, statement.isEmpty() ? text.simplified() : statement};
+}
+
+// ---------------------------------------------------------------------------------
+// Reassemble and Reload.
+
+void CMainFrame::OnReassemble() {
+    m_debugger->stopRunning();
+    m_view->flushDisplay();
+    const source_files files = m_sourceFiles;
+    const auto text = readSource(files);
+    const std::vector<int> lineOfMailbox = text ? mailboxLines(text->bytes) : std::vector<int>();
+    const assembly_outcome outcome = reassemble(files, lineOfMailbox);
+    if (!outcome.assembled) {
+        // Nothing is loaded: the panel shows the source as it now is and what is wrong,
+        // but no line of it as the loaded program's, which came from the source before.
+        if (text) {
+            m_sourcePanel->showSource(QFileInfo(files.source()).fileName(), text->text);
+            m_lineOfMailbox.clear();
+            showBreakpoints();
+        }
+        std::vector<source_panel::error_entry> errors;
+        for (const auto& message : outcome.messages) {
+            errors.push_back({message.text, message.line, message.detail});
+        }
+        if (!outcome.writeError.isEmpty()) {
+            errors.push_back({outcome.writeError, 0, {}});
+        }
+        const QString name = QFileInfo(files.source()).fileName();
+        m_sourcePanel->showErrors(QString::fromUtf8(kAssemblyFailedHeading).arg(name), errors);
+        updateSourceNotice();
+        updateSidePanel();
+        showStatus(outcome.writeError.isEmpty()
+                       ? QString::fromUtf8(kAssemblyFailed).arg(name)
+                       : QString::fromUtf8(kAssemblyWriteFailed).arg(outcome.writeError));
+        updateCommandStates();
+        return;
+    }
+    // As if the two File commands had been chosen, in this order, with these files.
+    m_scriptedAnswers = {files.machine()};
+    OnCmdMsg(ID_OPEN_MACHINE_FILE);
+    if (!m_inboxPath.isEmpty()) {
+        m_scriptedAnswers = {m_inboxPath};
+        OnCmdMsg(ID_OPEN_INBOX_FILE);
+    }
+    m_scriptedAnswers.clear();
+    showStatus(QString::fromUtf8(kAssembled).arg(QFileInfo(files.source()).fileName()));
 }

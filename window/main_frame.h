@@ -1,21 +1,41 @@
 #pragma once
 
+#include <QFileSystemWatcher>
 #include <QMainWindow>
 
+#include <deque>
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 
 #include "brimlow_doc.h"
 #include "framework/commands.h"
 #include "framework/dialogs.h"
+#include "framework/settings.h"
+#include "reassembly.h"
+#include "status_texts.h"
 
 class CBrimlowView;
+class QAction;
+class QDockWidget;
 class QKeyEvent;
+class QLabel;
+class QMenu;
+class QSlider;
+class QToolBar;
+class QToolButton;
+class debug_controller;
+class source_panel;
 class tests_menu;
 
 // The main window: menu 128, accelerator table 128 and the form as its client area.
 // Commands go to the document, then the application: the form's map holds only its
 // buttons, and the frame's own is empty.
+//
+// Around them, the debugger's additions: the Debug menu at the menu bar's right end, the
+// tool bar, the side panel with the source, and the status bar. Their commands come first
+// in the routing, and their keys after those of table 128.
 class CMainFrame final : public QMainWindow, public document_host, public command_target {
     Q_OBJECT
 
@@ -33,6 +53,22 @@ class CMainFrame final : public QMainWindow, public document_host, public comman
     // Runs once the window has closed: the application's exit step.
     void setOnClose(std::function<void()> onClose) { m_onClose = std::move(onClose); }
 
+    // The user's choices, and where they are kept whenever one changes.
+    void applyChoices(const window_choices& choices);
+    void setChoicesWriter(std::function<bool(const window_choices&)> writer) {
+        m_writeChoices = std::move(writer);
+    }
+    const window_choices& choices() const { return m_choices; }
+    // A size that holds the form and what is shown around it, within the screen.
+    void fitToScreen();
+
+    // The framework's Open has read a machine file.
+    void machineFileOpened(const QString& path);
+
+    debug_controller& debugger() const { return *m_debugger; }
+    source_panel& sourcePanel() const { return *m_sourcePanel; }
+    QAction* commandAction(unsigned id) const;
+
     // document_host
     std::optional<std::string> chooseFileToOpen(const std::string& filter,
                                                 const std::string& initialName) override;
@@ -43,11 +79,41 @@ class CMainFrame final : public QMainWindow, public document_host, public comman
     // The frame translates accelerator keys before the form or any control sees them.
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
   private:
     void buildMenu();
+    void buildAdditions();
+    void connectAdditions();
     bool documentCommand(unsigned id);
+    bool frameCommand(unsigned id);
+    std::optional<unsigned> acceleratorOf(const QKeyEvent& key, bool inMenu) const;
+    void connectCommand(QAction& action);
+
+    // The commands of the additions that the frame handles itself.
+    void OnZoom(int step);
+    void OnSidePanel();
+    void OnToolBar();
+    void OnReassemble();
+    void OnDebugMenu();
+
+    void saveChoices();
+    void scheduleCommandStates();
+    void updateCommandStates();
+    void showStatus(const QString& text);
+    void updateFilesStatus();
+    // After a machine file was read: its source, if one is beside it, goes to the panel.
+    void findSource(const QString& machinePath);
+    void showSource(const source_text& source);
+    void updateSourceNotice();
+    void updateSidePanel();
+    void keepFormWhole();
+    void showBreakpoints();
+    void showCurrentLine(int mailbox);
+    int breakpointTarget() const;
+    std::optional<source_place> placeOf(int mailbox) const;
+    void setSpeedShown(int speed);
 
     ui_services& m_ui;
     command_target& m_application;
@@ -55,4 +121,33 @@ class CMainFrame final : public QMainWindow, public document_host, public comman
     CBrimlowView* m_view = nullptr;
     tests_menu* m_tests = nullptr;
     std::function<void()> m_onClose;
+
+    std::unique_ptr<debug_controller> m_debugger;
+    std::map<unsigned, QAction*> m_actions;
+    QMenu* m_debugMenu = nullptr;
+    QToolButton* m_debugMenuButton = nullptr;
+    QToolBar* m_toolBar = nullptr;
+    QSlider* m_speedSlider = nullptr;
+    QLabel* m_speedValue = nullptr;
+    QDockWidget* m_sideDock = nullptr;
+    source_panel* m_sourcePanel = nullptr;
+    QLabel* m_statusMessage = nullptr;
+    QLabel* m_filesStatus = nullptr;
+    bool m_statesScheduled = false;
+
+    window_choices m_choices;
+    std::function<bool(const window_choices&)> m_writeChoices;
+
+    // What the file commands loaded last, for the status bar and for Reassemble and Reload.
+    file_status m_machineStatus;
+    file_status m_inboxStatus;
+    QString m_machinePath;
+    QString m_inboxPath;
+    source_files m_sourceFiles;
+    std::vector<int> m_lineOfMailbox;
+    QFileSystemWatcher m_sourceWatcher;
+    // While set, the document's dialogs are answered with these paths.
+    std::deque<QString> m_scriptedAnswers;
+    std::optional<QString> m_chosenPath;
+    bool m_pathFailed = false;
 };

@@ -49,3 +49,74 @@ inline constexpr const char* kCorrectInbox = "Correct your inbox file and reload
 // The title of every open-file dialog; the framework's Open offers only its own filter.
 inline constexpr const char* kOpenTitle = "Open";
 inline constexpr const char* kAllFilesFilter = "All Files (*.*)|*.*||";
+
+// ---------------------------------------------------------------------------------
+// The debugger's additions: the Debug menu and tool bar, the side panel, the status bar.
+
+inline constexpr unsigned ID_DEBUG_CONTINUE = 32800;
+inline constexpr unsigned ID_DEBUG_STEP = 32801;
+inline constexpr unsigned ID_DEBUG_STEP_BACK = 32802;
+inline constexpr unsigned ID_DEBUG_TOGGLE_BREAKPOINT = 32803;
+inline constexpr unsigned ID_DEBUG_CLEAR_BREAKPOINTS = 32804;
+inline constexpr unsigned ID_DEBUG_ANIMATE = 32805;
+inline constexpr unsigned ID_DEBUG_PAUSE = 32806;
+inline constexpr unsigned ID_DEBUG_STOP = 32807;
+inline constexpr unsigned ID_DEBUG_REASSEMBLE = 32808;
+inline constexpr unsigned ID_VIEW_ZOOM_IN = 32810;
+inline constexpr unsigned ID_VIEW_ZOOM_OUT = 32811;
+inline constexpr unsigned ID_VIEW_ZOOM_RESET = 32812;
+inline constexpr unsigned ID_VIEW_SIDE_PANEL = 32813;
+inline constexpr unsigned ID_VIEW_TOOL_BAR = 32814;
+inline constexpr unsigned ID_DEBUG_MENU = 32815;
+
+inline constexpr const char* kDebugMenuText = "&Debug";
+inline constexpr const char* kToolBarTitle = "Debug";
+inline constexpr const char* kSidePanelTitle = "Source";
+inline constexpr const char* kErrorListName = "Errors";
+inline constexpr const char* kSpeedLabel = "Speed";
+// The speed slider's value: instructions a second.
+inline constexpr const char* kSpeedFormat = "%1/s";
+
+// Screen readers: what a mailbox row is besides its text.
+inline constexpr const char* kBreakpointDescription = "Breakpoint";
+inline constexpr const char* kChangedDescription = "Changed";
+
+// The status bar's two parts, for screen readers.
+inline constexpr const char* kStatusName = "Status";
+inline constexpr const char* kFilesName = "Loaded files";
+// The status bar. The loaded files, with their sizes, joined by a middle dot.
+inline constexpr const char* kFilesSeparator = " \u00b7 ";
+inline constexpr const char* kFileSize = "%1: %2 %3";  // name, count, noun
+inline constexpr const char* kMailboxNoun[] = {"mailbox", "mailboxes"};
+inline constexpr const char* kValueNoun[] = {"value", "values"};
+inline constexpr const char* kEmptyFile = "%1: empty, nothing loaded";
+inline constexpr const char* kIllegalInboxFile = "%1: illegal number, nothing loaded";
+// A run in slices, counting.
+inline constexpr const char* kRunningFormat = "Running: %1 instructions";
+inline constexpr const char* kAnimatingFormat = "Animating: %1 instructions";
+// A pause says where it stopped as the machine words it (messages::stoppedBefore).
+inline constexpr const char* kBackBefore = "Stepped back before mailbox %1";
+// After any of them, where the source has the mailbox's line.
+inline constexpr const char* kAtLine = " at line %1: %2";
+inline constexpr const char* kAnimateLimit =
+    "Animate paused at the instruction limit of %1; Continue goes on";
+// A halt: what it was, and where.
+inline constexpr const char* kHaltAtMailbox = "%1 at mailbox %2";
+inline constexpr const char* kHaltProgramDone = "Program done";
+inline constexpr const char* kHaltInvalidInstruction = "Invalid instruction";
+inline constexpr const char* kHaltCalculatorOverflow = "Calculator overflow";
+inline constexpr const char* kHaltInboxEmpty = "Inbox empty";
+inline constexpr const char* kHaltInstructionLimit = "Instruction limit reached";
+inline constexpr const char* kHistoryDropped =
+    "Step Back reaches back %1 instructions; older ones were dropped";
+inline constexpr const char* kSettingsNotSaved = "The window's settings could not be saved";
+
+// The side panel.
+inline constexpr const char* kSourceNewer =
+    "The source is newer than the machine file: Reassemble and Reload (Ctrl+R) brings them "
+    "together.";
+inline constexpr const char* kAssemblyFailed = "%1 did not assemble; nothing was loaded";
+inline constexpr const char* kAssemblyFailedHeading =
+    "%1 did not assemble; nothing was loaded. The error file says:";
+inline constexpr const char* kAssemblyWriteFailed = "Reassembly could not write its files: %1";
+inline constexpr const char* kAssembled = "%1 assembled and reloaded";

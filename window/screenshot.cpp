@@ -3,18 +3,23 @@
 // the window as a user sees it:
 //   brimlow_screenshot MACHINE_FILE INBOX_FILE STEPS OUTPUT.png
 //       [--select ROW] [--focus CONTROL] [--about ABOUT.png] [--file-menu MENU.png]
+//       [--debug-menu MENU.png] [--dark] [--zoom PERCENT] [--no-panel] [--size WxH]
+//       [--breakpoint MAILBOX]... [--continue] [--reassemble [--edit-source FILE]]
 
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
 #include <QScreen>
 #include <QSettings>
+#include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 #include <QWindow>
 
 #include <cstdio>
@@ -26,6 +31,7 @@
 #include "about_dlg.h"
 #include "brimlow_app.h"
 #include "brimlow_view.h"
+#include "debug_controller.h"
 #include "main_frame.h"
 #include "options.h"
 #include "resource.h"
@@ -84,6 +90,31 @@ bool saveScreen(const QRect& area, const std::string& path) {
     return true;
 }
 
+// A dark theme, as a desktop's dark mode hands it to Qt.
+void useDarkPalette() {
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QPalette dark;
+    const QColor window(45, 45, 48);
+    const QColor base(30, 30, 32);
+    const QColor text(220, 220, 220);
+    dark.setColor(QPalette::Window, window);
+    dark.setColor(QPalette::WindowText, text);
+    dark.setColor(QPalette::Base, base);
+    dark.setColor(QPalette::AlternateBase, window);
+    dark.setColor(QPalette::ToolTipBase, window);
+    dark.setColor(QPalette::ToolTipText, text);
+    dark.setColor(QPalette::Text, text);
+    dark.setColor(QPalette::PlaceholderText, QColor(140, 140, 140));
+    dark.setColor(QPalette::Button, window);
+    dark.setColor(QPalette::ButtonText, text);
+    dark.setColor(QPalette::Highlight, QColor(42, 130, 218));
+    dark.setColor(QPalette::HighlightedText, Qt::white);
+    dark.setColor(QPalette::Disabled, QPalette::Text, QColor(110, 110, 110));
+    dark.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(110, 110, 110));
+    dark.setColor(QPalette::Disabled, QPalette::WindowText, QColor(110, 110, 110));
+    QApplication::setPalette(dark);
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -101,11 +132,37 @@ int main(int argc, char* argv[]) {
     cli.add_option("--focus", focus, "give the control of this object name the focus");
     cli.add_option("--about", about, "also the About box, as PNG");
     cli.add_option("--file-menu", fileMenu, "also the window with its File menu open, as PNG");
+    std::string debugMenu, size;
+    bool dark = false, noPanel = false, continueRun = false, reassemble = false;
+    int zoom = window_choices::kDefaultZoom;
+    std::vector<int> breakpoints;
+    cli.add_option("--debug-menu", debugMenu, "also the window with its Debug menu open, as PNG");
+    cli.add_flag("--dark", dark, "a dark palette");
+    cli.add_option("--zoom", zoom, "the form's zoom in percent");
+    cli.add_flag("--no-panel", noPanel, "the side panel chosen hidden");
+    cli.add_option("--size", size, "the window's size, WxH, after the steps");
+    cli.add_option("--breakpoint", breakpoints, "a breakpoint on this mailbox, before the steps");
+    cli.add_flag("--continue", continueRun, "Continue after the steps");
+    cli.add_flag("--reassemble", reassemble, "Reassemble and Reload after the steps");
+    std::string editedSource;
+    cli.add_option("--edit-source", editedSource,
+                   "before --reassemble, this file's text becomes the machine file's source");
     if (const auto status = cli::parse(cli, argc, argv, 2)) {
         return *status;
     }
 
+    if (dark) {
+        useDarkPalette();
+    }
     QTemporaryDir settingsDir;
+    {
+        QSettings settings(settingsDir.filePath(QStringLiteral("brimlow.ini")),
+                           QSettings::IniFormat);
+        window_choices choices;
+        choices.zoomPercent = zoom;
+        choices.sidePanel = !noPanel;
+        writeChoices(settings, choices);
+    }
     scripted_ui ui({QString::fromStdString(machineFile), QString::fromStdString(inboxFile)});
     CBrimlowApp app(ui, [&settingsDir] {
         return std::make_unique<QSettings>(settingsDir.filePath(QStringLiteral("brimlow.ini")),
@@ -117,12 +174,44 @@ int main(int argc, char* argv[]) {
     CMainFrame& frame = *app.GetMainWnd();
     frame.OnCmdMsg(ID_OPEN_MACHINE_FILE);
     frame.OnCmdMsg(ID_OPEN_INBOX_FILE);
-    for (int i = 0; i < steps; ++i) {
-        app.GetView()->OnStep();
+    auto* mailboxes = frame.findChild<list_box_control*>(QStringLiteral("mailboxList"));
+    for (const int mailbox : breakpoints) {
+        // As a user would: the row selected, then Toggle Breakpoint.
+        app.GetView()->flushDisplay();
+        mailboxes->setCurrentRow(mailbox);
+        frame.OnCmdMsg(ID_DEBUG_TOGGLE_BREAKPOINT);
     }
     app.GetView()->flushDisplay();
+    mailboxes->setCurrentRow(-1);
+    for (int i = 0; i < steps; ++i) {
+        frame.OnCmdMsg(ID_DEBUG_STEP);
+    }
+    if (continueRun) {
+        frame.OnCmdMsg(ID_DEBUG_CONTINUE);
+    }
+    if (reassemble) {
+        if (!editedSource.empty()) {
+            const QString source =
+                QString::fromStdString(machineFile).chopped(4) + QStringLiteral(".asm");
+            QFile::remove(source);
+            if (!QFile::copy(QString::fromStdString(editedSource), source)) {
+                std::fprintf(stderr, "cannot copy %s\n", editedSource.c_str());
+                return 2;
+            }
+        }
+        frame.OnCmdMsg(ID_DEBUG_REASSEMBLE);
+    }
+    app.GetView()->flushDisplay();
+    if (!size.empty()) {
+        int width = 0, height = 0;
+        if (std::sscanf(size.c_str(), "%dx%d", &width, &height) != 2) {
+            std::fprintf(stderr, "--size takes WxH\n");
+            return 2;
+        }
+        frame.resize(width, height);
+    }
     if (select >= 0) {
-        frame.findChild<list_box_control*>(QStringLiteral("mailboxList"))->setCurrentRow(select);
+        mailboxes->setCurrentRow(select);
     }
     if (!focus.empty()) {
         auto* control = frame.findChild<QWidget*>(QString::fromStdString(focus));
@@ -144,6 +233,17 @@ int main(int argc, char* argv[]) {
             return 1;
         }
         menu->close();
+    }
+    if (!debugMenu.empty()) {
+        auto* button = frame.findChild<QToolButton*>(QStringLiteral("debugMenuButton"));
+        QTimer::singleShot(0, &frame, [&] {
+            QMenu* menu = button->menu();
+            if (onScreen(*menu)) {
+                saveScreen(frame.frameGeometry() | menu->geometry(), debugMenu);
+            }
+            menu->close();
+        });
+        button->showMenu();
     }
     if (!about.empty()) {
         CAboutDlg box(&frame);

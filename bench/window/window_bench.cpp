@@ -7,19 +7,23 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <cstdio>
 #include <memory>
 #include <string>
 
+#include "assembly.h"
 #include "brimlow_app.h"
 #include "brimlow_doc.h"
 #include "brimlow_view.h"
+#include "debug_controller.h"
 #include "main_frame.h"
 #include "resource.h"
 
@@ -196,6 +200,107 @@ void BM_Run10M_Window(benchmark::State& state) {
     state.counters["messages"] = window.ui.messages;
 }
 
+// Three loops inside each other: about 100 million instructions, then PRINT and STOP.
+const QString& longRunFile() {
+    static const QString path = [] {
+        const QString base = scratch().filePath(QStringLiteral("long"));
+        QFile source(base + QStringLiteral(".asm"));
+        source.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        source.write(
+            ".zem\n.outer LOAD a\n BZ done\n SUB one\n STO a\n LOAD big\n STO b\n"
+            ".middle LOAD b\n BZ outer\n SUB one\n STO b\n LOAD big\n STO c\n"
+            ".inner LOAD c\n BZ middle\n SUB one\n STO c\n B inner\n"
+            ".done PRINT\n STOP\n.DC a 80\n.DC b 0\n.DC c 0\n.DC big 499\n"
+            ".DC one 1\n.END\n");
+        source.close();
+        quorrel::assemble_files(base.toStdString());
+        return base + QStringLiteral(".zem");
+    }();
+    return path;
+}
+
+constexpr std::uint64_t kLongRunLimit = 1'000'000'000;
+
+// The long program's Run on the machine alone, uninterrupted.
+void BM_LongRun_Machine(benchmark::State& state) {
+    null_host host;
+    host.answer = longRunFile().toStdString();
+    CBrimlowDoc document(host);
+    document.OnOpenMachineFile();
+    for (auto _ : state) {
+        state.PauseTiming();
+        mailbox_array mailboxes = document.m_mailboxes;
+        inbox_queue inbox;
+        null_display display;
+        machine cpu(mailboxes, inbox, display);
+        cpu.setMaxSteps(kLongRunLimit);
+        cpu.makeReady();
+        state.ResumeTiming();
+        cpu.OnRun();
+    }
+}
+
+// The same Run pressed in the window, which goes on in slices: the time to its end, and
+// the longest the window went without handling its events meanwhile.
+void BM_LongRun_Window(benchmark::State& state) {
+    window_under_test window(kLongRunLimit);
+    auto* run = window.app.GetMainWnd()->findChild<QPushButton*>(QStringLiteral("runButton"));
+    QElapsedTimer clock;
+    qint64 longestGap = 0;
+    qint64 pressReturned = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        window.ui.answer = longRunFile();
+        window.trigger("openMachineFileAction");
+        state.ResumeTiming();
+        clock.start();
+        QTest::mouseClick(run, Qt::LeftButton);
+        pressReturned = std::max(pressReturned, clock.elapsed());
+        qint64 last = clock.elapsed();
+        // A 1 ms timer ticks whenever the event loop gets a turn.
+        QTimer tick;
+        tick.setInterval(1);
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            longestGap = std::max(longestGap, clock.elapsed() - last);
+            last = clock.elapsed();
+        });
+        tick.start();
+        while (window.app.GetMainWnd()->debugger().currentMode() != debug_controller::mode::idle) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        }
+    }
+    state.counters["press_ms"] = static_cast<double>(pressReturned);
+    state.counters["longest_gap_ms"] = static_cast<double>(longestGap);
+    state.counters["messages"] = window.ui.messages;
+}
+
+// Reassemble and Reload of a sample with its inbox: the assembly writes three files, then
+// both are read again as the File commands read them.
+void BM_ReassembleAndReload_Window(benchmark::State& state) {
+    const QString base = scratch().filePath(QStringLiteral("countdown"));
+    QFile::remove(base + QStringLiteral(".asm"));
+    QFile::copy(QStringLiteral(BRIMLOW_EXAMPLES "/countdown.asm"), base + QStringLiteral(".asm"));
+    quorrel::assemble_files(base.toStdString());
+    window_under_test window;
+    window.ui.answer = base + QStringLiteral(".zem");
+    window.trigger("openMachineFileAction");
+    window.ui.answer = QStringLiteral(BRIMLOW_EXAMPLES "/countdown.inbox.txt");
+    window.trigger("openInboxFileAction");
+    for (auto _ : state) {
+        window.trigger("reassembleAction");
+    }
+    state.counters["messages"] = window.ui.messages;
+}
+
+// One step of zoom in and one out: the form placed anew at each font.
+void BM_ZoomInAndOut_Window(benchmark::State& state) {
+    window_under_test window;
+    for (auto _ : state) {
+        window.trigger("zoomInAction");
+        window.trigger("zoomOutAction");
+    }
+}
+
 void BM_StartUp_Window(benchmark::State& state) {
     for (auto _ : state) {
         auto window = std::make_unique<window_under_test>();
@@ -215,6 +320,10 @@ BENCHMARK(BM_MachineLoad_Document)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MachineLoad_Window)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Run10M_Machine)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Run10M_Window)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LongRun_Machine)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LongRun_Window)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReassembleAndReload_Window)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZoomInAndOut_Window)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartUp_Window)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char* argv[]) {

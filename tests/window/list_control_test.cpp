@@ -115,6 +115,42 @@ TEST_F(ListControlTest, ChangesWaitForTheFlush) {
     EXPECT_EQ(member.GetCount(), 4);
 }
 
+TEST_F(ListControlTest, LastRowsComeOffInTheOrderAsked) {
+    std::vector<std::int32_t> values{1, 2, 3};
+    list_box member(&countingRow, [&values](std::vector<std::int32_t>& rows) {
+        rows.assign(values.begin(), values.end());
+    });
+    member.bind(&list);
+    member.Rebuild();
+    member.flush();
+    // Shown rows first, then rows that wait: take two off, add one, take it off again.
+    member.RemoveLastString();
+    member.RemoveLastString();
+    member.AddString(7);
+    member.RemoveLastString();
+    member.AddString(8);
+    member.flush();
+    EXPECT_THAT(textsOf(list), ElementsAre("0:1", "1:8"));
+    // Off a rebuild that waits, and off an empty list, where there is nothing to take.
+    member.Rebuild();
+    member.RemoveLastString();
+    member.flush();
+    EXPECT_THAT(textsOf(list), ElementsAre("0:1", "1:2"));
+    member.ResetContent();
+    member.RemoveLastString();
+    member.flush();
+    EXPECT_THAT(textsOf(list), IsEmpty());
+    list.setCurrentRow(-1);
+    member.AddString(5);
+    member.flush();
+    list.setCurrentRow(0);
+    member.RemoveLastString();
+    member.RemoveLastString();
+    member.flush();
+    EXPECT_THAT(textsOf(list), IsEmpty());
+    EXPECT_EQ(list.currentRow(), -1);
+}
+
 // ---------------------------------------------------------------------------------
 // The control.
 
@@ -277,6 +313,51 @@ TEST_F(ListControlTest, ScreenReaderHearsTheSelectedAndTheMarkedRow) {
     list.setMarkedRow(5);
     EXPECT_EQ(iface->child(4)->text(QAccessible::Description), "");
     EXPECT_EQ(iface->child(5)->text(QAccessible::Description), "Instruction Counter");
+}
+
+// ---------------------------------------------------------------------------------
+// The owner's changed and flagged rows.
+
+TEST_F(ListControlTest, ChangedAndFlaggedRowsShowSurviveAResetAndAreDescribed) {
+    list.replace(rowsUpTo(10));
+    list.setFormatter([](std::int32_t, std::int32_t) { return std::string("00 : 000"); });
+    list.setMarkDescription(QStringLiteral("Instruction Counter"));
+    list.setChangedDescription(QStringLiteral("Changed"));
+    list.setFlagDescription(QStringLiteral("Breakpoint"));
+    const QImage plain = rowImage(1);
+    list.setChangedRows({3, 1, 3});
+    EXPECT_THAT(list.changedRows(), ElementsAre(1, 3));
+    const QImage changed = rowImage(1);
+    list.setChangedRows({});
+    list.setFlaggedRows({1});
+    const QImage flagged = rowImage(1);
+    EXPECT_NE(changed, plain);
+    EXPECT_NE(flagged, plain);
+    EXPECT_NE(flagged, changed);
+
+    list.setChangedRows({1});
+    list.setMarkedRow(1);
+    list.replace(rowsUpTo(5));
+    EXPECT_THAT(list.changedRows(), ElementsAre(1));
+    EXPECT_THAT(list.flaggedRows(), ElementsAre(1));
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&list);
+    EXPECT_EQ(iface->child(1)->text(QAccessible::Description),
+              "Instruction Counter, Breakpoint, Changed");
+    EXPECT_EQ(iface->child(2)->text(QAccessible::Description), "");
+}
+
+TEST_F(ListControlTest, DoubleClickOnARowSelectsAndReportsIt) {
+    list.replace(rowsUpTo(10));
+    std::vector<int> reported;
+    QObject::connect(&list, &list_box_control::rowDoubleClicked,
+                     [&reported](int row) { reported.push_back(row); });
+    QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, list.visualRect(4).center());
+    EXPECT_THAT(reported, ElementsAre(4));
+    EXPECT_EQ(list.currentRow(), 4);
+    // Below the last row nothing is reported.
+    list.replace(rowsUpTo(2));
+    QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, list.visualRect(6).center());
+    EXPECT_THAT(reported, ElementsAre(4));
 }
 
 }  // namespace

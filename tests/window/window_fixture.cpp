@@ -5,10 +5,13 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QFile>
+#include <QLabel>
 #include <QTest>
 
 #include <algorithm>
 #include <cstdio>
+
+#include "assembly.h"
 
 std::vector<std::string> listRows(const QWidget& window, const char* name) {
     std::vector<std::string> rows;
@@ -126,6 +129,24 @@ QString WindowTest::machineFileOfSize(int lines, const QString& name) {
         mailboxes.push_back(mailbox % 1000);
     }
     return writeFile(name, test_support::machineFileText(mailboxes));
+}
+
+QString WindowTest::assembledSource(const QString& name, const std::string& source) {
+    const QString base = dir.filePath(name);
+    writeFile(name + QStringLiteral(".asm"), source);
+    const quorrel::file_result result = quorrel::assemble_files(base.toStdString());
+    EXPECT_FALSE(result.failed) << "the test's source does not assemble";
+    return base + QStringLiteral(".zem");
+}
+
+std::string WindowTest::statusMessage() const {
+    const auto* label = control<QLabel>("statusMessage");
+    return label != nullptr ? label->text().toStdString() : "no status message";
+}
+
+std::string WindowTest::filesStatus() const {
+    const auto* label = control<QLabel>("filesStatus");
+    return label != nullptr ? label->text().toStdString() : "no files status";
 }
 
 void WindowTest::triggerAction(const char* objectName) {

@@ -85,6 +85,9 @@ class WindowTest : public ::testing::Test {
     QString machineFile(std::initializer_list<int> values, const QString& name = "prog.zem");
     QString machineFileOfSize(int lines, const QString& name);
 
+    // NAME.asm with this text, assembled beside it as Quorrel would: the path of NAME.zem.
+    QString assembledSource(const QString& name, const std::string& source);
+
     void triggerAction(const char* objectName);
     void openMachine(const std::optional<QString>& answer);
     void openInbox(const std::optional<QString>& answer);
@@ -97,6 +100,9 @@ class WindowTest : public ::testing::Test {
     void settle();
     form_snapshot form();
     std::vector<std::string> messageTexts() const { return ui.texts(); }
+    // The status bar's two parts: what just happened, and the loaded files.
+    std::string statusMessage() const;
+    std::string filesStatus() const;
     void clearMessages() { ui.messages.clear(); }
 
     CMainFrame& frame() const { return *app->GetMainWnd(); }

@@ -18,6 +18,7 @@ namespace {
 constexpr const char* kControlIdProperty = "controlId";
 // The space the templates leave between their controls and the right and bottom edges.
 constexpr int kEdgeMargin = 7;
+constexpr const char* kEdgeSuffix = "Edge";
 
 QWidget* createControl(const control_template& item) {
     const QString text = QString::fromUtf8(item.text != nullptr ? item.text : "");
@@ -56,13 +57,15 @@ QWidget* createControl(const control_template& item) {
 
 }  // namespace
 
-QFont dialogFont(const QString& family, int pointSize) {
+QFont dialogFont(const QString& family, int pointSize, double scale) {
+    QFont font;
     if (QFontDatabase::families().contains(family, Qt::CaseInsensitive)) {
-        return QFont(family, pointSize);
+        font = QFont(family);
+    } else {
+        font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+        font.setStyleHint(QFont::SansSerif);
     }
-    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSize(pointSize);
+    font.setPointSizeF(pointSize * scale);
     return font;
 }
 
@@ -78,42 +81,24 @@ QRect dialog_units::rect(int left, int top, int width, int height) const {
 }
 
 void createControls(QWidget& parent, const dialog_template& dialog) {
-    const QFont font = dialogFont(QString::fromUtf8(dialog.fontFamily), dialog.pointSize);
-    parent.setFont(font);
-    const dialog_units units(font);
+    parent.setFont(dialogFont(QString::fromUtf8(dialog.fontFamily), dialog.pointSize));
     QWidget* previous = nullptr;
-    QRect extent;
     for (const auto& item : dialog.controls) {
         QWidget* control = createControl(item);
-        QWidget* placed = control;
         control->setObjectName(QString::fromUtf8(item.objectName));
         control->setProperty(kControlIdProperty, item.id);
-        const QRect where = units.rect(item.x, item.y, item.width, item.height);
         if (item.staticEdge) {
             // A thin sunken edge around the control, drawn by a frame of its size.
             auto* edge = new QFrame(&parent);
-            edge->setObjectName(control->objectName() + QStringLiteral("Edge"));
+            edge->setObjectName(control->objectName() + QString::fromUtf8(kEdgeSuffix));
             edge->setFrameStyle(QFrame::Panel | QFrame::Sunken);
             edge->setLineWidth(1);
             auto* layout = new QHBoxLayout(edge);
             layout->setContentsMargins(1, 0, 1, 0);
             layout->addWidget(control);
-            placed = edge;
         } else {
             control->setParent(&parent);
         }
-        placed->setGeometry(where);
-        if (item.kind != control_kind::edit && item.kind != control_kind::listBox &&
-            item.kind != control_kind::icon) {
-            // A substitute font may run a few pixels wider than the template's: widen the
-            // control to the right rather than cut its text.
-            const int available = item.staticEdge ? where.width() - 4 : where.width();
-            const int missing = control->minimumSizeHint().width() - available;
-            if (missing > 0) {
-                placed->resize(placed->width() + missing, placed->height());
-            }
-        }
-        extent |= placed->geometry();
         if (control->focusPolicy() != Qt::NoFocus) {
             if (previous != nullptr) {
                 QWidget::setTabOrder(previous, control);
@@ -130,10 +115,40 @@ void createControls(QWidget& parent, const dialog_template& dialog) {
             }
         }
     }
+    parent.setFixedSize(placeControls(parent, dialog));
+}
+
+QSize placeControls(QWidget& parent, const dialog_template& dialog, int extraHeight) {
+    const dialog_units units(parent.font());
+    QRect extent;
+    for (const auto& item : dialog.controls) {
+        const QString name = QString::fromUtf8(item.objectName);
+        QWidget* control = parent.findChild<QWidget*>(name);
+        if (control == nullptr) {
+            continue;
+        }
+        QWidget* placed = item.staticEdge
+                              ? parent.findChild<QWidget*>(name + QString::fromUtf8(kEdgeSuffix))
+                              : control;
+        QRect where = units.rect(item.x, item.y, item.width, item.height);
+        if (item.kind != control_kind::edit && item.kind != control_kind::listBox &&
+            item.kind != control_kind::icon) {
+            // A substitute font may run a few pixels wider than the template's: widen the
+            // control to the right rather than cut its text.
+            const int available = item.staticEdge ? where.width() - 4 : where.width();
+            const int missing = control->minimumSizeHint().width() - available;
+            if (missing > 0) {
+                where.setWidth(where.width() + missing);
+            }
+        }
+        extent |= where;
+        where.translate(0, extraHeight * item.stretch.movePercent / 100);
+        where.setHeight(where.height() + extraHeight * item.stretch.growPercent / 100);
+        placed->setGeometry(where);
+    }
     // A widened control moves the edge out with it, keeping the template's margin.
-    parent.setFixedSize(
-        std::max(units.x(dialog.width), extent.right() + 1 + units.x(kEdgeMargin)),
-        std::max(units.y(dialog.height), extent.bottom() + 1 + units.y(kEdgeMargin)));
+    return {std::max(units.x(dialog.width), extent.right() + 1 + units.x(kEdgeMargin)),
+            std::max(units.y(dialog.height), extent.bottom() + 1 + units.y(kEdgeMargin))};
 }
 
 QWidget* controlById(const QWidget& dialog, int id) {

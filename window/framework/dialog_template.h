@@ -4,14 +4,16 @@
 
 #include <QFont>
 #include <QRect>
+#include <QSize>
 #include <QString>
 
 #include <span>
 
 class QWidget;
 
-// The font a dialog template names, or the standard sans-serif font where it is missing.
-QFont dialogFont(const QString& family, int pointSize);
+// The font a dialog template names, or the standard sans-serif font where it is missing,
+// at scale times its point size.
+QFont dialogFont(const QString& family, int pointSize, double scale = 1.0);
 
 // Horizontal units are a quarter of the font's average character width, vertical ones
 // an eighth of its height.
@@ -38,6 +40,13 @@ enum class control_kind {
     icon,
 };
 
+// How a control follows the height its dialog gets beyond the template's: each part is
+// a percentage of the extra height.
+struct vertical_stretch {
+    int movePercent = 0;
+    int growPercent = 0;
+};
+
 struct control_template {
     int id;
     control_kind kind;
@@ -47,6 +56,7 @@ struct control_template {
     bool staticEdge = false;
     // For a static text: the control it names, for screen readers (0 for none).
     int labelFor = 0;
+    vertical_stretch stretch = {};
 };
 
 struct dialog_template {
@@ -62,4 +72,8 @@ struct dialog_template {
 // and gives parent a fixed size that holds them all. Each control remembers its
 // identifier for controlById.
 void createControls(QWidget& parent, const dialog_template& dialog);
+
+// Places the controls that createControls made at parent's current font, each moved and
+// grown by its share of extraHeight. Returns the size that holds them all without it.
+QSize placeControls(QWidget& parent, const dialog_template& dialog, int extraHeight = 0);
 QWidget* controlById(const QWidget& dialog, int id);

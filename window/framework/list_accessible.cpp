@@ -39,7 +39,7 @@ class row_accessible final : public QAccessibleInterface {
             case QAccessible::Name:
                 return m_list->text(m_row);
             case QAccessible::Description:
-                return m_row == m_list->markedRow() ? m_list->markDescription() : QString();
+                return m_list->description(m_row);
             default:
                 return {};
         }

@@ -5,9 +5,12 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStringList>
 
 #include <algorithm>
+#include <ranges>
 
+#include "framework/change_marks.h"
 #include "framework/list_accessible.h"
 
 namespace {
@@ -16,6 +19,17 @@ namespace {
 constexpr int kMarkTintAlpha = 80;
 constexpr int kMarkBarWidth = 3;
 constexpr int kMarkOnSelectionDarker = 200;
+
+bool holds(const std::vector<int>& rows, int row) {
+    return std::ranges::find(rows, row) != rows.end();
+}
+
+// Sorted without repeats, so that comparing two sets is comparing two vectors.
+std::vector<int> normalised(std::vector<int> rows) {
+    std::ranges::sort(rows);
+    rows.erase(std::ranges::unique(rows).begin(), rows.end());
+    return rows;
+}
 
 void drawFocusMark(QPainter& painter, const QRect& rect, const QColor& color) {
     // A logical pixel wide, so that it scales with the screen.
@@ -74,6 +88,20 @@ void list_box_control::append(std::span<const std::int32_t> rows) {
     announceRowsChanged(*this);
 }
 
+void list_box_control::removeLast(std::size_t count) {
+    count = std::min(count, m_rows.size());
+    if (count == 0) {
+        return;
+    }
+    m_rows.resize(m_rows.size() - count);
+    if (!exists(m_current)) {
+        m_current = -1;
+    }
+    updateScrollRange();
+    viewport()->update();
+    announceRowsChanged(*this);
+}
+
 void list_box_control::setCurrentRow(int row) {
     const int current = exists(row) ? row : -1;
     if (current == m_current) {
@@ -107,6 +135,50 @@ void list_box_control::setMarkedRow(int row) {
             announceRow(*this, QAccessible::DescriptionChanged, changed);
         }
     }
+}
+
+void list_box_control::setChangedRows(std::vector<int> rows) {
+    rows = normalised(std::move(rows));
+    if (rows != m_changed) {
+        std::swap(m_changed, rows);
+        viewport()->update();
+        for (const auto& set : {rows, m_changed}) {
+            for (const int row : set) {
+                if (exists(row)) {
+                    announceRow(*this, QAccessible::DescriptionChanged, row);
+                }
+            }
+        }
+    }
+}
+
+void list_box_control::setFlaggedRows(std::vector<int> rows) {
+    rows = normalised(std::move(rows));
+    if (rows != m_flagged) {
+        std::swap(m_flagged, rows);
+        viewport()->update();
+        for (const auto& set : {rows, m_flagged}) {
+            for (const int row : set) {
+                if (exists(row)) {
+                    announceRow(*this, QAccessible::DescriptionChanged, row);
+                }
+            }
+        }
+    }
+}
+
+QString list_box_control::description(int row) const {
+    QStringList parts;
+    if (row == m_marked && !m_markDescription.isEmpty()) {
+        parts.push_back(m_markDescription);
+    }
+    if (holds(m_flagged, row) && !m_flagDescription.isEmpty()) {
+        parts.push_back(m_flagDescription);
+    }
+    if (holds(m_changed, row) && !m_changedDescription.isEmpty()) {
+        parts.push_back(m_changedDescription);
+    }
+    return parts.join(QStringLiteral(", "));
 }
 
 int list_box_control::rowHeight() const {
@@ -167,10 +239,15 @@ void list_box_control::paintRow(QPainter& painter, int row) {
     const QColor textColor = palette().color(selected ? QPalette::HighlightedText : QPalette::Text);
     if (selected) {
         painter.fillRect(rect, highlight);
-    } else if (marked) {
-        QColor tint = highlight;
-        tint.setAlpha(kMarkTintAlpha);
-        painter.fillRect(rect, tint);
+    } else {
+        if (holds(m_changed, row)) {
+            painter.fillRect(rect, changedGround(palette().color(QPalette::Base)));
+        }
+        if (marked) {
+            QColor tint = highlight;
+            tint.setAlpha(kMarkTintAlpha);
+            painter.fillRect(rect, tint);
+        }
     }
     if (marked) {
         // On the selection the bar darkens, to stay visible.
@@ -180,6 +257,17 @@ void list_box_control::paintRow(QPainter& painter, int row) {
     const int margin = kMarkBarWidth + fontMetrics().averageCharWidth() / 2;
     painter.setPen(textColor);
     painter.drawText(rect.adjusted(margin, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, text(row));
+    if (holds(m_flagged, row)) {
+        const int diameter = std::max(4, rect.height() / 2);
+        const QRect dot(rect.right() - diameter - diameter / 2, rect.center().y() - diameter / 2,
+                        diameter, diameter);
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(palette().color(QPalette::Base), 1));
+        painter.setBrush(kBreakpointColor);
+        painter.drawEllipse(dot);
+        painter.restore();
+    }
     if (selected && hasFocus()) {
         drawFocusMark(painter, rect, textColor);
     }
@@ -193,6 +281,14 @@ void list_box_control::resizeEvent(QResizeEvent* event) {
 void list_box_control::mousePressEvent(QMouseEvent* event) {
     if (const int row = rowAt(event->position().toPoint()); row >= 0) {
         setCurrentRow(row);
+    }
+    event->accept();
+}
+
+void list_box_control::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (const int row = rowAt(event->position().toPoint()); row >= 0) {
+        setCurrentRow(row);
+        emit rowDoubleClicked(row);
     }
     event->accept();
 }
@@ -256,7 +352,26 @@ void list_box::bind(list_box_control* control) {
 void list_box::ResetContent() {
     m_reset = true;
     m_rebuild = false;
+    m_removed = 0;
     m_added.clear();
+}
+
+void list_box::RemoveLastString() {
+    if (!m_added.empty()) {
+        m_added.pop_back();
+    } else if (m_rebuild) {
+        // The rebuild's rows are not known before the flush: take the last one then.
+        m_rebuild = false;
+        m_reset = true;
+        if (m_source) {
+            m_source(m_added);
+        }
+        if (!m_added.empty()) {
+            m_added.pop_back();
+        }
+    } else if (!m_reset) {
+        ++m_removed;
+    }
 }
 
 void list_box::AddString(std::int32_t value) {
@@ -266,6 +381,7 @@ void list_box::AddString(std::int32_t value) {
 void list_box::Rebuild() {
     m_rebuild = true;
     m_reset = false;
+    m_removed = 0;
     m_added.clear();
 }
 
@@ -283,10 +399,12 @@ bool list_box::flush() {
     } else if (m_reset) {
         m_control->replace(std::move(m_added));
     } else {
+        m_control->removeLast(m_removed);
         m_control->append(m_added);
     }
     m_reset = false;
     m_rebuild = false;
+    m_removed = 0;
     m_added.clear();
     return true;
 }

@@ -25,6 +25,8 @@ class list_box_control final : public QAbstractScrollArea {
     void setFormatter(formatter format);
     void replace(std::vector<std::int32_t> rows);
     void append(std::span<const std::int32_t> rows);
+    // Takes up to count rows off the end.
+    void removeLast(std::size_t count);
 
     int count() const { return static_cast<int>(m_rows.size()); }
     QString text(int row) const;
@@ -40,13 +42,28 @@ class list_box_control final : public QAbstractScrollArea {
     const QString& markDescription() const { return m_markDescription; }
     void setMarkDescription(const QString& description) { m_markDescription = description; }
 
+    // Rows the owner shows as changed, tinted, and rows it flags, with a dot at the right
+    // end; both are the owner's, kept through a reset, and each has its description.
+    const std::vector<int>& changedRows() const { return m_changed; }
+    void setChangedRows(std::vector<int> rows);
+    const std::vector<int>& flaggedRows() const { return m_flagged; }
+    void setFlaggedRows(std::vector<int> rows);
+    void setChangedDescription(const QString& description) { m_changedDescription = description; }
+    void setFlagDescription(const QString& description) { m_flagDescription = description; }
+    // The descriptions of the row: mark, flag and change, as they apply.
+    QString description(int row) const;
+
     // In viewport coordinates.
     QRect visualRect(int row) const;
     // The row under a point of the viewport, or -1.
     int rowAt(const QPoint& point) const;
 
+  signals:
+    void rowDoubleClicked(int row);
+
   protected:
     void paintEvent(QPaintEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -66,6 +83,10 @@ class list_box_control final : public QAbstractScrollArea {
     int m_current = -1;
     int m_marked = -1;
     QString m_markDescription;
+    std::vector<int> m_changed;
+    std::vector<int> m_flagged;
+    QString m_changedDescription;
+    QString m_flagDescription;
 };
 
 // The view's list box member: what the form asks of it waits until the next flush.
@@ -81,10 +102,12 @@ class list_box {
 
     void ResetContent();
     void AddString(std::int32_t value);
+    // Takes the last row off, as deleting it by its index would.
+    void RemoveLastString();
     // A reset followed by one row per element of the source, as it stands at the flush.
     void Rebuild();
 
-    bool pending() const { return m_reset || m_rebuild || !m_added.empty(); }
+    bool pending() const { return m_reset || m_rebuild || m_removed > 0 || !m_added.empty(); }
     // Applies what is pending; returns whether the rows changed.
     bool flush();
 
@@ -98,5 +121,7 @@ class list_box {
     list_box_control* m_control = nullptr;
     bool m_reset = false;
     bool m_rebuild = false;
+    // Rows to take off the end of what the control shows, before m_added comes.
+    std::size_t m_removed = 0;
     std::vector<std::int32_t> m_added;
 };

@@ -2,9 +2,16 @@
 
 #include <QSettings>
 
+#include <algorithm>
+
 namespace {
 
 const QString kRecentFileSection = QStringLiteral("Recent File List");
+const QString kChoicesSection = QStringLiteral("Window");
+const QString kZoomEntry = QStringLiteral("Zoom");
+const QString kSpeedEntry = QStringLiteral("AnimateSpeed");
+const QString kSidePanelEntry = QStringLiteral("SidePanel");
+const QString kToolBarEntry = QStringLiteral("ToolBar");
 
 // Entries are numbered from 1.
 QString entryName(int number) {
@@ -45,4 +52,34 @@ void recent_file_list::Add(const QString& path) {
     while (m_entries.size() > m_size) {
         m_entries.removeLast();
     }
+}
+
+window_choices readChoices(QSettings& settings) {
+    window_choices choices;
+    settings.beginGroup(kChoicesSection);
+    bool ok = false;
+    const int zoom = settings.value(kZoomEntry).toInt(&ok);
+    if (ok &&
+        std::ranges::find(window_choices::kZoomLevels, zoom) != window_choices::kZoomLevels.end()) {
+        choices.zoomPercent = zoom;
+    }
+    const int speed = settings.value(kSpeedEntry).toInt(&ok);
+    if (ok && speed >= window_choices::kSlowestSpeed && speed <= window_choices::kFastestSpeed) {
+        choices.animateSpeed = speed;
+    }
+    choices.sidePanel = settings.value(kSidePanelEntry, choices.sidePanel).toBool();
+    choices.toolBar = settings.value(kToolBarEntry, choices.toolBar).toBool();
+    settings.endGroup();
+    return choices;
+}
+
+bool writeChoices(QSettings& settings, const window_choices& choices) {
+    settings.beginGroup(kChoicesSection);
+    settings.setValue(kZoomEntry, choices.zoomPercent);
+    settings.setValue(kSpeedEntry, choices.animateSpeed);
+    settings.setValue(kSidePanelEntry, choices.sidePanel);
+    settings.setValue(kToolBarEntry, choices.toolBar);
+    settings.endGroup();
+    settings.sync();
+    return settings.status() == QSettings::NoError;
 }

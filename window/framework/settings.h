@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -29,3 +30,27 @@ class recent_file_list {
     int m_size;
     QStringList m_entries;
 };
+
+// What the user chose for the window's additions, kept from one run to the next.
+struct window_choices {
+    // The form's size, in percent of the template's font.
+    static constexpr std::array<int, 9> kZoomLevels = {75, 100, 125, 150, 175, 200, 250, 300, 400};
+    static constexpr int kDefaultZoom = 100;
+    // Animate's instructions a second.
+    static constexpr int kSlowestSpeed = 1;
+    static constexpr int kFastestSpeed = 1000;
+    static constexpr int kDefaultSpeed = 5;
+
+    int zoomPercent = kDefaultZoom;
+    int animateSpeed = kDefaultSpeed;
+    // The side panel shows whenever there is a source or a list of errors to show.
+    bool sidePanel = true;
+    bool toolBar = true;
+
+    bool operator==(const window_choices&) const = default;
+};
+
+// Values out of range, or of a zoom that is no level, read as the defaults.
+window_choices readChoices(QSettings& settings);
+// Returns whether the settings took them.
+bool writeChoices(QSettings& settings, const window_choices& choices);

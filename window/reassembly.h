@@ -1,0 +1,57 @@
+#pragma once
+
+// The source beside a machine file, and its assembly in the window's own process with the
+// code Quorrel runs, writing the same three files.
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+// The files of one base name: NAME.zem beside NAME.asm and NAME.dbg.
+struct source_files {
+    QString base;  // the path without ".zem"; empty when the machine file is not NAME.zem
+    QString source() const { return base + QStringLiteral(".asm"); }
+    QString listing() const { return base + QStringLiteral(".dbg"); }
+    QString errors() const { return base + QStringLiteral(".err"); }
+    QString machine() const { return base + QStringLiteral(".zem"); }
+    bool hasSource() const;
+    // The source was saved after the machine file was written.
+    bool sourceNewer() const;
+};
+
+source_files sourceFilesOf(const QString& machinePath);
+
+struct source_text {
+    QByteArray bytes;  // as the assembler reads them
+    QString text;      // as the panel shows them
+};
+
+// The source, or nothing when it cannot be read.
+std::optional<source_text> readSource(const source_files& files);
+
+struct assembly_message {
+    QString text;
+    int line = 0;  // the source line it names, from 1, or 0
+    // What the assembler's diagnostics say about that line: where, and a hint.
+    QString detail;
+};
+
+struct assembly_outcome {
+    bool assembled = false;
+    // Why a file could not be written in full; empty when all were.
+    QString writeError;
+    // The error file's messages, one a line, when the assembly failed.
+    std::vector<assembly_message> messages;
+};
+
+// Assembles NAME.asm into NAME.zem, NAME.dbg and NAME.err exactly as Quorrel does.
+// lineOfMailbox gives the source line of each mailbox (0 for none), to place the
+// messages that name a mailbox or a data row.
+assembly_outcome reassemble(const source_files& files, const std::vector<int>& lineOfMailbox);
+
+// The source line a message of the error file names, or 0.
+int messageLine(const QString& message, const QString& source,
+                const std::vector<int>& lineOfMailbox);

@@ -1,0 +1,14 @@
+#pragma once
+
+// Which source line each mailbox's statement stands on, as the assembler numbers them.
+
+#include <QByteArray>
+
+#include <vector>
+
+// Index: mailbox; value: its line from 1, or 0 for a mailbox no line fills, as the
+// assembler's reader files the lines.
+std::vector<int> mailboxLines(const QByteArray& source);
+
+// The same map the other way round: index line - 1, value the mailbox or -1.
+std::vector<int> lineMailboxes(const std::vector<int>& lineOfMailbox, int lineCount);
