@@ -2,6 +2,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iostream>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -36,4 +39,29 @@ inline std::vector<const char*> argvOf(const std::vector<std::string>& words) {
     }
     argv.push_back(nullptr);
     return argv;
+}
+
+// A parse's answer, with what it wrote on standard output and standard error.
+template <class Answer>
+struct caught_parse {
+    std::optional<int> status;
+    Answer answer;
+    std::string out;
+    std::string err;
+};
+
+// Runs `pass(answer)`, which returns the parse's status, with both streams caught.
+template <class Answer, class Pass>
+caught_parse<Answer> caughtParse(Pass pass) {
+    std::ostringstream out;
+    std::ostringstream err;
+    std::streambuf* const realOut = std::cout.rdbuf(out.rdbuf());
+    std::streambuf* const realErr = std::cerr.rdbuf(err.rdbuf());
+    caught_parse<Answer> result;
+    result.status = pass(result.answer);
+    std::cout.rdbuf(realOut);
+    std::cerr.rdbuf(realErr);
+    result.out = out.str();
+    result.err = err.str();
+    return result;
 }

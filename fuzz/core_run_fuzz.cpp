@@ -17,12 +17,6 @@
 
 namespace {
 
-void check(bool holds) {
-    if (!holds) {
-        std::abort();
-    }
-}
-
 // Takes numbers from the input's bytes, and zeros once they run out.
 class byte_reader {
   public:

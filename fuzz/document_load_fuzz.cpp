@@ -24,12 +24,6 @@ namespace {
 
 constexpr std::size_t kBlock = 1 << 16;
 
-void check(bool holds) {
-    if (!holds) {
-        std::abort();
-    }
-}
-
 std::vector<std::string_view> linesOf(std::string_view text) {
     std::vector<std::string_view> lines;
     while (!text.empty()) {

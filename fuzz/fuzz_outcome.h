@@ -1,6 +1,15 @@
 #pragma once
 
+#include <cstdlib>
+
 // What a fuzz target met. The replay in an ordinary build is told which outcomes each
 // target exists for, and fails unless its inputs reached and judged every one of them; a
 // target whose checks no input reaches is no test. Under libFuzzer this does nothing.
 void noteOutcome(const char* name);
+
+// A broken promise is a finding: stop where libFuzzer keeps the input.
+inline void check(bool holds) {
+    if (!holds) {
+        std::abort();
+    }
+}

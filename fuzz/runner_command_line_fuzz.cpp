@@ -4,8 +4,6 @@
 // options to run with: a machine file, a limit of at least 1, and no output at all.
 #include <cstdint>
 #include <cstdlib>
-#include <iostream>
-#include <sstream>
 #include <string>
 
 #include "command_line_words.h"
@@ -15,32 +13,13 @@
 
 namespace {
 
-void check(bool holds) {
-    if (!holds) {
-        std::abort();
-    }
-}
-
-struct parse_result {
-    std::optional<int> status;
-    run_options options;
-    std::string out;
-    std::string err;
-};
+using parse_result = caught_parse<run_options>;
 
 parse_result parseWords(const std::vector<std::string>& words) {
-    std::ostringstream out;
-    std::ostringstream err;
-    std::streambuf* const realOut = std::cout.rdbuf(out.rdbuf());
-    std::streambuf* const realErr = std::cerr.rdbuf(err.rdbuf());
-    parse_result result;
     const std::vector<const char*> argv = argvOf(words);
-    result.status = parseRunOptions(static_cast<int>(words.size()), argv.data(), result.options);
-    std::cout.rdbuf(realOut);
-    std::cerr.rdbuf(realErr);
-    result.out = out.str();
-    result.err = err.str();
-    return result;
+    return caughtParse<run_options>([&](run_options& options) {
+        return parseRunOptions(static_cast<int>(words.size()), argv.data(), options);
+    });
 }
 
 bool endsWith(const std::string& text, const std::string& end) {
@@ -56,17 +35,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const parse_result parsed = parseWords(words);
     if (!parsed.status) {
         check(parsed.out.empty() && parsed.err.empty());
-        check(parsed.options.maxSteps >= 1);
+        check(parsed.answer.maxSteps >= 1);
         bool named = false;
         for (std::size_t i = 1; i < words.size(); ++i) {
-            named = named || words[i] == parsed.options.machineFile;
+            named = named || words[i] == parsed.answer.machineFile;
         }
         check(named);
         noteOutcome("parsed");
-        if (parsed.options.inboxFile) {
+        if (parsed.answer.inboxFile) {
             noteOutcome("parsed-with-inbox");
         }
-        if (parsed.options.maxSteps != machine::kDefaultMaxSteps) {
+        if (parsed.answer.maxSteps != machine::kDefaultMaxSteps) {
             noteOutcome("parsed-with-max-steps");
         }
     } else if (*parsed.status == run_status::kDone) {

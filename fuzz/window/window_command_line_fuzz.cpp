@@ -4,8 +4,6 @@
 // file and a limit of at least 1 and no output.
 #include <cstdint>
 #include <cstdlib>
-#include <iostream>
-#include <sstream>
 #include <string>
 
 #include "command_line.h"
@@ -15,33 +13,11 @@
 
 namespace {
 
-void check(bool holds) {
-    if (!holds) {
-        std::abort();
-    }
-}
+using parse_result = caught_parse<command_line_info>;
 
-struct parse_result {
-    std::optional<int> status;
-    command_line_info info;
-    std::string out;
-    std::string err;
-};
-
-// One pass with its output caught.
 template <class Pass>
 parse_result caught(Pass pass) {
-    std::ostringstream out;
-    std::ostringstream err;
-    std::streambuf* const realOut = std::cout.rdbuf(out.rdbuf());
-    std::streambuf* const realErr = std::cerr.rdbuf(err.rdbuf());
-    parse_result result;
-    result.status = pass(result.info);
-    std::cout.rdbuf(realOut);
-    std::cerr.rdbuf(realErr);
-    result.out = out.str();
-    result.err = err.str();
-    return result;
+    return caughtParse<command_line_info>(pass);
 }
 
 }  // namespace
@@ -65,12 +41,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (!full.status) {
         check(full.out.empty() && full.err.empty());
-        check(full.info.maxSteps >= 1);
+        check(full.answer.maxSteps >= 1);
         noteOutcome("parsed");
-        if (full.info.fileName) {
+        if (full.answer.fileName) {
             noteOutcome("parsed-with-file");
         }
-        if (full.info.maxSteps != machine::kDefaultMaxSteps) {
+        if (full.answer.maxSteps != machine::kDefaultMaxSteps) {
             noteOutcome("parsed-with-max-steps");
         }
     } else if (*full.status == 0) {

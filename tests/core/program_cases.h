@@ -9,6 +9,7 @@
 #include <ostream>
 #include <random>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -106,6 +107,16 @@ inline std::vector<program_case> namedPrograms() {
         {"long_file_runs_past_mailbox_99", program({{99, 902}, {100, 902}}, 102), {}},
         {"store_makes_a_short_file_operand_invalid", mailbox_array{503, 301, 0, 590}, {}},
     };
+}
+
+// One of the named programs, by its name.
+inline program_case namedProgram(const std::string& name) {
+    for (program_case& c : namedPrograms()) {
+        if (c.name == name) {
+            return c;
+        }
+    }
+    throw std::out_of_range("no program is named " + name);
 }
 
 // Random programs, mostly of real instructions, with some values no assembler writes.

@@ -170,20 +170,7 @@ TEST(StepBack, TellsTheDisplayWhatToRedraw) {
 
 // x becomes 3 - x, and x + 30 moves a LOAD by STA: every instruction but READ, PRINT and
 // STOP, for ever.
-const program_case kMixed = {"mixed",
-                             program({{0, 511},
-                                      {1, 210},
-                                      {2, 310},
-                                      {3, 120},
-                                      {4, 405},
-                                      {5, 530},
-                                      {6, 708},
-                                      {7, 800},
-                                      {8, 600},
-                                      {11, 3},
-                                      {20, 30},
-                                      {33, 1}}),
-                             {}};
+const program_case kMixed = namedProgram("store_address_moves_a_load");
 
 TEST(StepBack, ThenContinueEndsWhereTheRunEnded) {
     const program_case c = kMixed;
