@@ -337,6 +337,11 @@ void CMainFrame::connectAdditions() {
     });
     connect(&m_sourceWatcher, &QFileSystemWatcher::fileChanged, this,
             &CMainFrame::updateSourceNotice);
+    connect(m_tests, &tests_menu::caseLoaded, this, [this](const QString& name, qint64 values) {
+        m_inboxFromCase = true;
+        m_inboxStatus = {name, file_status::state::loaded, values};
+        updateFilesStatus();
+    });
     m_debugger->setBreakpointTarget([this] { return breakpointTarget(); });
     m_debugger->setPlaceOf([this](int mailbox) { return placeOf(mailbox); });
     m_view->setRunDriver([this] { return m_debugger->startRun(); });
@@ -462,6 +467,7 @@ bool CMainFrame::documentCommand(unsigned id) {
         }
     } else {
         m_inboxPath = chosen.absoluteFilePath();
+        m_inboxFromCase = false;
         m_inboxStatus = {
             chosen.fileName(),
             m_document->m_inboxBad ? file_status::state::illegal : file_status::state::loaded,
@@ -879,7 +885,9 @@ void CMainFrame::OnReassemble() {
     // As if the two File commands had been chosen, in this order, with these files.
     m_scriptedAnswers = {files.machine()};
     OnCmdMsg(ID_OPEN_MACHINE_FILE);
-    if (!m_inboxPath.isEmpty()) {
+    if (m_inboxFromCase) {
+        m_tests->reloadCaseInbox();
+    } else if (!m_inboxPath.isEmpty()) {
         m_scriptedAnswers = {m_inboxPath};
         OnCmdMsg(ID_OPEN_INBOX_FILE);
     }

@@ -143,6 +143,8 @@ class CMainFrame final : public QMainWindow, public document_host, public comman
     file_status m_inboxStatus;
     QString m_machinePath;
     QString m_inboxPath;
+    // The inbox came from a case of the Tests menu, not from m_inboxPath.
+    bool m_inboxFromCase = false;
     source_files m_sourceFiles;
     std::vector<int> m_lineOfMailbox;
     QFileSystemWatcher m_sourceWatcher;

@@ -77,11 +77,11 @@ void tests_menu::OnRunTests() {
     CTestsDlg dialog(result, cases.cases, &m_owner);
     m_ui.runModal(dialog);
     if (const auto chosenCase = dialog.chosenCase()) {
-        loadCase(cases.cases[*chosenCase].inbox);
+        loadCase(cases.cases[*chosenCase]);
     }
 }
 
-void tests_menu::loadCase(const std::vector<std::int32_t>& inbox) {
+void tests_menu::loadCase(const check::test_case& chosen) {
     // As the framework's Open reads a machine file: every line stored makes the form
     // refresh and the machine ready again.
     const loaded_file loaded = loadFile(m_machinePath, file_kind::machine);
@@ -90,11 +90,17 @@ void tests_menu::loadCase(const std::vector<std::int32_t>& inbox) {
         return;
     }
     m_document.openLoadedMachineFile(loaded);
+    m_caseInbox = chosen.inbox;
+    reloadCaseInbox();
+    emit caseLoaded(QString::fromUtf8(tests_texts::kCaseInbox).arg(QString::fromStdString(chosen.name)),
+                    static_cast<qint64>(m_caseInbox.size()));
+}
 
+void tests_menu::reloadCaseInbox() {
     // As an inbox file holding the case's values would load.
     m_document.m_machineLoaded = false;
     m_document.m_inboxBad = false;
-    m_document.m_inbox.assign(inbox.begin(), inbox.end());
+    m_document.m_inbox.assign(m_caseInbox.begin(), m_caseInbox.end());
     m_view.OnUpdate();
     m_view.flushDisplay();
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "brimlow_doc.h"
+#include "test_case.h"
 #include "framework/dialogs.h"
 
 class CBrimlowView;
@@ -30,6 +31,8 @@ inline constexpr const char* kInboxColumn = "Inbox";
 inline constexpr const char* kExpectedColumn = "Expected";
 inline constexpr const char* kActualColumn = "Actual";
 inline constexpr const char* kLoadCase = "&Load Case";
+// Where a loaded case's inbox came from, in the status bar: "case small: 2 values".
+inline constexpr const char* kCaseInbox = "case %1";
 std::string summary(std::size_t passed, std::size_t total);  // "3 of 5 cases passed"
 }  // namespace tests_texts
 
@@ -49,8 +52,15 @@ class tests_menu final : public QObject {
 
     void OnRunTests();
 
+    // The inbox of the case loaded last again, as after a new assembly.
+    void reloadCaseInbox();
+
+  signals:
+    // A case's inbox took the place of the inbox file; `name` is how the status bar names it.
+    void caseLoaded(const QString& name, qint64 values);
+
   private:
-    void loadCase(const std::vector<std::int32_t>& inbox);
+    void loadCase(const check::test_case& chosen);
 
     CBrimlowDoc& m_document;
     CBrimlowView& m_view;
@@ -58,4 +68,5 @@ class tests_menu final : public QObject {
     QWidget& m_owner;
     std::string m_machinePath;
     std::string m_casesPath;
+    std::vector<std::int32_t> m_caseInbox;
 };

@@ -93,6 +93,31 @@ TEST_F(TestsMenuTest, ListsEveryCaseWithBothOutboxesAndLoadsAFailedOneForSteppin
     EXPECT_TRUE(cpu().machineReady());
     run();
     EXPECT_THAT(form().outbox, ElementsAre("002"));
+    EXPECT_TRUE(filesStatus().ends_with("\u00b7 case wrong: 2 values")) << filesStatus();
+}
+
+TEST_F(TestsMenuTest, ACasesInboxStaysThroughReassemblyUntilAnInboxFileIsOpened) {
+    const QString machine = assembledSource(
+        QStringLiteral("prog"), ".zem\n READ\n STO x\n READ\n ADD x\n PRINT\n STOP\n.DC x\n.END\n");
+    openMachine(machine);
+    openInbox(writeFile("prog.txt", "5\n6\n7\n"));
+    runTests(writeFile("sum.cases", "small: 2 2 -> 4\n"), [](CTestsDlg& dialog) {
+        dialog.findChild<QTableWidget*>("testsTable")->selectRow(0);
+        dialog.findChild<QPushButton*>("loadCaseButton")->click();
+    });
+    settle();
+    EXPECT_EQ(filesStatus(), "prog.zem: 100 mailboxes \u00b7 case small: 2 values");
+
+    key(&frame(), Qt::Key_R, Qt::ControlModifier);
+    settle();
+    EXPECT_THAT(form().inbox, ElementsAre("2", "2"));
+    EXPECT_EQ(filesStatus(), "prog.zem: 100 mailboxes \u00b7 case small: 2 values");
+
+    openInbox(writeFile("prog.txt", "5\n6\n7\n"));
+    key(&frame(), Qt::Key_R, Qt::ControlModifier);
+    settle();
+    EXPECT_THAT(form().inbox, ElementsAre("5", "6", "7"));
+    EXPECT_EQ(filesStatus(), "prog.zem: 100 mailboxes \u00b7 prog.txt: 3 values");
 }
 
 TEST_F(TestsMenuTest, ChoosingACaseReloadsTheMachineFileAfterARunChangedIt) {
