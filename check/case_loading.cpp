@@ -13,6 +13,7 @@
 #include "file_loading.h"
 #include "number.h"
 #include "text_file.h"
+#include "whole_number.h"
 
 namespace check {
 
@@ -232,14 +233,12 @@ class case_file_parser {
     }
 
     std::uint64_t maxSteps(std::string_view text) {
-        std::uint64_t value = 0;
-        const char* end = text.data() + text.size();
-        const auto [last, error] = std::from_chars(text.data(), end, value);
-        if (text.empty() || error != std::errc() || last != end || value == 0) {
+        const auto value = cli::wholeNumberFromOne<std::uint64_t>(text);
+        if (!value) {
             fail(messages::kMaxStepsValue);
             return 1;
         }
-        return value;
+        return *value;
     }
 
     double weight(std::string_view text) {
