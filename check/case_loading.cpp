@@ -97,7 +97,9 @@ std::optional<std::int64_t> wholeNumber(std::string_view word) {
     return value;
 }
 
-bool machineValue(std::int64_t value) { return value >= -500 && value <= 499; }
+bool machineValue(std::int64_t value) {
+    return !number().outOfRange(value);
+}
 
 class case_file_parser {
   public:
