@@ -28,8 +28,6 @@ constexpr std::size_t kMaxErrorsShown = 20;
 constexpr std::string_view kArrow = "->";
 constexpr std::string_view kMaxStepsKey = "max-steps=";
 constexpr std::string_view kWeightKey = "weight=";
-constexpr std::string_view kInboxSuffix = ".inbox.txt";
-constexpr std::string_view kOutboxSuffix = ".outbox.txt";
 
 class error_list {
   public:
