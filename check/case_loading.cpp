@@ -6,13 +6,13 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <unordered_map>
 
 #include "check_messages.h"
 #include "file_loading.h"
 #include "number.h"
 #include "text_file.h"
+#include "whole_number.h"
 
 namespace check {
 
@@ -28,8 +28,6 @@ constexpr std::size_t kMaxErrorsShown = 20;
 constexpr std::string_view kArrow = "->";
 constexpr std::string_view kMaxStepsKey = "max-steps=";
 constexpr std::string_view kWeightKey = "weight=";
-constexpr std::string_view kInboxSuffix = ".inbox.txt";
-constexpr std::string_view kOutboxSuffix = ".outbox.txt";
 
 class error_list {
   public:
@@ -96,7 +94,23 @@ std::optional<std::int64_t> wholeNumber(std::string_view word) {
     return value;
 }
 
-bool machineValue(std::int64_t value) { return value >= -500 && value <= 499; }
+// Calls onLine(line, lineNumber) for every line, numbered from 1. A line ends at '\n' or at
+// the end of the text, and a last line without one still counts; a CR before the '\n'
+// stays in the line, for trim to take.
+template <class F>
+void forEachLine(std::string_view text, F onLine) {
+    std::size_t lineNumber = 0;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const auto end = std::min(text.find('\n', at), text.size());
+        onLine(text.substr(at, end - at), ++lineNumber);
+        at = end + 1;
+    }
+}
+
+bool machineValue(std::int64_t value) {
+    return !number().outOfRange(value);
+}
 
 class case_file_parser {
   public:
@@ -104,18 +118,14 @@ class case_file_parser {
         : m_text(text), m_fileName(fileName), m_result(result), m_errors(result.errors) {}
 
     void parse() {
-        std::size_t lineNumber = 0;
-        std::size_t at = 0;
+        std::string_view text = m_text;
         // A byte-order mark is an editor's, not part of the first case.
-        if (m_text.starts_with("\xEF\xBB\xBF")) {
-            at = 3;
+        if (text.starts_with("\xEF\xBB\xBF")) {
+            text.remove_prefix(3);
         }
-        while (at < m_text.size()) {
-            const auto end = std::min(m_text.find('\n', at), m_text.size());
-            ++lineNumber;
-            parseLine(m_text.substr(at, end - at), lineNumber);
-            at = end + 1;
-        }
+        forEachLine(text, [this](std::string_view line, std::size_t lineNumber) {
+            parseLine(line, lineNumber);
+        });
         if (m_result.cases.empty() && m_result.errors.empty()) {
             m_errors.add(m_fileName + ": " + messages::kNoCases);
         }
@@ -232,14 +242,12 @@ class case_file_parser {
     }
 
     std::uint64_t maxSteps(std::string_view text) {
-        std::uint64_t value = 0;
-        const char* end = text.data() + text.size();
-        const auto [last, error] = std::from_chars(text.data(), end, value);
-        if (text.empty() || error != std::errc() || last != end || value == 0) {
+        const auto value = cli::wholeNumberFromOne<std::uint64_t>(text);
+        if (!value) {
             fail(messages::kMaxStepsValue);
             return 1;
         }
-        return value;
+        return *value;
     }
 
     double weight(std::string_view text) {
@@ -298,12 +306,7 @@ void readOutboxFile(const std::string& path, test_case& c, error_list& errors) {
     if (!text) {
         return;
     }
-    std::istringstream input(*text);
-    line_reader lines(input);
-    std::string_view line;
-    std::int64_t lineNumber = 0;
-    while (lines.next(line)) {
-        ++lineNumber;
+    forEachLine(*text, [&](std::string_view line, std::size_t lineNumber) {
         const std::string where = path + ":" + std::to_string(lineNumber) + ": ";
         const auto value = wholeNumber(trim(line));
         if (!value) {
@@ -313,7 +316,7 @@ void readOutboxFile(const std::string& path, test_case& c, error_list& errors) {
         } else {
             c.outbox.push_back(static_cast<std::int32_t>(*value));
         }
-    }
+    });
 }
 
 void loadFolder(const std::string& folder, case_set& result) {

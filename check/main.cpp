@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -19,6 +18,7 @@
 #include "report_file.h"
 #include "reports.h"
 #include "terminal_report.h"
+#include "whole_number.h"
 
 namespace {
 
@@ -117,13 +117,11 @@ int run(int argc, char** argv) {
     app.add_option_function<std::string>(
            "-j,--jobs",
            [&jobs](const std::string& text) {
-               unsigned value = 0;
-               const char* end = text.data() + text.size();
-               const auto [last, error] = std::from_chars(text.data(), end, value);
-               if (text.empty() || error != std::errc() || last != end || value == 0) {
+               const auto value = cli::wholeNumberFromOne<unsigned>(text);
+               if (!value) {
                    throw CLI::ValidationError("-j", messages::kJobsRange);
                }
-               jobs = value;
+               jobs = *value;
            },
            messages::kJobsHelp)
         ->type_name("N");

@@ -1,11 +1,11 @@
 #include "options.h"
 
 #include <cerrno>
-#include <charconv>
 #include <cstring>
 #include <iostream>
 
 #include "version.h"
+#include "whole_number.h"
 
 namespace cli {
 
@@ -18,21 +18,18 @@ void addVersion(CLI::App& app) {
 }
 
 CLI::Option* addMaxSteps(CLI::App& app, std::uint64_t& maxSteps) {
-    // Parsed by hand: a stream conversion would take "-1" as 2^64-1 and "1e3" as 1.
     return app
         .add_option_function<std::string>(
             "--max-steps",
             [&maxSteps](const std::string& text) {
-                std::uint64_t value = 0;
-                const char* end = text.data() + text.size();
-                const auto [last, error] = std::from_chars(text.data(), end, value);
-                if (text.empty() || error != std::errc() || last != end || value == 0) {
+                const auto value = wholeNumberFromOne<std::uint64_t>(text);
+                if (!value) {
                     throw CLI::ValidationError("--max-steps",
                                                "needs a whole number of instructions from 1 to "
                                                "18446744073709551615, not \"" +
                                                    text + "\"");
                 }
-                maxSteps = value;
+                maxSteps = *value;
             },
             "Stop a Run after N instructions (default " + std::to_string(maxSteps) + ")")
         ->type_name("N");

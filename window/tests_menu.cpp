@@ -22,7 +22,7 @@ namespace {
 
 // A pair's file stands for the folder of pairs it is in.
 std::string casesLocation(const std::string& chosen) {
-    for (const char* suffix : {".inbox.txt", ".outbox.txt"}) {
+    for (const std::string_view suffix : {check::kInboxSuffix, check::kOutboxSuffix}) {
         if (chosen.ends_with(suffix)) {
             return std::filesystem::path(chosen).parent_path().string();
         }
