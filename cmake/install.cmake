@@ -12,11 +12,6 @@ function(brimlow_require_program variable program debian_package)
   endif()
 endfunction()
 
-# The names under which the desktop knows the simulator and the two file types.
-set(BRIMLOW_APP_ID org.brimlow.Brimlow)
-set(BRIMLOW_MACHINE_TYPE application/x-brimlow-machine)
-set(BRIMLOW_SOURCE_TYPE text/x-brimlow-source)
-
 # Every program of the project, in the order the manual pages list them.
 set(BRIMLOW_PROGRAMS Brimlow Quorrel brimlow-run brimlow-check)
 set(brimlow_installed_programs)
