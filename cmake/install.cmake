@@ -2,16 +2,6 @@
 # The desktop files, icons and manual pages are built in packaging/.
 include(GNUInstallDirs)
 
-# A tool that the build runs; a missing one stops the configure step and names its
-# Debian package (scripts/install-dependencies installs it).
-function(brimlow_require_program variable program debian_package)
-  find_program(${variable} ${program})
-  if(NOT ${variable})
-    message(FATAL_ERROR "${program} was not found: install the Debian package "
-                        "${debian_package} (scripts/install-dependencies does).")
-  endif()
-endfunction()
-
 # Every program of the project, in the order the manual pages list them.
 set(BRIMLOW_PROGRAMS Brimlow Quorrel brimlow-run brimlow-check)
 set(brimlow_installed_programs)
