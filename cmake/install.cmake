@@ -27,6 +27,8 @@ install(FILES ${PROJECT_SOURCE_DIR}/editors/brimlow-asm.xml
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/editors/vim/
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/vim/vimfiles)
 
+# The PNG sizes that packaging/ renders the simulator's icon in.
+set(BRIMLOW_ICON_SIZES 16 22 24 32 48 64 128 256)
 add_subdirectory(${PROJECT_SOURCE_DIR}/packaging ${PROJECT_BINARY_DIR}/packaging)
 
 include(${CMAKE_CURRENT_LIST_DIR}/debian_package.cmake)
