@@ -1,7 +1,6 @@
 // Any bytes as a machine file and as an inbox file: loading them and running the result
 // must never crash or read outside the arrays, and Run must end where Step ends.
 #include <cstdint>
-#include <cstdlib>
 #include <sstream>
 #include <string>
 
@@ -71,8 +70,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool bothHalted = running.m.lastHalt() == stepping.m.lastHalt();
     const bool limitAgainstSteps =
         running.m.lastHalt() == halt::instructionLimit && stepping.m.machineReady();
-    if (!(bothHalted || limitAgainstSteps) || !running.sameStateAs(stepping)) {
-        std::abort();
-    }
+    check((bothHalted || limitAgainstSteps) && running.sameStateAs(stepping));
     return 0;
 }

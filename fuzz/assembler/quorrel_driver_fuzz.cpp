@@ -18,6 +18,7 @@
 
 #include "assembly.h"
 #include "file_loading.h"
+#include "fuzz_outcome.h"
 
 namespace fs = std::filesystem;
 
@@ -40,13 +41,6 @@ const fs::path& folder() {
         return path;
     }();
     return *made;
-}
-
-void check(bool holds, const char* what) {
-    if (!holds) {
-        std::fprintf(stderr, "broken: %s\n", what);
-        std::abort();
-    }
 }
 
 void write_file(const fs::path& path, std::string_view bytes) {
