@@ -11,6 +11,7 @@
 #include "assembly.h"
 #include "diagnostics.h"
 #include "fuzz_outcome.h"
+#include "lines_in.h"
 #include "tables.h"
 
 namespace {
@@ -20,10 +21,6 @@ bool is_mailbox_value(const std::string& value) {
         return false;
     }
     return std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-long lines_in(const std::string& text) {
-    return static_cast<long>(std::count(text.begin(), text.end(), '\n'));
 }
 
 }  // namespace
