@@ -19,16 +19,12 @@ struct loaded_machine {
 
     // Where a press leaves the machine: its arrays, outbox, counter, calculator and fields.
     bool sameStateAs(const loaded_machine& other) const {
-        const form_variables& a = m.formVariables();
-        const form_variables& b = other.m.formVariables();
         return mailboxes == other.mailboxes && inbox == other.inbox &&
                m.outbox() == other.m.outbox() && m.counter() == other.m.counter() &&
                m.calc().m_accumulator == other.m.calc().m_accumulator &&
                m.calc().m_zero == other.m.calc().m_zero &&
                m.calc().m_positive == other.m.calc().m_positive &&
-               a.m_calculatorDisplay == b.m_calculatorDisplay && a.m_zeroLight == b.m_zeroLight &&
-               a.m_positiveLight == b.m_positiveLight &&
-               a.m_instructionCounter == b.m_instructionCounter;
+               m.formVariables() == other.m.formVariables();
     }
 
     mailbox_array mailboxes;
