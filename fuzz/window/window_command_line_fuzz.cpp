@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         noteOutcome(version ? "version" : "help");
     } else {
         check(*full.status == 2 && full.out.empty());
-        check(full.err.rfind("Brimlow: ", 0) == 0);
+        check(full.err.starts_with("Brimlow: "));
         noteOutcome("usage-error");
     }
     return 0;
