@@ -2,21 +2,6 @@
 # The desktop files, icons and manual pages are built in packaging/.
 include(GNUInstallDirs)
 
-# A tool that the build runs; a missing one stops the configure step and names its
-# Debian package (scripts/install-dependencies installs it).
-function(brimlow_require_program variable program debian_package)
-  find_program(${variable} ${program})
-  if(NOT ${variable})
-    message(FATAL_ERROR "${program} was not found: install the Debian package "
-                        "${debian_package} (scripts/install-dependencies does).")
-  endif()
-endfunction()
-
-# The names under which the desktop knows the simulator and the two file types.
-set(BRIMLOW_APP_ID org.brimlow.Brimlow)
-set(BRIMLOW_MACHINE_TYPE application/x-brimlow-machine)
-set(BRIMLOW_SOURCE_TYPE text/x-brimlow-source)
-
 # Every program of the project, in the order the manual pages list them.
 set(BRIMLOW_PROGRAMS Brimlow Quorrel brimlow-run brimlow-check)
 set(brimlow_installed_programs)
@@ -42,6 +27,8 @@ install(FILES ${PROJECT_SOURCE_DIR}/editors/brimlow-asm.xml
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/editors/vim/
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/vim/vimfiles)
 
+# The PNG sizes that packaging/ renders the simulator's icon in.
+set(BRIMLOW_ICON_SIZES 16 22 24 32 48 64 128 256)
 add_subdirectory(${PROJECT_SOURCE_DIR}/packaging ${PROJECT_BINARY_DIR}/packaging)
 
 include(${CMAKE_CURRENT_LIST_DIR}/debian_package.cmake)

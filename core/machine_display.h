@@ -12,6 +12,8 @@ struct form_variables {
     bool m_zeroLight = false;
     bool m_positiveLight = false;
     std::int32_t m_instructionCounter = 0;
+
+    bool operator==(const form_variables&) const = default;
 };
 
 // Why a Run or Continue stopped with the machine still ready.

@@ -13,6 +13,7 @@
 
 #include "fuzz_outcome.h"
 #include "halt_outcome.h"
+#include "loaded_machine.h"
 #include "machine.h"
 
 namespace {
@@ -59,39 +60,16 @@ class outbox_display final : public null_display {
     std::vector<std::int32_t> shown;
 };
 
-struct loaded_machine {
-    loaded_machine(const mailbox_array& program, const inbox_queue& input, std::uint64_t steps,
+// Its fetches traced, with the mailboxes they name watched or not.
+struct traced_machine : loaded_machine<outbox_display> {
+    traced_machine(const mailbox_array& program, const inbox_queue& input, std::uint64_t steps,
                    bool watchMailboxes)
-        : mailboxes(program),
-          inbox(input),
-          watcher(watchMailboxes ? &mailboxes : nullptr),
-          m(mailboxes, inbox, display) {
-        m.setMaxSteps(steps);
+        : loaded_machine(program, input, steps), watcher(watchMailboxes ? &mailboxes : nullptr) {
         m.setFetchObserver(&watcher);
-        if (!mailboxes.empty()) {
-            m.makeReady();
-        }
     }
 
-    mailbox_array mailboxes;
-    inbox_queue inbox;
-    outbox_display display;
     tracer watcher;
-    machine m;
 };
-
-bool sameState(const loaded_machine& a, const loaded_machine& b) {
-    const form_variables& x = a.m.formVariables();
-    const form_variables& y = b.m.formVariables();
-    return a.mailboxes == b.mailboxes && a.inbox == b.inbox && a.m.outbox() == b.m.outbox() &&
-           a.m.counter() == b.m.counter() && a.m.calc().m_accumulator == b.m.calc().m_accumulator &&
-           a.m.calc().m_zero == b.m.calc().m_zero &&
-           a.m.calc().m_positive == b.m.calc().m_positive &&
-           x.m_calculatorDisplay == y.m_calculatorDisplay && x.m_zeroLight == y.m_zeroLight &&
-           x.m_positiveLight == y.m_positiveLight &&
-           x.m_instructionCounter == y.m_instructionCounter &&
-           a.watcher.fetches == b.watcher.fetches;
-}
 
 }  // namespace
 
@@ -114,14 +92,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         threeDigit = threeDigit && mailboxes.back() >= 0 && mailboxes.back() <= 999;
     }
 
-    loaded_machine running(mailboxes, inbox, steps, false);
+    traced_machine running(mailboxes, inbox, steps, false);
     running.m.OnRun();
     const halt ran = running.m.lastHalt();
     noteOutcome(haltOutcome(ran));
 
     // Run in slices whose size the input chooses, without a copy of the outbox: the same
     // press, the same screen.
-    loaded_machine slicing(mailboxes, inbox, steps, false);
+    traced_machine slicing(mailboxes, inbox, steps, false);
     slicing.m.setKeepOutbox(false);
     const std::uint64_t slice = 1 + bytes.next() % 64;
     if (slicing.m.beginRun()) {
@@ -135,7 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(slicing.m.calc().m_accumulator == running.m.calc().m_accumulator);
     check(slicing.watcher.fetches == running.watcher.fetches);
 
-    loaded_machine stepping(mailboxes, inbox, steps, true);
+    traced_machine stepping(mailboxes, inbox, steps, true);
     std::uint64_t presses = 0;
     do {
         const std::size_t fetchesBefore = stepping.watcher.fetches.size();
@@ -154,9 +132,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool sameHalt = ran == stepping.m.lastHalt();
     const bool limitAgainstSteps = ran == halt::instructionLimit && stepping.m.machineReady();
     check(sameHalt || limitAgainstSteps);
-    check(sameState(running, stepping));
+    check(running.sameStateAs(stepping) && running.watcher.fetches == stepping.watcher.fetches);
     check(running.watcher.fetches.size() <= steps);
-    for (const loaded_machine* m : {&running, &stepping}) {
+    for (const traced_machine* m : {&running, &stepping}) {
         check(m->display.shown == m->m.outbox());
         // A value outside 000..999, which only a hand-made machine file holds, passes
         // through LOAD and PRINT without being reduced; any other prints as a signed reading.

@@ -22,11 +22,6 @@ parse_result parseWords(const std::vector<std::string>& words) {
     });
 }
 
-bool endsWith(const std::string& text, const std::string& end) {
-    return text.size() >= end.size() &&
-           text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -56,8 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else {
         check(*parsed.status == run_status::kUsageOrInput);
         check(parsed.out.empty());
-        check(parsed.err.rfind(std::string(kRunnerName) + ": ", 0) == 0);
-        check(endsWith(parsed.err, "\n" + help));
+        check(parsed.err.starts_with(std::string(kRunnerName) + ": "));
+        check(parsed.err.ends_with("\n" + help));
         noteOutcome("usage-error");
     }
     return 0;

@@ -18,6 +18,9 @@
 
 #include "assembly.h"
 #include "file_loading.h"
+#include "fuzz_outcome.h"
+#include "lines_in.h"
+#include "tables.h"
 
 namespace fs = std::filesystem;
 
@@ -42,13 +45,6 @@ const fs::path& folder() {
     return *made;
 }
 
-void check(bool holds, const char* what) {
-    if (!holds) {
-        std::fprintf(stderr, "broken: %s\n", what);
-        std::abort();
-    }
-}
-
 void write_file(const fs::path& path, std::string_view bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -62,18 +58,11 @@ std::string read_file(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-long lines_in(const std::string& text) {
-    long lines = 0;
-    for (char c : text) {
-        lines += c == '\n' ? 1 : 0;
-    }
-    return lines;
-}
-
 // Every line is "%3d %3d *** MNEMONIC\n" with its own mailbox number and a value of 0 to
 // 999, and the simulator's loader takes exactly those values.
 void check_machine_file(const std::string& text) {
-    check(lines_in(text) == 100 && text.ends_with('\n'), "a machine file has 100 lines");
+    check(lines_in(text) == quorrel::mailbox_count && text.ends_with('\n'),
+          "a machine file has 100 lines");
     std::istringstream lines(text);
     std::vector<std::int32_t> written;
     std::string line;
@@ -122,7 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(errors == in_memory.error_file_text, "files and memory give one error file");
 
     const bool generated = !on_disk.failed || *on_disk.failed == stage::assemble_data;
-    check(lines_in(listing) == (generated ? 100 : 0), "the listing is whole or empty");
+    check(lines_in(listing) == (generated ? mailbox_count : 0), "the listing is whole or empty");
     if (on_disk.failed) {
         check(machine.empty(), "a failed run leaves an empty machine file");
         check(!errors.empty(), "a failed run says why");

@@ -4,13 +4,14 @@
 // stage.
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "assembly.h"
 #include "diagnostics.h"
+#include "fuzz_outcome.h"
+#include "lines_in.h"
 #include "tables.h"
 
 namespace {
@@ -20,10 +21,6 @@ bool is_mailbox_value(const std::string& value) {
         return false;
     }
     return std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-long lines_in(const std::string& text) {
-    return static_cast<long>(std::count(text.begin(), text.end(), '\n'));
 }
 
 }  // namespace
@@ -40,38 +37,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const diagnostic& found : diagnose_text(source)) {
         const std::string where =
             "prog.asm:" + std::to_string(found.line) + ":" + std::to_string(found.column) + ": ";
-        if (found.line < 1 || found.column < 1 || found.width < 1 || found.text.empty() ||
-            !format_diagnostic(found, "prog.asm", false).starts_with(where)) {
-            std::abort();
-        }
+        check(found.line >= 1 && found.column >= 1 && found.width >= 1 && !found.text.empty() &&
+              format_diagnostic(found, "prog.asm", false).starts_with(where));
         if (found.level == severity::error &&
             (!first_failing || *found.found_by < *first_failing)) {
             first_failing = found.found_by;
         }
     }
-    if (first_failing != result.failed) {
-        std::abort();
-    }
+    check(first_failing == result.failed);
 
     // The listing is written by the code generator only, and always whole.
     const bool generated = !result.failed || *result.failed == stage::assemble_data;
-    if (lines_in(result.listing_text) != (generated ? mailbox_count : 0)) {
-        std::abort();
-    }
+    check(lines_in(result.listing_text) == (generated ? mailbox_count : 0));
     if (result.failed) {
-        if (!result.machine_file_text.empty() || result.error_file_text.empty()) {
-            std::abort();
-        }
+        check(result.machine_file_text.empty() && !result.error_file_text.empty());
         return 0;
     }
-    if (lines_in(result.machine_file_text) != mailbox_count || !result.error_file_text.empty()) {
-        std::abort();
-    }
+    check(lines_in(result.machine_file_text) == mailbox_count && result.error_file_text.empty());
     // The tables still hold the run.
     for (const file_data& record : file_data_table) {
-        if (!is_mailbox_value(record.value)) {
-            std::abort();
-        }
+        check(is_mailbox_value(record.value));
     }
     return 0;
 }

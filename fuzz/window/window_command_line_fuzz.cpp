@@ -15,21 +15,16 @@ namespace {
 
 using parse_result = caught_parse<command_line_info>;
 
-template <class Pass>
-parse_result caught(Pass pass) {
-    return caughtParse<command_line_info>(pass);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::vector<std::string> words = commandLineWords("Brimlow", data, size);
     const std::vector<const char*> argv = argvOf(words);
     const int argc = static_cast<int>(words.size());
-    const parse_result early =
-        caught([&](command_line_info&) { return answerWithoutDisplay(argc, argv.data()); });
-    const parse_result full =
-        caught([&](command_line_info& info) { return parseCommandLine(argc, argv.data(), info); });
+    const parse_result early = caughtParse<command_line_info>(
+        [&](command_line_info&) { return answerWithoutDisplay(argc, argv.data()); });
+    const parse_result full = caughtParse<command_line_info>(
+        [&](command_line_info& info) { return parseCommandLine(argc, argv.data(), info); });
     if (early.status) {
         check(full.status == early.status && full.out == early.out && full.err == early.err);
     } else {
@@ -55,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         noteOutcome(version ? "version" : "help");
     } else {
         check(*full.status == 2 && full.out.empty());
-        check(full.err.rfind("Brimlow: ", 0) == 0);
+        check(full.err.starts_with("Brimlow: "));
         noteOutcome("usage-error");
     }
     return 0;

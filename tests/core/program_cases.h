@@ -301,11 +301,7 @@ struct machine_state {
     bool operator==(const machine_state& o) const {
         return mailboxes == o.mailboxes && inbox == o.inbox && outbox == o.outbox &&
                counter == o.counter && accumulator == o.accumulator && zero == o.zero &&
-               positive == o.positive &&
-               fields.m_calculatorDisplay == o.fields.m_calculatorDisplay &&
-               fields.m_zeroLight == o.fields.m_zeroLight &&
-               fields.m_positiveLight == o.fields.m_positiveLight &&
-               fields.m_instructionCounter == o.fields.m_instructionCounter && ready == o.ready &&
+               positive == o.positive && fields == o.fields && ready == o.ready &&
                started == o.started && screen == o.screen;
     }
 };

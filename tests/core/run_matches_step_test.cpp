@@ -26,11 +26,7 @@ class screen_model : public machine_display {
 
         bool operator==(const screen& other) const {
             return mailboxRows == other.mailboxRows && inboxRows == other.inboxRows &&
-                   outboxRows == other.outboxRows &&
-                   fields.m_calculatorDisplay == other.fields.m_calculatorDisplay &&
-                   fields.m_zeroLight == other.fields.m_zeroLight &&
-                   fields.m_positiveLight == other.fields.m_positiveLight &&
-                   fields.m_instructionCounter == other.fields.m_instructionCounter;
+                   outboxRows == other.outboxRows && fields == other.fields;
         }
     };
 

@@ -16,13 +16,12 @@ foreach(program IN LISTS PROGRAMS)
 endforeach()
 list(APPEND expected ${man_pages} "${DATADIR}/mime/packages/${APP_ID}.xml")
 
-set(icon_sizes 16 22 24 32 48 64 128 256)
 if(Brimlow IN_LIST PROGRAMS)
   set(hicolor "${DATADIR}/icons/hicolor")
   list(APPEND expected "${DATADIR}/applications/${APP_ID}.desktop"
                        "${DATADIR}/metainfo/${APP_ID}.metainfo.xml"
                        "${hicolor}/scalable/apps/${APP_ID}.svg")
-  foreach(size IN LISTS icon_sizes)
+  foreach(size IN LISTS ICON_SIZES)
     list(APPEND expected "${hicolor}/${size}x${size}/apps/${APP_ID}.png")
   endforeach()
 endif()
@@ -65,7 +64,7 @@ endforeach()
 
 # A PNG's width and height are the big-endian words at offsets 16 and 20 (IHDR).
 if(Brimlow IN_LIST PROGRAMS)
-  foreach(size IN LISTS icon_sizes)
+  foreach(size IN LISTS ICON_SIZES)
     set(png "${PREFIX}/${hicolor}/${size}x${size}/apps/${APP_ID}.png")
     if(EXISTS "${png}")
       file(READ "${png}" header LIMIT 24 HEX)
