@@ -6,7 +6,6 @@
 
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -65,12 +64,6 @@ void remove_temporary_files_on_signals() {
             std::signal(signal_number, SIG_IGN);
         }
     }
-}
-
-// Colour only for a person at a terminal who has not asked for none.
-bool colour_wanted() {
-    const char* no_colour = std::getenv("NO_COLOR");
-    return isatty(STDERR_FILENO) == 1 && (no_colour == nullptr || *no_colour == '\0');
 }
 
 struct diagnostic_counts {
@@ -143,7 +136,8 @@ int main(int argc, char* argv[]) {
     }
     const bool warnings_fail = warning_mode == "error";
     diagnostics = diagnostics || warnings_fail;
-    const bool colour = colour_wanted();
+    // Colour only for a person at a terminal who has not asked for none.
+    const bool colour = cli::colourWanted(STDERR_FILENO);
 
     remove_temporary_files_on_signals();
     std::vector<std::string> base_names;

@@ -1,7 +1,10 @@
 #include "options.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <charconv>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 
@@ -36,6 +39,11 @@ CLI::Option* addMaxSteps(CLI::App& app, std::uint64_t& maxSteps) {
             },
             "Stop a Run after N instructions (default " + std::to_string(maxSteps) + ")")
         ->type_name("N");
+}
+
+bool colourWanted(int fd) {
+    const char* noColour = std::getenv("NO_COLOR");
+    return isatty(fd) == 1 && (noColour == nullptr || *noColour == '\0');
 }
 
 void reportOutputFailure(const std::string& name, int error) {
