@@ -41,7 +41,7 @@ std::FILE* open_source(const std::string& name, std::string& why_not) {
 class file_set {
   public:
     explicit file_set(const std::string& base_name)
-        : m_source_name(base_name + ".asm"),
+        : m_source_name(base_name + std::string(source_extension)),
           m_outputs{output_file(base_name + ".zem"), output_file(base_name + ".dbg"),
                     output_file(base_name + ".err")} {}
     ~file_set() {

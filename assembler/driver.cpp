@@ -22,8 +22,6 @@ constexpr int assembled = 0;
 constexpr int stage_failed = 1;  // also when a file could not be written, or for -Werror
 constexpr int bad_usage = 2;
 
-constexpr std::string_view source_extension = ".asm";
-
 // One line from standard input without its line end; nothing else is trimmed.
 std::string read_base_name() {
     std::string line;
@@ -43,9 +41,10 @@ std::string ask_base_name() {
 // A name given as NAME.asm is the source itself, unless NAME.asm.asm is there.
 std::string base_of_given_name(const std::string& name) {
     std::error_code ignored;
-    if (name.ends_with(source_extension) &&
-        !std::filesystem::exists(name + std::string(source_extension), ignored)) {
-        return name.substr(0, name.size() - source_extension.size());
+    const std::string_view extension = quorrel::source_extension;
+    if (name.ends_with(extension) &&
+        !std::filesystem::exists(name + std::string(extension), ignored)) {
+        return name.substr(0, name.size() - extension.size());
     }
     return name;
 }
@@ -152,7 +151,7 @@ int main(int argc, char* argv[]) {
     for (const std::string& base_name : base_names) {
         if (diagnostics) {
             const diagnostic_counts counts =
-                show_diagnostics(base_name + std::string(source_extension), colour);
+                show_diagnostics(base_name + std::string(quorrel::source_extension), colour);
             if (warnings_fail && counts.warnings > 0) {
                 status = stage_failed;
             }
