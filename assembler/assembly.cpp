@@ -2,16 +2,14 @@
 
 #include <array>
 #include <cerrno>
-#include <cstdlib>
 #include <filesystem>
-#include <memory>
-#include <new>
 #include <system_error>
 #include <utility>
 
 #include "checker.h"
 #include "code_generator.h"
 #include "machine_file.h"
+#include "memory_stream.h"
 #include "output_file.h"
 #include "source_reader.h"
 #include "tables.h"
@@ -22,26 +20,6 @@ namespace {
 
 constexpr std::array<std::string_view, 4> stage_names = {"open_files", "get_data", "error_check",
                                                          "assemble_data"};
-
-// Hands the stages their four streams for one run and takes them back afterwards, so that
-// no stream outlives the run in the tables.
-class stream_binding {
-  public:
-    stream_binding(std::FILE* source, std::FILE* machine, std::FILE* debug, std::FILE* error,
-                   const assembly_options& options) {
-        source_file = source;
-        machine_file = machine;
-        debug_file = debug;
-        error_file = error;
-        listing_with_source_lines = options.listing_with_source_lines;
-    }
-    ~stream_binding() {
-        source_file = machine_file = debug_file = error_file = nullptr;
-        listing_with_source_lines = false;
-    }
-    stream_binding(const stream_binding&) = delete;
-    stream_binding& operator=(const stream_binding&) = delete;
-};
 
 // fopen accepts a directory for reading; it is still no source that can be read.
 std::FILE* open_source(const std::string& name, std::string& why_not) {
@@ -63,7 +41,7 @@ std::FILE* open_source(const std::string& name, std::string& why_not) {
 class file_set {
   public:
     explicit file_set(const std::string& base_name)
-        : m_source_name(base_name + ".asm"),
+        : m_source_name(base_name + std::string(source_extension)),
           m_outputs{output_file(base_name + ".zem"), output_file(base_name + ".dbg"),
                     output_file(base_name + ".err")} {}
     ~file_set() {
@@ -133,45 +111,6 @@ class file_set {
     std::array<output_file, 3> m_outputs;
 };
 
-// An output stream into memory; its text is complete once it is closed.
-class memory_stream {
-  public:
-    memory_stream() : m_file(open_memstream(&m_buffer, &m_size)) {
-        if (m_file == nullptr) {
-            throw std::bad_alloc();
-        }
-    }
-    ~memory_stream() {
-        if (m_file != nullptr) {
-            std::fclose(m_file);
-        }
-        std::free(m_buffer);
-    }
-    memory_stream(const memory_stream&) = delete;
-    memory_stream& operator=(const memory_stream&) = delete;
-
-    std::FILE* file() const { return m_file; }
-
-    // Closes the stream and hands out what was written; only memory can run out.
-    std::string close() {
-        const bool closed = std::fclose(m_file) == 0;
-        m_file = nullptr;
-        if (!closed) {
-            throw std::bad_alloc();
-        }
-        return m_size == 0 ? std::string() : std::string(m_buffer, m_size);
-    }
-
-  private:
-    char* m_buffer = nullptr;
-    std::size_t m_size = 0;
-    std::FILE* m_file;
-};
-
-struct file_closer {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
 }  // namespace
 
 std::string abort_line(stage failed) {
@@ -181,7 +120,7 @@ std::string abort_line(stage failed) {
 
 std::optional<stage> run_stages(std::FILE* source, std::FILE* machine, std::FILE* debug,
                                 std::FILE* error, const assembly_options& options) {
-    const stream_binding streams(source, machine, debug, error, options);
+    const stream_binding streams(source, machine, debug, error, options.listing_with_source_lines);
     reset_tables();
     if (get_data() != 0) {
         return stage::get_data;
@@ -210,14 +149,7 @@ file_result assemble_files(const std::string& base_name, const assembly_options&
 }
 
 memory_result assemble_in_memory(std::string_view source, const assembly_options& options) {
-    // A stream opened for reading never writes to its buffer; an empty one still needs one.
-    static const char no_bytes = 0;
-    char* bytes = const_cast<char*>(source.empty() ? &no_bytes : source.data());
-    const std::unique_ptr<std::FILE, file_closer> source_stream(
-        fmemopen(bytes, source.size(), "r"));
-    if (source_stream == nullptr) {
-        throw std::bad_alloc();
-    }
+    const file_handle source_stream = read_from_memory(source);
     memory_stream machine;
     memory_stream debug;
     memory_stream error;

@@ -36,10 +36,13 @@ struct file_result {
     std::string file_error;
 };
 
-// Assembles base_name + ".asm" into the machine file ".zem", the listing ".dbg" and the
-// error file ".err" next to it, as Quorrel does once it has the name. Each output takes
-// the old file's place only once it is complete; when a file could not be read or written
-// in full the run fails and the machine file is left empty.
+// What a source's name ends in, after its base name.
+inline constexpr std::string_view source_extension = ".asm";
+
+// Assembles base_name + source_extension into the machine file ".zem", the listing ".dbg"
+// and the error file ".err" next to it, as Quorrel does once it has the name. Each output
+// takes the old file's place only once it is complete; when a file could not be read or
+// written in full the run fails and the machine file is left empty.
 file_result assemble_files(const std::string& base_name, const assembly_options& options = {});
 
 struct memory_result {

@@ -35,7 +35,7 @@ bool check_value(MB_data& data, long n) {
     if (data.MB_value.empty()) {
         return false;
     }
-    const value_check check = check_data_value(data.MB_value);
+    value_check check = check_data_value(data.MB_value);
     if (check.too_long) {
         report_too_large(n);
     }
@@ -44,13 +44,13 @@ bool check_value(MB_data& data, long n) {
     for (long k = 0; k < check.non_numeric; ++k) {
         write_formatted(error_file, non_numeric, {check.value, n});
     }
-    if (check.too_negative) {
+    if (check.too_negative()) {
         report_too_large(n);
     }
     if (check.bad_length) {
         write_formatted(error_file, "error in value assignment in function error_check\n");
     }
-    data.MB_value = check.value;
+    data.MB_value = std::move(check.value);
     return check.failed();
 }
 
@@ -81,7 +81,6 @@ value_check check_data_value(std::string value) {
             } else {
                 // Below -500: the digits stay unconverted, so a magnitude of four or more
                 // digits also fails the length test, as it does for a positive value.
-                check.too_negative = !check.too_long;
                 check.below_range = true;
             }
         }

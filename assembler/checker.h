@@ -6,14 +6,15 @@ namespace quorrel {
 
 // What the checker finds in one data value, in the order it reports it.
 struct value_check {
-    bool too_long = false;      // more than three digits, or than a sign and three
-    bool negative = false;      // written with a leading '-'
-    long non_numeric = 0;       // the characters that are no digit, after the '-'
-    bool too_negative = false;  // below -500, and not too long already
-    bool below_range = false;   // below -500, too long or not
-    bool bad_length = false;    // the value as it stands has more than three characters
-    std::string value;          // as it stands: converted when negative and numeric
+    bool too_long = false;     // more than three digits, or than a sign and three
+    bool negative = false;     // written with a leading '-'
+    long non_numeric = 0;      // the characters that are no digit, after the '-'
+    bool below_range = false;  // below -500, too long or not
+    bool bad_length = false;   // the value as it stands has more than three characters
+    std::string value;         // as it stands: converted when negative and numeric
 
+    // Below -500, and not too long already.
+    bool too_negative() const { return below_range && !too_long; }
     bool failed() const { return too_long || non_numeric > 0 || below_range || bad_length; }
 };
 

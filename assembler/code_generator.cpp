@@ -62,20 +62,6 @@ bool resolve_operand(int a, int& error_flag) {
 
 }  // namespace
 
-const command* find_command(std::string_view action) {
-    const command* found = nullptr;
-    for (const command& row : commands) {
-        if (action == row.word) {
-            found = &row;
-        }
-    }
-    return found;
-}
-
-bool takes_mailbox(const command* operation) {
-    return operation != nullptr && operation->code_num.size() == 1;
-}
-
 bool is_direct_operand(std::string_view operand) {
     if (operand.empty() || operand.size() > 3) {
         return false;

@@ -6,13 +6,6 @@
 
 namespace quorrel {
 
-// The row of `commands` that the mnemonic matches exactly, or null.
-const command* find_command(std::string_view action);
-
-// Whether the operation takes a mailbox operand (ADD to BP), rather than being a whole
-// instruction (STOP, READ, PRINT).
-bool takes_mailbox(const command* operation);
-
 // 1 to 3 decimal digits spelling 0 to 99: the operand names that mailbox itself.
 bool is_direct_operand(std::string_view operand);
 

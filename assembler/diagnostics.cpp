@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
-#include <memory>
-#include <new>
 
 #include "checker.h"
 #include "code_generator.h"
+#include "memory_stream.h"
 #include "source_line.h"
 #include "source_reader.h"
 #include "tables.h"
@@ -686,10 +685,6 @@ void analysis::report_later() {
     }
 }
 
-struct file_closer {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
 const char* const bold = "\033[1m";
 const char* const red = "\033[1;31m";
 const char* const magenta = "\033[1;35m";
@@ -709,12 +704,7 @@ void diagnose(std::FILE* source, const std::function<void(const diagnostic&)>& r
 }
 
 std::vector<diagnostic> diagnose_text(std::string_view source) {
-    static const char no_bytes = 0;
-    char* bytes = const_cast<char*>(source.empty() ? &no_bytes : source.data());
-    const std::unique_ptr<std::FILE, file_closer> stream(fmemopen(bytes, source.size(), "r"));
-    if (stream == nullptr) {
-        throw std::bad_alloc();
-    }
+    const file_handle stream = read_from_memory(source);
     std::vector<diagnostic> found;
     diagnose(stream.get(), [&found](const diagnostic& one) { found.push_back(one); });
     return found;

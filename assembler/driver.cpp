@@ -6,7 +6,6 @@
 
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -22,8 +21,6 @@ namespace {
 constexpr int assembled = 0;
 constexpr int stage_failed = 1;  // also when a file could not be written, or for -Werror
 constexpr int bad_usage = 2;
-
-constexpr std::string_view source_extension = ".asm";
 
 // One line from standard input without its line end; nothing else is trimmed.
 std::string read_base_name() {
@@ -44,9 +41,10 @@ std::string ask_base_name() {
 // A name given as NAME.asm is the source itself, unless NAME.asm.asm is there.
 std::string base_of_given_name(const std::string& name) {
     std::error_code ignored;
-    if (name.ends_with(source_extension) &&
-        !std::filesystem::exists(name + std::string(source_extension), ignored)) {
-        return name.substr(0, name.size() - source_extension.size());
+    const std::string_view extension = quorrel::source_extension;
+    if (name.ends_with(extension) &&
+        !std::filesystem::exists(name + std::string(extension), ignored)) {
+        return name.substr(0, name.size() - extension.size());
     }
     return name;
 }
@@ -65,12 +63,6 @@ void remove_temporary_files_on_signals() {
             std::signal(signal_number, SIG_IGN);
         }
     }
-}
-
-// Colour only for a person at a terminal who has not asked for none.
-bool colour_wanted() {
-    const char* no_colour = std::getenv("NO_COLOR");
-    return isatty(STDERR_FILENO) == 1 && (no_colour == nullptr || *no_colour == '\0');
 }
 
 struct diagnostic_counts {
@@ -143,7 +135,8 @@ int main(int argc, char* argv[]) {
     }
     const bool warnings_fail = warning_mode == "error";
     diagnostics = diagnostics || warnings_fail;
-    const bool colour = colour_wanted();
+    // Colour only for a person at a terminal who has not asked for none.
+    const bool colour = cli::colourWanted(STDERR_FILENO);
 
     remove_temporary_files_on_signals();
     std::vector<std::string> base_names;
@@ -158,7 +151,7 @@ int main(int argc, char* argv[]) {
     for (const std::string& base_name : base_names) {
         if (diagnostics) {
             const diagnostic_counts counts =
-                show_diagnostics(base_name + std::string(source_extension), colour);
+                show_diagnostics(base_name + std::string(quorrel::source_extension), colour);
             if (warnings_fail && counts.warnings > 0) {
                 status = stage_failed;
             }

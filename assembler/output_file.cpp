@@ -147,18 +147,18 @@ std::string output_file::open() {
     struct stat old {};
     const bool exists = ::stat(m_target.c_str(), &old) == 0;
     if (exists && S_ISDIR(old.st_mode)) {
-        return "cannot write " + m_name + ": " + reason(EISDIR);
+        return cannot_write(EISDIR);
     }
     if (exists && !S_ISREG(old.st_mode)) {
         m_fd = ::open(m_target.c_str(), O_WRONLY | O_CLOEXEC);
         if (m_fd < 0) {
-            return "cannot write " + m_name + ": " + reason(errno);
+            return cannot_write(errno);
         }
         m_in_place = true;
     } else {
         // A file that could not be opened for writing is not replaced either.
         if (exists && ::access(m_target.c_str(), W_OK) != 0) {
-            return "cannot write " + m_name + ": " + reason(errno);
+            return cannot_write(errno);
         }
         const std::string folder = folder_of(m_target);
         if (m_kind == temporary::unnamed_where_possible) {
@@ -171,7 +171,7 @@ std::string output_file::open() {
         if (m_fd < 0) {
             const int error = errno;
             if (!exists) {
-                return "cannot write " + m_name + ": " + reason(error);
+                return cannot_write(error);
             }
             return "cannot replace " + m_name + ": no temporary file can be made in " + folder +
                    ": " + reason(error);
@@ -191,7 +191,7 @@ std::string output_file::open() {
             ::close(stream_fd);
         }
         discard();
-        return "cannot write " + m_name + ": " + reason(error);
+        return cannot_write(error);
     }
     return {};
 }
@@ -212,7 +212,7 @@ std::string output_file::finish() {
     if (error == 0 && !m_in_place && ::fsync(m_fd) != 0) {
         error = errno;
     }
-    return error == 0 ? std::string() : "cannot write " + m_name + ": " + reason(error);
+    return error == 0 ? std::string() : cannot_write(error);
 }
 
 void output_file::make_empty() {
@@ -261,7 +261,11 @@ std::string output_file::commit() {
         sync_folder(folder_of(m_target));
     }
     ::close(std::exchange(m_fd, -1));
-    return error == 0 ? std::string() : "cannot write " + m_name + ": " + reason(error);
+    return error == 0 ? std::string() : cannot_write(error);
+}
+
+std::string output_file::cannot_write(int error) const {
+    return "cannot write " + m_name + ": " + reason(error);
 }
 
 void output_file::discard() {

@@ -43,6 +43,8 @@ class output_file {
 
   private:
     void discard();
+    // "cannot write NAME: REASON" for the error number.
+    std::string cannot_write(int error) const;
 
     std::string m_name;
     temporary m_kind;

@@ -80,8 +80,8 @@ statement_fit file_statement(const source_line& line, std::vector<MB_data>& DC_r
 }  // namespace
 
 bool is_operandless(std::string_view word) {
-    return word == "STOP" || word == "stop" || word == "READ" || word == "read" ||
-           word == "PRINT" || word == "print";
+    const command* operation = find_command(word);
+    return operation != nullptr && !takes_mailbox(operation);
 }
 
 bool is_header(const source_line& line) {

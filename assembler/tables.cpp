@@ -4,6 +4,20 @@
 
 namespace quorrel {
 
+const command* find_command(std::string_view action) {
+    const command* found = nullptr;
+    for (const command& row : commands) {
+        if (action == row.word) {
+            found = &row;
+        }
+    }
+    return found;
+}
+
+bool takes_mailbox(const command* operation) {
+    return operation != nullptr && operation->code_num.size() == 1;
+}
+
 thread_local std::array<file_data, mailbox_count> file_data_table;
 thread_local std::array<MB_data, mailbox_count> MB_table;
 

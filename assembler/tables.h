@@ -42,6 +42,13 @@ inline constexpr std::array<command, 22> commands = {{
     {"read", "901"},  {"print", "902"},
 }};
 
+// The row of `commands` that the mnemonic matches exactly, or null.
+const command* find_command(std::string_view action);
+
+// Whether the operation takes a mailbox operand (ADD to BP), rather than being a whole
+// instruction (STOP, READ, PRINT).
+bool takes_mailbox(const command* operation);
+
 extern thread_local std::array<file_data, mailbox_count> file_data_table;
 extern thread_local std::array<MB_data, mailbox_count> MB_table;
 

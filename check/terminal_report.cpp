@@ -2,10 +2,9 @@
 
 #include <unistd.h>
 
-#include <cstdlib>
-
 #include "case_text.h"
 #include "check_messages.h"
+#include "options.h"
 
 namespace check {
 
@@ -63,8 +62,7 @@ std::string summaryLine(const std::vector<program_result>& results) {
 }
 
 bool colourWanted() {
-    const char* noColour = std::getenv("NO_COLOR");
-    return isatty(STDOUT_FILENO) == 1 && (noColour == nullptr || *noColour == '\0');
+    return cli::colourWanted(STDOUT_FILENO);
 }
 
 }  // namespace check

@@ -21,6 +21,10 @@ void addVersion(CLI::App& app);
 // when called, which --help shows.
 CLI::Option* addMaxSteps(CLI::App& app, std::uint64_t& maxSteps);
 
+// Whether the output on file descriptor fd wants colour: a terminal, and NO_COLOR unset or
+// empty.
+bool colourWanted(int fd);
+
 // "NAME: cannot write to standard output: REASON" on standard error.
 void reportOutputFailure(const std::string& name, int error);
 
