@@ -224,6 +224,7 @@ void machine::beginPress() {
     m_pressHalt = halt::none;
     m_halted = false;
     m_resumable = false;
+    loadRunMailboxes();
 }
 
 bool machine::runSlice(std::uint64_t maxInstructions) {
@@ -445,6 +446,36 @@ void machine::decodeValues(std::size_t loaded) {
     m_decodedValuesFor = loaded;
 }
 
+machine::decoded_mailbox machine::decodedOf(const decoded_mailbox* plain, std::size_t loaded,
+                                            std::int32_t value) {
+    return static_cast<std::uint32_t>(value) < kPlainValues ? plain[value]
+                                                            : decodeForRun(value, loaded);
+}
+
+machine::run_mailbox machine::runMailboxOf(const decoded_mailbox* plain, std::size_t loaded,
+                                           std::int32_t value) const {
+    return {value, m_number.toSigned(value), decodedOf(plain, loaded, value)};
+}
+
+// Once per press: while it is under way its mailboxes change only through the loop, and a
+// load abandons it.
+void machine::loadRunMailboxes() {
+    const std::size_t loaded = m_mailboxes.size();
+    decodeValues(loaded);
+    const decoded_mailbox* const plain = m_decodedValues.data();
+    // One entry more than is loaded: running past the last loaded mailbox is invalid.
+    m_running.resize(loaded + 1);
+    for (std::size_t i = 0; i < loaded; ++i) {
+        m_running[i] = runMailboxOf(plain, loaded, m_mailboxes[i]);
+    }
+    m_running[loaded] = {0, 0, {doInvalid, 0}};
+    // The loop with breakpoints reads the entry past the last loaded mailbox too, and a
+    // breakpoint may be set between two slices.
+    if (m_breakpoints.size() < loaded + 1) {
+        m_breakpoints.resize(loaded + 1, 0);
+    }
+}
+
 // Labels as values: each action jumps straight to the next one's code, so that every
 // action has a jump of its own for the processor to predict.
 #pragma GCC diagnostic push
@@ -472,28 +503,16 @@ machine::slice_end machine::runLoop(std::uint64_t maxInstructions) {
     };
     static_assert(std::size(kTargets) == kRunActions);
 
-    const std::size_t loaded = m_mailboxes.size();
-    decodeValues(loaded);
+    // The table made when the press began; only this loop changes it.
+    const std::size_t loaded = m_running.size() - 1;
     const decoded_mailbox* const plain = m_decodedValues.data();
     const auto decoded = [plain, loaded](std::int32_t value) {
-        return static_cast<std::uint32_t>(value) < kPlainValues ? plain[value]
-                                                                : decodeForRun(value, loaded);
+        return decodedOf(plain, loaded, value);
     };
-    const auto cellOf = [this, &decoded](std::int32_t value) {
-        return run_mailbox{value, m_number.toSigned(value), decoded(value)};
+    const auto cellOf = [this, plain, loaded](std::int32_t value) {
+        return runMailboxOf(plain, loaded, value);
     };
-    // One entry more than is loaded: running past the last loaded mailbox is invalid.
-    m_running.resize(loaded + 1);
-    for (std::size_t i = 0; i < loaded; ++i) {
-        m_running[i] = cellOf(m_mailboxes[i]);
-    }
-    m_running[loaded] = {0, 0, {doInvalid, 0}};
     run_mailbox* const cells = m_running.data();
-    if constexpr (kBreak) {
-        if (m_breakpoints.size() < loaded + 1) {
-            m_breakpoints.resize(loaded + 1, 0);
-        }
-    }
     const std::uint8_t* const breaks = m_breakpoints.data();
 
     // The calculator as the signed reading of its value. After every successful operation
@@ -726,7 +745,8 @@ const machine::loop_function machine::kLoops[4] = {
 };
 
 void machine::storeRunMailboxes() {
-    const std::size_t changeable = std::min(m_mailboxes.size(), kChangeable);
+    const std::size_t changeable =
+        std::min({m_mailboxes.size(), m_running.size() - 1, kChangeable});
     for (std::size_t i = 0; i < changeable; ++i) {
         m_mailboxes[i] = m_running[i].value;
     }
@@ -810,6 +830,7 @@ void machine::replay(std::uint64_t instructions) {
     m_replaying = true;
     m_pressLeft = instructions;
     m_pressFirst = false;
+    loadRunMailboxes();
     (this->*kLoops[0])(UINT64_MAX);
     if (m_outboxBlockUsed > 0) {
         handOutboxBlock(m_outboxBlockUsed);
