@@ -299,11 +299,9 @@ void machine::cycle() {
     const std::int32_t mailbox = m_counter;
     const bool record = recording();
     if (record && m_history.untilCheckpoint() == 0) {
-        execution_history::checkpoint& saved = m_history.addCheckpoint();
-        saved.counter = m_counter;
-        saved.result = m_number.toSigned(m_calculator.m_accumulator);
-        saved.printed = m_printed;
-        saved.mailboxCount = std::min(m_mailboxes.size(), kChangeable);
+        execution_history::checkpoint& saved =
+            m_history.addCheckpoint(m_counter, m_number.toSigned(m_calculator.m_accumulator),
+                                    m_printed, std::min(m_mailboxes.size(), kChangeable));
         std::copy_n(m_mailboxes.begin(), saved.mailboxCount, saved.mailboxes.begin());
     }
     const bool loaded = static_cast<std::size_t>(mailbox) < m_mailboxes.size();
@@ -584,11 +582,9 @@ budget:
         m_history.addRead(m_inbox.begin() + static_cast<std::ptrdiff_t>(unreadRecorded),
                           m_inbox.begin() + static_cast<std::ptrdiff_t>(unread));
         unreadRecorded = unread;
-        execution_history::checkpoint& saved = m_history.addCheckpoint();
-        saved.counter = counter;
-        saved.result = result;
-        saved.printed = m_printed + static_cast<std::uint64_t>(out - outBegin);
-        saved.mailboxCount = std::min(loaded, kChangeable);
+        execution_history::checkpoint& saved = m_history.addCheckpoint(
+            counter, result, m_printed + static_cast<std::uint64_t>(out - outBegin),
+            std::min(loaded, kChangeable));
         for (std::size_t i = 0; i < saved.mailboxCount; ++i) {
             saved.mailboxes[i] = cells[i].value;
         }
