@@ -308,25 +308,17 @@ void machine::cycle() {
     m_instruction = loaded ? m_mailboxes[static_cast<std::size_t>(mailbox)] : 0;
     ++m_counter;
     showCounter();
-    if (!loaded) {
-        if (record) {
-            m_history.countExecuted(1);
+    if (loaded) {
+        if (m_observer != nullptr) [[unlikely]] {
+            m_observer->fetched(mailbox, m_instruction);
         }
+        decode();
+        execute();
+    } else {
         stop(halt::invalidInstruction);
-        return;
     }
-    if (m_observer != nullptr) [[unlikely]] {
-        m_observer->fetched(mailbox, m_instruction);
-    }
-    decode();
-    const bool reads = m_operation == kInOut && m_operand == kRead && !m_inbox.empty();
-    const std::int32_t inboxFront = reads ? m_inbox.front() : 0;
-    execute();
     if (record) {
         m_history.countExecuted(1);
-        if (reads) {
-            m_history.addRead(inboxFront);
-        }
     }
 }
 
@@ -403,6 +395,10 @@ void machine::read() {
     if (m_inbox.empty()) {
         stop(halt::inboxEmpty);
         return;
+    }
+    // Step Back puts it back.
+    if (recording()) {
+        m_history.addRead(m_inbox.front());
     }
     const std::int32_t value = m_number.toThreeDigit(m_inbox.front());
     m_inbox.pop_front();
