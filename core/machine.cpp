@@ -266,10 +266,7 @@ void machine::startProgram() {
     m_outboxCount = 0;
     m_counter = 0;
     m_calculator.load(0);
-    m_form.m_calculatorDisplay = m_calculator.m_accumulator;
-    m_form.m_zeroLight = m_calculator.m_zero;
-    m_form.m_positiveLight = m_calculator.m_positive;
-    m_form.m_instructionCounter = m_counter;
+    formFromMachine();
     m_display.show(m_form);
     m_history.clear();
 }
@@ -707,17 +704,14 @@ finished:
                           m_inbox.begin() + static_cast<std::ptrdiff_t>(unread));
     }
     m_outboxBlockUsed = static_cast<std::size_t>(out - outBegin);
+    m_calculator.takeResult(result);
+    m_counter = counter;
     // The screen shows the calculator as every successful operation leaves it; only an
     // overflow changes the value without showing it, and leaves the lights.
-    m_calculator.takeResult(result);
-    m_form.m_calculatorDisplay = m_calculator.m_accumulator;
-    m_form.m_zeroLight = m_calculator.m_zero;
-    m_form.m_positiveLight = m_calculator.m_positive;
+    formFromMachine();
     if (end == slice_end::halted && kind == halt::calculatorOverflow) {
         m_calculator.m_accumulator = overflowOperand;
     }
-    m_counter = counter;
-    m_form.m_instructionCounter = counter;
     if (unread > 0) {
         m_inbox.erase(m_inbox.begin(), m_inbox.begin() + static_cast<std::ptrdiff_t>(unread));
         m_pressRead = true;
@@ -919,10 +913,9 @@ void machine::say(machine_message kind) {
     m_display.message(kind, textOf(kind, m_press == press::step));
 }
 
+// Only Step shows the calculator, after it has shown the counter, which stays the same.
 void machine::showCalculator() {
-    m_form.m_calculatorDisplay = m_calculator.m_accumulator;
-    m_form.m_zeroLight = m_calculator.m_zero;
-    m_form.m_positiveLight = m_calculator.m_positive;
+    formFromMachine();
     m_display.show(m_form);
 }
 
