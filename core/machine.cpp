@@ -754,15 +754,20 @@ void machine::showWhatPressChanged() {
     if (m_outboxBlockUsed > 0) {
         handOutboxBlock(m_outboxBlockUsed);
     }
-    const std::size_t count = std::min(m_mailboxesBeforeCount, m_mailboxes.size());
-    if (!std::equal(m_mailboxes.begin(), m_mailboxes.begin() + static_cast<std::ptrdiff_t>(count),
-                    m_mailboxesBefore.begin())) {
+    if (mailboxesChanged()) {
         m_display.refreshMailboxes();
     }
     if (m_pressRead) {
         m_display.refreshInbox();
     }
     m_display.show(m_form);
+}
+
+bool machine::mailboxesChanged() const {
+    const std::size_t count = std::min(m_mailboxesBeforeCount, m_mailboxes.size());
+    return !std::equal(m_mailboxes.begin(),
+                       m_mailboxes.begin() + static_cast<std::ptrdiff_t>(count),
+                       m_mailboxesBefore.begin());
 }
 
 void machine::OnStepBack() {
@@ -795,9 +800,7 @@ void machine::OnStepBack() {
     if (m_printed < printedBefore) {
         m_display.removeLastOutbox(m_outbox);
     }
-    const std::size_t count = std::min(m_mailboxesBeforeCount, m_mailboxes.size());
-    if (!std::equal(m_mailboxes.begin(), m_mailboxes.begin() + static_cast<std::ptrdiff_t>(count),
-                    m_mailboxesBefore.begin())) {
+    if (mailboxesChanged()) {
         m_display.refreshMailboxes();
     }
     if (m_inbox.size() != inboxBefore) {

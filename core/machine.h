@@ -163,6 +163,8 @@ class machine {
     // What every press does first and last, for the change record.
     void beginChanges();
     void endChanges();
+    // Since beginChanges.
+    bool mailboxesChanged() const;
 
     // Step: one instruction, with every change shown as it happens.
     void cycle();
