@@ -138,13 +138,14 @@ void machine::makeReady() {
     m_history.clear();
 }
 
+// A refused press changes nothing.
 void machine::notReady() {
+    m_changes = {};
     m_lastHalt = halt::notReady;
     say(machine_message::notReady);
 }
 
 void machine::notReadyForRun() {
-    m_changes = {};
     notReady();
     m_machineReady = false;
     say(machine_message::reloadToDoAgain);
@@ -155,7 +156,6 @@ void machine::OnStep() {
         return;
     }
     if (!m_machineReady) {
-        m_changes = {};
         notReady();
         return;
     }

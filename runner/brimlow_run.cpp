@@ -46,6 +46,13 @@ void writeToStandardError(std::string_view text) {
     }
 }
 
+// Safe in a signal handler: an atomic load and a lock-free store.
+void stopTheMachine() {
+    if (machine* running = g_machine.load()) {
+        running->requestStop();
+    }
+}
+
 extern "C" void onStopSignal(int signal) {
     if (g_signal == 0) {
         g_signal = signal;
@@ -56,15 +63,7 @@ extern "C" void onStopSignal(int signal) {
         writeToStandardError("\n");
         ::_exit(kSignalled + signal);
     }
-    if (machine* running = g_machine.load()) {
-        running->requestStop();
-    }
-}
-
-void stopTheMachine() {
-    if (machine* running = g_machine.load()) {
-        running->requestStop();
-    }
+    stopTheMachine();
 }
 
 // SIGINT and SIGTERM end the run; a signal the caller ignores stays ignored. Without
