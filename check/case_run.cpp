@@ -34,7 +34,10 @@ run_result runFresh(const mailbox_array& program, const std::vector<std::int32_t
     mailbox_array mailboxes = program;
     inbox_queue inbox(inboxValues.begin(), inboxValues.end());
     run_recorder display;
-    fresh_run run = runFromFreshLoad(mailboxes, inbox, maxSteps, display, observer);
+    // The recorder's copy is the one read.
+    run_control control;
+    control.keepOutbox = false;
+    fresh_run run = runFromFreshLoad(mailboxes, inbox, maxSteps, display, observer, control);
     return {run.halted, std::move(run.haltMessage), run.shown, std::move(display.m_outbox)};
 }
 
