@@ -62,12 +62,6 @@ class print_counter final : public fetch_observer {
     std::size_t m_prints = 0;
 };
 
-class fetch_counter final : public fetch_observer {
-  public:
-    void fetched(std::int32_t, std::int32_t) override { ++m_instructions; }
-    std::uint64_t m_instructions = 0;
-};
-
 std::optional<std::size_t> firstDifference(const std::vector<std::int32_t>& expected,
                                            const std::vector<std::int32_t>& actual) {
     const auto [e, a] =
@@ -93,10 +87,9 @@ case_outcome runCase(const mailbox_array& program, const test_case& c,
         outcome.haltMessage = std::move(run.haltMessage);
     } catch (const printed_more&) {
         // Again to just after that PRINT, to show the value it printed: the machine
-        // runs the same way from the same load.
-        fetch_counter again;
-        run = runFresh(program, c.inbox, counter.m_instructions, &again);
-        outcome.instructions = again.m_instructions;
+        // runs the same way from the same load, so the limit stops it right there.
+        run = runFresh(program, c.inbox, counter.m_instructions, nullptr);
+        outcome.instructions = counter.m_instructions;
         outcome.printedMore = true;
         outcome.haltMessage = messages::kPrintedMore;
     }
