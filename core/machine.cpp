@@ -474,8 +474,10 @@ void machine::loadRunMailboxes() {
 // Some variants never reach the breakpoint label.
 #pragma GCC diagnostic ignored "-Wunused-label"
 
+// Its speed depends on where its jumps fall within the cache lines, by as much as a fifth:
+// starting it on a line keeps that from changing with whatever code is linked before it.
 template <bool kObserve, bool kBreak>
-machine::slice_end machine::runLoop(std::uint64_t maxInstructions) {
+[[gnu::aligned(64)]] machine::slice_end machine::runLoop(std::uint64_t maxInstructions) {
     static const void* const kTargets[] = {
         &&stop,
         &&invalid,
