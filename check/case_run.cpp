@@ -19,21 +19,14 @@ struct run_result {
     std::vector<std::int32_t> outbox;
 };
 
-// The outbox and the halt message that brimlow-run prints; Run's closing message is not
-// one.
+// The outbox that brimlow-run prints.
 class run_recorder final : public null_display {
   public:
     void appendOutbox(std::int32_t value) override { m_outbox.push_back(value); }
     void appendOutboxValues(std::span<const std::int32_t> values) override {
         m_outbox.insert(m_outbox.end(), values.begin(), values.end());
     }
-    void message(machine_message kind, std::string_view text) override {
-        if (kind != machine_message::reloadToDoAgain) {
-            m_text = text;
-        }
-    }
     std::vector<std::int32_t> m_outbox;
-    std::string m_text;
 };
 
 run_result runFresh(const mailbox_array& program, const std::vector<std::int32_t>& inboxValues,
@@ -41,8 +34,11 @@ run_result runFresh(const mailbox_array& program, const std::vector<std::int32_t
     mailbox_array mailboxes = program;
     inbox_queue inbox(inboxValues.begin(), inboxValues.end());
     run_recorder display;
-    const fresh_run run = runFromFreshLoad(mailboxes, inbox, maxSteps, display, observer);
-    return {run.halted, std::move(display.m_text), run.shown, std::move(display.m_outbox)};
+    // The recorder's copy is the one read.
+    run_control control;
+    control.keepOutbox = false;
+    fresh_run run = runFromFreshLoad(mailboxes, inbox, maxSteps, display, observer, control);
+    return {run.halted, std::move(run.haltMessage), run.shown, std::move(display.m_outbox)};
 }
 
 // Thrown out of the machine's run: nothing else stops a Run between two instructions.
@@ -66,15 +62,10 @@ class print_counter final : public fetch_observer {
     std::size_t m_prints = 0;
 };
 
-class fetch_counter final : public fetch_observer {
-  public:
-    void fetched(std::int32_t, std::int32_t) override { ++m_instructions; }
-    std::uint64_t m_instructions = 0;
-};
-
 std::optional<std::size_t> firstDifference(const std::vector<std::int32_t>& expected,
                                            const std::vector<std::int32_t>& actual) {
-    const auto [e, a] = std::mismatch(expected.begin(), expected.end(), actual.begin(), actual.end());
+    const auto [e, a] =
+        std::mismatch(expected.begin(), expected.end(), actual.begin(), actual.end());
     if (e == expected.end() && a == actual.end()) {
         return std::nullopt;
     }
@@ -96,10 +87,9 @@ case_outcome runCase(const mailbox_array& program, const test_case& c,
         outcome.haltMessage = std::move(run.haltMessage);
     } catch (const printed_more&) {
         // Again to just after that PRINT, to show the value it printed: the machine
-        // runs the same way from the same load.
-        fetch_counter again;
-        run = runFresh(program, c.inbox, counter.m_instructions, &again);
-        outcome.instructions = again.m_instructions;
+        // runs the same way from the same load, so the limit stops it right there.
+        run = runFresh(program, c.inbox, counter.m_instructions, nullptr);
+        outcome.instructions = counter.m_instructions;
         outcome.printedMore = true;
         outcome.haltMessage = messages::kPrintedMore;
     }

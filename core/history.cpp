@@ -30,10 +30,17 @@ std::uint64_t execution_history::untilCheckpoint() const {
     return since >= interval ? 0 : interval - since;
 }
 
-execution_history::checkpoint& execution_history::addCheckpoint() {
+execution_history::checkpoint& execution_history::addCheckpoint(std::int32_t counter,
+                                                                std::int32_t result,
+                                                                std::uint64_t printed,
+                                                                std::size_t mailboxCount) {
     checkpoint& added = m_checkpoints.emplace_back();
     added.executed = m_executed;
     added.read = m_readBefore + (m_read.size() - m_readFirst);
+    added.printed = printed;
+    added.counter = counter;
+    added.result = result;
+    added.mailboxCount = mailboxCount;
     dropUnreachable();
     return m_checkpoints.back();
 }

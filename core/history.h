@@ -46,8 +46,10 @@ class execution_history {
 
     // Instructions to go before the next checkpoint is due; 0 when it is due now.
     std::uint64_t untilCheckpoint() const;
-    // The state before instruction number executed() + 1.
-    checkpoint& addCheckpoint();
+    // The state before instruction number executed() + 1; the caller copies the first
+    // mailboxCount mailboxes into it.
+    checkpoint& addCheckpoint(std::int32_t counter, std::int32_t result, std::uint64_t printed,
+                              std::size_t mailboxCount);
     void countExecuted(std::uint64_t instructions) { m_executed += instructions; }
     void addRead(std::int32_t value) { m_read.push_back(value); }
     template <class Iterator>

@@ -138,13 +138,14 @@ void machine::makeReady() {
     m_history.clear();
 }
 
+// A refused press changes nothing.
 void machine::notReady() {
+    m_changes = {};
     m_lastHalt = halt::notReady;
     say(machine_message::notReady);
 }
 
 void machine::notReadyForRun() {
-    m_changes = {};
     notReady();
     m_machineReady = false;
     say(machine_message::reloadToDoAgain);
@@ -155,7 +156,6 @@ void machine::OnStep() {
         return;
     }
     if (!m_machineReady) {
-        m_changes = {};
         notReady();
         return;
     }
@@ -224,6 +224,7 @@ void machine::beginPress() {
     m_pressHalt = halt::none;
     m_halted = false;
     m_resumable = false;
+    loadRunMailboxes();
 }
 
 bool machine::runSlice(std::uint64_t maxInstructions) {
@@ -265,10 +266,7 @@ void machine::startProgram() {
     m_outboxCount = 0;
     m_counter = 0;
     m_calculator.load(0);
-    m_form.m_calculatorDisplay = m_calculator.m_accumulator;
-    m_form.m_zeroLight = m_calculator.m_zero;
-    m_form.m_positiveLight = m_calculator.m_positive;
-    m_form.m_instructionCounter = m_counter;
+    formFromMachine();
     m_display.show(m_form);
     m_history.clear();
 }
@@ -298,36 +296,26 @@ void machine::cycle() {
     const std::int32_t mailbox = m_counter;
     const bool record = recording();
     if (record && m_history.untilCheckpoint() == 0) {
-        execution_history::checkpoint& saved = m_history.addCheckpoint();
-        saved.counter = m_counter;
-        saved.result = m_number.toSigned(m_calculator.m_accumulator);
-        saved.printed = m_printed;
-        saved.mailboxCount = std::min(m_mailboxes.size(), kChangeable);
+        execution_history::checkpoint& saved =
+            m_history.addCheckpoint(m_counter, m_number.toSigned(m_calculator.m_accumulator),
+                                    m_printed, std::min(m_mailboxes.size(), kChangeable));
         std::copy_n(m_mailboxes.begin(), saved.mailboxCount, saved.mailboxes.begin());
     }
     const bool loaded = static_cast<std::size_t>(mailbox) < m_mailboxes.size();
     m_instruction = loaded ? m_mailboxes[static_cast<std::size_t>(mailbox)] : 0;
     ++m_counter;
     showCounter();
-    if (!loaded) {
-        if (record) {
-            m_history.countExecuted(1);
+    if (loaded) {
+        if (m_observer != nullptr) [[unlikely]] {
+            m_observer->fetched(mailbox, m_instruction);
         }
+        decode();
+        execute();
+    } else {
         stop(halt::invalidInstruction);
-        return;
     }
-    if (m_observer != nullptr) [[unlikely]] {
-        m_observer->fetched(mailbox, m_instruction);
-    }
-    decode();
-    const bool reads = m_operation == kInOut && m_operand == kRead && !m_inbox.empty();
-    const std::int32_t inboxFront = reads ? m_inbox.front() : 0;
-    execute();
     if (record) {
         m_history.countExecuted(1);
-        if (reads) {
-            m_history.addRead(inboxFront);
-        }
     }
 }
 
@@ -405,6 +393,10 @@ void machine::read() {
         stop(halt::inboxEmpty);
         return;
     }
+    // Step Back puts it back.
+    if (recording()) {
+        m_history.addRead(m_inbox.front());
+    }
     const std::int32_t value = m_number.toThreeDigit(m_inbox.front());
     m_inbox.pop_front();
     m_display.refreshInbox();
@@ -445,6 +437,36 @@ void machine::decodeValues(std::size_t loaded) {
     m_decodedValuesFor = loaded;
 }
 
+machine::decoded_mailbox machine::decodedOf(const decoded_mailbox* plain, std::size_t loaded,
+                                            std::int32_t value) {
+    return static_cast<std::uint32_t>(value) < kPlainValues ? plain[value]
+                                                            : decodeForRun(value, loaded);
+}
+
+machine::run_mailbox machine::runMailboxOf(const decoded_mailbox* plain, std::size_t loaded,
+                                           std::int32_t value) const {
+    return {value, m_number.toSigned(value), decodedOf(plain, loaded, value)};
+}
+
+// Once per press: while it is under way its mailboxes change only through the loop, and a
+// load abandons it.
+void machine::loadRunMailboxes() {
+    const std::size_t loaded = m_mailboxes.size();
+    decodeValues(loaded);
+    const decoded_mailbox* const plain = m_decodedValues.data();
+    // One entry more than is loaded: running past the last loaded mailbox is invalid.
+    m_running.resize(loaded + 1);
+    for (std::size_t i = 0; i < loaded; ++i) {
+        m_running[i] = runMailboxOf(plain, loaded, m_mailboxes[i]);
+    }
+    m_running[loaded] = {0, 0, {doInvalid, 0}};
+    // The loop with breakpoints reads the entry past the last loaded mailbox too, and a
+    // breakpoint may be set between two slices.
+    if (m_breakpoints.size() < loaded + 1) {
+        m_breakpoints.resize(loaded + 1, 0);
+    }
+}
+
 // Labels as values: each action jumps straight to the next one's code, so that every
 // action has a jump of its own for the processor to predict.
 #pragma GCC diagnostic push
@@ -452,8 +474,10 @@ void machine::decodeValues(std::size_t loaded) {
 // Some variants never reach the breakpoint label.
 #pragma GCC diagnostic ignored "-Wunused-label"
 
+// Its speed depends on where its jumps fall within the cache lines, by as much as a fifth:
+// starting it on a line keeps that from changing with whatever code is linked before it.
 template <bool kObserve, bool kBreak>
-machine::slice_end machine::runLoop(std::uint64_t maxInstructions) {
+[[gnu::aligned(64)]] machine::slice_end machine::runLoop(std::uint64_t maxInstructions) {
     static const void* const kTargets[] = {
         &&stop,
         &&invalid,
@@ -472,28 +496,16 @@ machine::slice_end machine::runLoop(std::uint64_t maxInstructions) {
     };
     static_assert(std::size(kTargets) == kRunActions);
 
-    const std::size_t loaded = m_mailboxes.size();
-    decodeValues(loaded);
+    // The table made when the press began; only this loop changes it.
+    const std::size_t loaded = m_running.size() - 1;
     const decoded_mailbox* const plain = m_decodedValues.data();
     const auto decoded = [plain, loaded](std::int32_t value) {
-        return static_cast<std::uint32_t>(value) < kPlainValues ? plain[value]
-                                                                : decodeForRun(value, loaded);
+        return decodedOf(plain, loaded, value);
     };
-    const auto cellOf = [this, &decoded](std::int32_t value) {
-        return run_mailbox{value, m_number.toSigned(value), decoded(value)};
+    const auto cellOf = [this, plain, loaded](std::int32_t value) {
+        return runMailboxOf(plain, loaded, value);
     };
-    // One entry more than is loaded: running past the last loaded mailbox is invalid.
-    m_running.resize(loaded + 1);
-    for (std::size_t i = 0; i < loaded; ++i) {
-        m_running[i] = cellOf(m_mailboxes[i]);
-    }
-    m_running[loaded] = {0, 0, {doInvalid, 0}};
     run_mailbox* const cells = m_running.data();
-    if constexpr (kBreak) {
-        if (m_breakpoints.size() < loaded + 1) {
-            m_breakpoints.resize(loaded + 1, 0);
-        }
-    }
     const std::uint8_t* const breaks = m_breakpoints.data();
 
     // The calculator as the signed reading of its value. After every successful operation
@@ -565,11 +577,9 @@ budget:
         m_history.addRead(m_inbox.begin() + static_cast<std::ptrdiff_t>(unreadRecorded),
                           m_inbox.begin() + static_cast<std::ptrdiff_t>(unread));
         unreadRecorded = unread;
-        execution_history::checkpoint& saved = m_history.addCheckpoint();
-        saved.counter = counter;
-        saved.result = result;
-        saved.printed = m_printed + static_cast<std::uint64_t>(out - outBegin);
-        saved.mailboxCount = std::min(loaded, kChangeable);
+        execution_history::checkpoint& saved = m_history.addCheckpoint(
+            counter, result, m_printed + static_cast<std::uint64_t>(out - outBegin),
+            std::min(loaded, kChangeable));
         for (std::size_t i = 0; i < saved.mailboxCount; ++i) {
             saved.mailboxes[i] = cells[i].value;
         }
@@ -696,17 +706,14 @@ finished:
                           m_inbox.begin() + static_cast<std::ptrdiff_t>(unread));
     }
     m_outboxBlockUsed = static_cast<std::size_t>(out - outBegin);
+    m_calculator.takeResult(result);
+    m_counter = counter;
     // The screen shows the calculator as every successful operation leaves it; only an
     // overflow changes the value without showing it, and leaves the lights.
-    m_calculator.takeResult(result);
-    m_form.m_calculatorDisplay = m_calculator.m_accumulator;
-    m_form.m_zeroLight = m_calculator.m_zero;
-    m_form.m_positiveLight = m_calculator.m_positive;
+    formFromMachine();
     if (end == slice_end::halted && kind == halt::calculatorOverflow) {
         m_calculator.m_accumulator = overflowOperand;
     }
-    m_counter = counter;
-    m_form.m_instructionCounter = counter;
     if (unread > 0) {
         m_inbox.erase(m_inbox.begin(), m_inbox.begin() + static_cast<std::ptrdiff_t>(unread));
         m_pressRead = true;
@@ -726,7 +733,8 @@ const machine::loop_function machine::kLoops[4] = {
 };
 
 void machine::storeRunMailboxes() {
-    const std::size_t changeable = std::min(m_mailboxes.size(), kChangeable);
+    const std::size_t changeable =
+        std::min({m_mailboxes.size(), m_running.size() - 1, kChangeable});
     for (std::size_t i = 0; i < changeable; ++i) {
         m_mailboxes[i] = m_running[i].value;
     }
@@ -748,15 +756,20 @@ void machine::showWhatPressChanged() {
     if (m_outboxBlockUsed > 0) {
         handOutboxBlock(m_outboxBlockUsed);
     }
-    const std::size_t count = std::min(m_mailboxesBeforeCount, m_mailboxes.size());
-    if (!std::equal(m_mailboxes.begin(), m_mailboxes.begin() + static_cast<std::ptrdiff_t>(count),
-                    m_mailboxesBefore.begin())) {
+    if (mailboxesChanged()) {
         m_display.refreshMailboxes();
     }
     if (m_pressRead) {
         m_display.refreshInbox();
     }
     m_display.show(m_form);
+}
+
+bool machine::mailboxesChanged() const {
+    const std::size_t count = std::min(m_mailboxesBeforeCount, m_mailboxes.size());
+    return !std::equal(m_mailboxes.begin(),
+                       m_mailboxes.begin() + static_cast<std::ptrdiff_t>(count),
+                       m_mailboxesBefore.begin());
 }
 
 void machine::OnStepBack() {
@@ -789,9 +802,7 @@ void machine::OnStepBack() {
     if (m_printed < printedBefore) {
         m_display.removeLastOutbox(m_outbox);
     }
-    const std::size_t count = std::min(m_mailboxesBeforeCount, m_mailboxes.size());
-    if (!std::equal(m_mailboxes.begin(), m_mailboxes.begin() + static_cast<std::ptrdiff_t>(count),
-                    m_mailboxesBefore.begin())) {
+    if (mailboxesChanged()) {
         m_display.refreshMailboxes();
     }
     if (m_inbox.size() != inboxBefore) {
@@ -810,6 +821,7 @@ void machine::replay(std::uint64_t instructions) {
     m_replaying = true;
     m_pressLeft = instructions;
     m_pressFirst = false;
+    loadRunMailboxes();
     (this->*kLoops[0])(UINT64_MAX);
     if (m_outboxBlockUsed > 0) {
         handOutboxBlock(m_outboxBlockUsed);
@@ -906,10 +918,9 @@ void machine::say(machine_message kind) {
     m_display.message(kind, textOf(kind, m_press == press::step));
 }
 
+// Only Step shows the calculator, after it has shown the counter, which stays the same.
 void machine::showCalculator() {
-    m_form.m_calculatorDisplay = m_calculator.m_accumulator;
-    m_form.m_zeroLight = m_calculator.m_zero;
-    m_form.m_positiveLight = m_calculator.m_positive;
+    formFromMachine();
     m_display.show(m_form);
 }
 

@@ -163,6 +163,8 @@ class machine {
     // What every press does first and last, for the change record.
     void beginChanges();
     void endChanges();
+    // Since beginChanges.
+    bool mailboxesChanged() const;
 
     // Step: one instruction, with every change shown as it happens.
     void cycle();
@@ -185,6 +187,12 @@ class machine {
     void replay(std::uint64_t instructions);
     // Fills the table of how values 000..999 decode for a machine of this many mailboxes.
     void decodeValues(std::size_t loaded);
+    static decoded_mailbox decodedOf(const decoded_mailbox* plain, std::size_t loaded,
+                                     std::int32_t value);
+    run_mailbox runMailboxOf(const decoded_mailbox* plain, std::size_t loaded,
+                             std::int32_t value) const;
+    // The mailboxes as Run holds them, from the document's.
+    void loadRunMailboxes();
     void storeRunMailboxes();
     [[gnu::noinline]] void handOutboxBlock(std::size_t used);
     // What the press changed, shown once at its end (or when a load abandons it).

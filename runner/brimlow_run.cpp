@@ -46,6 +46,13 @@ void writeToStandardError(std::string_view text) {
     }
 }
 
+// Safe in a signal handler: an atomic load and a lock-free store.
+void stopTheMachine() {
+    if (machine* running = g_machine.load()) {
+        running->requestStop();
+    }
+}
+
 extern "C" void onStopSignal(int signal) {
     if (g_signal == 0) {
         g_signal = signal;
@@ -56,15 +63,7 @@ extern "C" void onStopSignal(int signal) {
         writeToStandardError("\n");
         ::_exit(kSignalled + signal);
     }
-    if (machine* running = g_machine.load()) {
-        running->requestStop();
-    }
-}
-
-void stopTheMachine() {
-    if (machine* running = g_machine.load()) {
-        running->requestStop();
-    }
+    stopTheMachine();
 }
 
 // SIGINT and SIGTERM end the run; a signal the caller ignores stays ignored. Without
@@ -178,17 +177,11 @@ class outbox_writer {
 };
 
 // The outbox goes to standard output as the machine hands it over. Once nothing more can
-// be written the run is stopped: what it would print is lost anyway. The halt's message
-// is kept for the end, to follow the whole outbox on standard error (Run's closing
-// message is not printed).
-class console_display final : public machine_display {
+// be written the run is stopped: what it would print is lost anyway.
+class console_display final : public null_display {
   public:
     explicit console_display(outbox_writer& outbox) : m_outbox(outbox) {}
 
-    void show(const form_variables&) override {}
-    void refreshMailboxes() override {}
-    void refreshInbox() override {}
-    void clearOutbox() override {}
     void appendOutbox(std::int32_t value) override {
         m_outbox.row(value);
         stopWhenLost();
@@ -199,13 +192,6 @@ class console_display final : public machine_display {
         }
         stopWhenLost();
     }
-    void message(machine_message kind, std::string_view text) override {
-        if (kind != machine_message::reloadToDoAgain) {
-            m_halt = text;
-        }
-    }
-
-    const std::string& haltMessage() const { return m_halt; }
 
   private:
     void stopWhenLost() {
@@ -215,7 +201,6 @@ class console_display final : public machine_display {
     }
 
     outbox_writer& m_outbox;
-    std::string m_halt;
 };
 
 // "NN III" on standard error before each instruction.
@@ -318,10 +303,11 @@ int main(int argc, char** argv) {
 
     const int writeError = outbox.finish();
     const int signal = g_signal;
-    // A run stopped for a lost outbox has no halt of its own to tell.
+    // A run stopped for a lost outbox has no halt of its own to tell; the halt's message
+    // follows the whole outbox.
     if (signal != 0 || !run.stopped) {
         const std::string_view halt =
-            signal != 0 ? messages::kRunnerInterrupted : std::string_view(display.haltMessage());
+            signal != 0 ? messages::kRunnerInterrupted : std::string_view(run.haltMessage);
         std::fprintf(stderr, "%.*s\n", static_cast<int>(halt.size()), halt.data());
     }
     const form_variables& shown = run.shown;

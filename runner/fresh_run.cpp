@@ -1,11 +1,13 @@
 #include "fresh_run.h"
 
+#include <utility>
+
 namespace {
 
-// Notes that the Run paused, which only a stop request makes it do here.
-class pause_watch final : public machine_display {
+// Keeps what the machine says of its halt.
+class halt_watch final : public machine_display {
   public:
-    explicit pause_watch(machine_display& display) : m_display(display) {}
+    explicit halt_watch(machine_display& display) : m_display(display) {}
 
     void show(const form_variables& variables) override { m_display.show(variables); }
     void refreshMailboxes() override { m_display.refreshMailboxes(); }
@@ -16,17 +18,19 @@ class pause_watch final : public machine_display {
         m_display.appendOutboxValues(values);
     }
     void message(machine_message kind, std::string_view text) override {
+        if (kind != machine_message::reloadToDoAgain) {
+            haltMessage = text;
+        }
         m_display.message(kind, text);
     }
     void paused(pause_reason reason, std::int32_t counter) override {
-        paused_ = true;
         m_display.paused(reason, counter);
     }
     void removeLastOutbox(std::span<const std::int32_t> remaining) override {
         m_display.removeLastOutbox(remaining);
     }
 
-    bool paused_ = false;
+    std::string haltMessage;
 
   private:
     machine_display& m_display;
@@ -37,7 +41,7 @@ class pause_watch final : public machine_display {
 fresh_run runFromFreshLoad(mailbox_array& mailboxes, inbox_queue& inbox, std::uint64_t maxSteps,
                            machine_display& display, fetch_observer* observer,
                            const run_control& control) {
-    pause_watch watched(display);
+    halt_watch watched(display);
     machine m(mailboxes, inbox, watched);
     m.setMaxSteps(maxSteps);
     m.setFetchObserver(observer);
@@ -57,5 +61,7 @@ fresh_run runFromFreshLoad(mailbox_array& mailboxes, inbox_queue& inbox, std::ui
     if (control.running != nullptr) {
         control.running->store(nullptr);
     }
-    return {m.lastHalt(), m.formVariables(), watched.paused_};
+    // A fresh machine has no breakpoints: a Run that ends without a halt was stopped.
+    return {m.lastHalt(), std::move(watched.haltMessage), m.formVariables(),
+            m.lastHalt() == halt::none};
 }

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <string>
 
 #include "machine.h"
 
@@ -9,6 +10,8 @@
 // program that must give brimlow-run's results.
 struct fresh_run {
     halt halted = halt::none;
+    // What the machine said of its halt; Run's closing message is not part of it.
+    std::string haltMessage;
     form_variables shown;
     // The Run stopped on request, before its halt.
     bool stopped = false;
