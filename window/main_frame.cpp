@@ -735,7 +735,11 @@ void CMainFrame::findSource(const QString& machinePath) {
     }
     m_sourceFiles = sourceFilesOf(machinePath);
     m_sourcePanel->clearErrors();
-    const auto text = m_sourceFiles.hasSource() ? readSource(m_sourceFiles) : std::nullopt;
+    std::optional<source_text> text;
+    if (m_sourceFiles.hasSource()) {
+        text = m_assembledSource ? std::move(m_assembledSource) : readSource(m_sourceFiles);
+    }
+    m_assembledSource.reset();
     if (text) {
         showSource(*text);
         m_sourceWatcher.addPath(m_sourceFiles.source());
@@ -854,9 +858,8 @@ void CMainFrame::OnReassemble() {
     m_debugger->stopRunning();
     m_view->flushDisplay();
     const source_files files = m_sourceFiles;
-    const auto text = readSource(files);
-    const std::vector<int> lineOfMailbox = text ? mailboxLines(text->bytes) : std::vector<int>();
-    const assembly_outcome outcome = reassemble(files, lineOfMailbox);
+    std::optional<source_text> text = readSource(files);
+    const assembly_outcome outcome = reassemble(files, text);
     if (!outcome.assembled) {
         // Nothing is loaded: the panel shows the source as it now is and what is wrong,
         // but no line of it as the loaded program's, which came from the source before.
@@ -884,7 +887,9 @@ void CMainFrame::OnReassemble() {
     }
     // As if the two File commands had been chosen, in this order, with these files.
     m_scriptedAnswers = {files.machine()};
+    m_assembledSource = std::move(text);
     OnCmdMsg(ID_OPEN_MACHINE_FILE);
+    m_assembledSource.reset();
     if (m_inboxFromCase) {
         m_tests->reloadCaseInbox();
     } else if (!m_inboxPath.isEmpty()) {

@@ -150,6 +150,8 @@ class CMainFrame final : public QMainWindow, public document_host, public comman
     QFileSystemWatcher m_sourceWatcher;
     // While set, the document's dialogs are answered with these paths.
     std::deque<QString> m_scriptedAnswers;
+    // While Reassemble loads what it assembled: the source as it was read for it.
+    std::optional<source_text> m_assembledSource;
     std::optional<QString> m_chosenPath;
     bool m_pathFailed = false;
 };

@@ -7,6 +7,7 @@
 
 #include "assembly.h"
 #include "diagnostics.h"
+#include "source_lines.h"
 
 namespace {
 
@@ -102,7 +103,7 @@ int messageLine(const QString& message, const QString& source,
     return 0;
 }
 
-assembly_outcome reassemble(const source_files& files, const std::vector<int>& lineOfMailbox) {
+assembly_outcome reassemble(const source_files& files, const std::optional<source_text>& source) {
     assembly_outcome outcome;
     const quorrel::file_result result =
         quorrel::assemble_files(QFile::encodeName(files.base).toStdString());
@@ -110,16 +111,21 @@ assembly_outcome reassemble(const source_files& files, const std::vector<int>& l
     outcome.assembled = !result.failed && result.file_error.empty();
     if (result.failed) {
         QFile errors(files.errors());
-        const source_text source = readSource(files).value_or(source_text{});
+        static const source_text kUnread;
+        const source_text& text = source ? *source : kUnread;
+        // Which line each mailbox's statement stands on, for the messages that name a
+        // mailbox or a data row.
+        const std::vector<int> lineOfMailbox =
+            source ? mailboxLines(source->bytes) : std::vector<int>();
         const std::vector<quorrel::diagnostic> diagnostics =
-            quorrel::diagnose_text(std::string_view(source.bytes.constData(), source.bytes.size()));
+            quorrel::diagnose_text(std::string_view(text.bytes.constData(), text.bytes.size()));
         const std::string name = QFileInfo(files.source()).fileName().toStdString();
         if (errors.open(QIODevice::ReadOnly)) {
-            for (const QString& text : QString::fromUtf8(errors.readAll()).split(u'\n')) {
-                if (text.trimmed().isEmpty()) {
+            for (const QString& line : QString::fromUtf8(errors.readAll()).split(u'\n')) {
+                if (line.trimmed().isEmpty()) {
                     continue;
                 }
-                assembly_message message{text, messageLine(text, source.text, lineOfMailbox), {}};
+                assembly_message message{line, messageLine(line, text.text, lineOfMailbox), {}};
                 for (const quorrel::diagnostic& found : diagnostics) {
                     if (message.line > 0 && found.line == message.line) {
                         message.detail +=
