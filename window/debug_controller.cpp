@@ -288,9 +288,7 @@ void debug_controller::afterPress(bool halted) {
 }
 
 void debug_controller::showChanges() {
-    const machine_debugger::changes changes = m_debugger.lastChanges();
-    m_view.showChanged(
-        {changes.mailboxes, changes.calculator, changes.zeroLight, changes.positiveLight});
+    m_view.showChanged(m_debugger.lastChanges());
 }
 
 std::optional<source_place> debug_controller::placeOf(int mailbox) const {
