@@ -455,16 +455,8 @@ bool CMainFrame::documentCommand(unsigned id) {
     }
     const QFileInfo chosen(*m_chosenPath);
     if (machineCommand) {
-        const auto count = static_cast<std::int64_t>(m_document->m_mailboxes.size());
-        m_machineStatus = {chosen.fileName(),
-                           count == 0 ? file_status::state::empty : file_status::state::loaded,
-                           count};
-        findSource(chosen.absoluteFilePath());
-        if (count > 0) {
-            // What the last program did is no news after a new load.
-            m_view->showChanged({});
-            showStatus(QString());
-        }
+        // An empty file leaves what the last program did in view.
+        machineLoaded(chosen, m_document->m_mailboxes.empty());
     } else {
         m_inboxPath = chosen.absoluteFilePath();
         m_inboxFromCase = false;
@@ -478,15 +470,21 @@ bool CMainFrame::documentCommand(unsigned id) {
 }
 
 void CMainFrame::machineFileOpened(const QString& path) {
-    const QFileInfo info(path);
-    const auto count = static_cast<std::int64_t>(m_document->m_mailboxes.size());
-    m_machineStatus = {info.fileName(),
-                       count == 0 ? file_status::state::empty : file_status::state::loaded, count};
-    findSource(info.absoluteFilePath());
-    m_view->showChanged({});
-    showStatus(QString());
+    machineLoaded(QFileInfo(path), false);
     updateFilesStatus();
     scheduleCommandStates();
+}
+
+void CMainFrame::machineLoaded(const QFileInfo& file, bool keepChanges) {
+    const auto count = static_cast<std::int64_t>(m_document->m_mailboxes.size());
+    m_machineStatus = {file.fileName(),
+                       count == 0 ? file_status::state::empty : file_status::state::loaded, count};
+    findSource(file.absoluteFilePath());
+    if (!keepChanges) {
+        // What the last program did is no news after a new load.
+        m_view->showChanged({});
+        showStatus(QString());
+    }
 }
 
 void CMainFrame::OnUpdateFrameTitle(const QString& documentTitle) {

@@ -19,6 +19,7 @@
 class CBrimlowView;
 class QAction;
 class QDockWidget;
+class QFileInfo;
 class QKeyEvent;
 class QLabel;
 class QMenu;
@@ -87,6 +88,9 @@ class CMainFrame final : public QMainWindow, public document_host, public comman
     void buildAdditions();
     void connectAdditions();
     bool documentCommand(unsigned id);
+    // A machine file was read: the status bar, the source and the breakpoints follow it,
+    // and unless kept, the marks and status of what the last program did go.
+    void machineLoaded(const QFileInfo& file, bool keepChanges);
     bool frameCommand(unsigned id);
     std::optional<unsigned> acceleratorOf(const QKeyEvent& key, bool inMenu) const;
     void connectCommand(QAction& action);
