@@ -4,15 +4,18 @@ std::optional<loaded_file> CBrimlowDoc::chooseAndLoad(const char* filter, std::s
                                                       file_kind kind) {
     const auto chosen = m_host.chooseFileToOpen(filter, path);
     if (!chosen) {
+        m_lastOpen = open_result::cancelled;
         return std::nullopt;
     }
     // Kept even when it fails, so the next dialog offers it again.
     path = *chosen;
     loaded_file loaded = loadFile(path, kind, m_lastValue);
     if (loaded.failure == load_failure::incorrectPath) {
+        m_lastOpen = open_result::failed;
         m_host.message(messages::kIncorrectPath);
         return std::nullopt;
     }
+    m_lastOpen = open_result::loaded;
     return loaded;
 }
 

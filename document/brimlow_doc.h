@@ -40,6 +40,10 @@ class text_archive {
     byte_source* m_input;
 };
 
+// How a file command's open ended: its dialog cancelled, the file not opened, or the file
+// read (an inbox file with an illegal number too).
+enum class open_result { cancelled, failed, loaded };
+
 // Holds what the user loads: the mailboxes from a machine file and the inbox from an
 // inbox file. It executes nothing.
 class CBrimlowDoc {
@@ -48,6 +52,9 @@ class CBrimlowDoc {
 
     void OnOpenMachineFile();
     void OnOpenInboxFile();
+    // The last OnOpenMachineFile or OnOpenInboxFile; its path is m_machinePath or
+    // m_inboxPath. Before the first, cancelled.
+    open_result lastOpen() const { return m_lastOpen; }
     // The framework's Open reads a machine file through here; a save writes nothing.
     // A file that cannot be read to its end changes nothing.
     void Serialize(text_archive& ar);
@@ -75,6 +82,7 @@ class CBrimlowDoc {
     void storeMachineLines(const loaded_file& loaded, std::int64_t& index);
 
     document_host& m_host;
+    open_result m_lastOpen = open_result::cancelled;
 };
 
 // The dialogs' filters, under the names the window knows them by.

@@ -447,13 +447,12 @@ bool CMainFrame::documentCommand(unsigned id) {
     }
     // A file read in the middle of a run would change what the run works on.
     m_debugger->stopRunning();
-    m_chosenPath.reset();
-    m_pathFailed = false;
     dispatchCommand<CBrimlowDoc>(*m_document, kDocumentMap, id);
-    if (!m_chosenPath || m_pathFailed) {
+    if (m_document->lastOpen() != open_result::loaded) {
         return true;
     }
-    const QFileInfo chosen(*m_chosenPath);
+    const QFileInfo chosen(QString::fromStdString(machineCommand ? m_document->m_machinePath
+                                                                 : m_document->m_inboxPath));
     if (machineCommand) {
         // An empty file leaves what the last program did in view.
         machineLoaded(chosen, m_document->m_mailboxes.empty());
@@ -502,7 +501,6 @@ std::optional<std::string> CMainFrame::chooseFileToOpen(const std::string& filte
         chosen = m_ui.openFile(this,
                                openFileRequest(filter, QString::fromStdString(initialName), false));
     }
-    m_chosenPath = chosen;
     if (!chosen) {
         return std::nullopt;
     }
@@ -513,9 +511,6 @@ std::optional<std::string> CMainFrame::chooseFileToOpen(const std::string& filte
 }
 
 void CMainFrame::message(std::string_view text) {
-    if (text == messages::kIncorrectPath) {
-        m_pathFailed = true;
-    }
     m_view->message(text);
 }
 

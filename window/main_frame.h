@@ -156,6 +156,4 @@ class CMainFrame final : public QMainWindow, public document_host, public comman
     std::deque<QString> m_scriptedAnswers;
     // While Reassemble loads what it assembled: the source as it was read for it.
     std::optional<source_text> m_assembledSource;
-    std::optional<QString> m_chosenPath;
-    bool m_pathFailed = false;
 };
