@@ -368,13 +368,9 @@ CBrimlowView& CMainFrame::CreateView(CBrimlowDoc& document, std::uint64_t maxSte
     m_debugger = std::make_unique<debug_controller>(*m_view, m_view->GetMachine());
     buildAdditions();
     connectAdditions();
-    applyChoices(m_choices);
-    fitToScreen();
-
     for (QWidget* child : findChildren<QWidget*>()) {
         child->installEventFilter(this);
     }
-    updateCommandStates();
     return *m_view;
 }
 

@@ -44,7 +44,8 @@ class CMainFrame final : public QMainWindow, public document_host, public comman
     CMainFrame(ui_services& ui, command_target& application);
     ~CMainFrame() override;
 
-    // Creates the form on the document; the frame is the document's host.
+    // Creates the form on the document; the frame is the document's host. The choices
+    // applied next set it up, and fitToScreen sizes the window before it is shown.
     CBrimlowView& CreateView(CBrimlowDoc& document, std::uint64_t maxSteps);
 
     bool OnCmdMsg(unsigned id) override;
