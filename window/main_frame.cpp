@@ -319,6 +319,16 @@ void CMainFrame::connectAdditions() {
         setSpeedShown(speed);
         if (m_choices.animateSpeed != speed) {
             m_choices.animateSpeed = speed;
+            // A drag is saved once, when the slider is let go.
+            m_speedUnsaved = m_speedSlider->isSliderDown();
+            if (!m_speedUnsaved) {
+                saveChoices();
+            }
+        }
+    });
+    connect(m_speedSlider, &QSlider::sliderReleased, this, [this] {
+        if (m_speedUnsaved) {
+            m_speedUnsaved = false;
             saveChoices();
         }
     });

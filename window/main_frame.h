@@ -139,6 +139,8 @@ class CMainFrame final : public QMainWindow, public document_host, public comman
     QLabel* m_statusMessage = nullptr;
     QLabel* m_filesStatus = nullptr;
     bool m_statesScheduled = false;
+    // The speed was dragged to a value not saved yet.
+    bool m_speedUnsaved = false;
 
     window_choices m_choices;
     std::function<bool(const window_choices&)> m_writeChoices;
