@@ -82,3 +82,10 @@ void CBrimlowDoc::openLoadedMachineFile(const loaded_file& loaded) {
     std::int64_t index = 0;
     storeMachineLines(loaded, index);
 }
+
+void CBrimlowDoc::openInboxValues(std::span<const std::int32_t> values) {
+    m_machineLoaded = false;
+    m_inboxBad = false;
+    m_inbox.assign(values.begin(), values.end());
+    m_host.updateAllViews();
+}

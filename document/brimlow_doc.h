@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -61,6 +62,9 @@ class CBrimlowDoc {
     // The framework's Open of a file that loadFile has read already: the same as a
     // loading Serialize.
     void openLoadedMachineFile(const loaded_file& loaded);
+    // These values become the inbox as an inbox file holding them would load, with one
+    // update of the views for all of them.
+    void openInboxValues(std::span<const std::int32_t> values);
     bool OnNewDocument() { return true; }
 
     bool m_machineLoaded = false;
