@@ -19,13 +19,12 @@ std::optional<loaded_file> CBrimlowDoc::chooseAndLoad(const char* filter, std::s
     return loaded;
 }
 
-void CBrimlowDoc::storeMachineLines(const loaded_file& loaded, std::int64_t& index) {
-    m_mailboxes.clear();
-    index = 0;
+template <class Values>
+void CBrimlowDoc::storeOneByOne(Values& stored, const loaded_file& loaded) {
+    stored.clear();
     for (const std::int32_t value : loaded.values) {
-        m_mailboxes.push_back(value);
+        stored.push_back(value);
         m_host.updateAllViews();
-        ++index;
     }
 }
 
@@ -35,7 +34,8 @@ void CBrimlowDoc::OnOpenMachineFile() {
     if (!loaded) {
         return;
     }
-    storeMachineLines(*loaded, m_lineCount);
+    storeOneByOne(m_mailboxes, *loaded);
+    m_lineCount = loaded->lineCount;
     m_lastValue = loaded->lastValue;
 }
 
@@ -46,13 +46,7 @@ void CBrimlowDoc::OnOpenInboxFile() {
     if (!loaded) {
         return;
     }
-    m_inbox.clear();
-    m_lineCount = 0;
-    for (const std::int32_t value : loaded->values) {
-        m_inbox.push_back(value);
-        m_host.updateAllViews();
-        ++m_lineCount;
-    }
+    storeOneByOne(m_inbox, *loaded);
     // One illegal line condemns the whole file: it is reported once, and the form
     // throws the inbox away once, however many lines follow.
     if (loaded->failure == load_failure::illegalNumber) {
@@ -77,10 +71,9 @@ void CBrimlowDoc::Serialize(text_archive& ar) {
 
 void CBrimlowDoc::openLoadedMachineFile(const loaded_file& loaded) {
     m_machineLoaded = true;
-    // Its own index, and the file was read with a value of its own: the document's are
+    // The file was read with a value of its own: the document's line count and value are
     // left as the file commands set them.
-    std::int64_t index = 0;
-    storeMachineLines(loaded, index);
+    storeOneByOne(m_mailboxes, loaded);
 }
 
 void CBrimlowDoc::openInboxValues(std::span<const std::int32_t> values) {

@@ -83,7 +83,8 @@ class CBrimlowDoc {
     std::optional<loaded_file> chooseAndLoad(const char* filter, std::string& path, file_kind kind);
     // Stores the values one by one, as if they were being read, and has the views
     // updated after each.
-    void storeMachineLines(const loaded_file& loaded, std::int64_t& index);
+    template <class Values>
+    void storeOneByOne(Values& stored, const loaded_file& loaded);
 
     document_host& m_host;
     open_result m_lastOpen = open_result::cancelled;
