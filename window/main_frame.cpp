@@ -753,9 +753,8 @@ void CMainFrame::findSource(const QString& machinePath) {
 
 void CMainFrame::showSource(const source_text& source) {
     m_sourcePanel->showSource(QFileInfo(m_sourceFiles.source()).fileName(), source.text);
-    m_lineOfMailbox = mailboxLines(source.bytes);
     m_sourcePanel->view().setLineMailboxes(
-        lineMailboxes(m_lineOfMailbox, m_sourcePanel->view().blockCount()));
+        lineMailboxes(mailboxLines(source.bytes), m_sourcePanel->view().blockCount()));
 }
 
 void CMainFrame::updateSourceNotice() {
@@ -846,7 +845,7 @@ std::optional<source_place> CMainFrame::placeOf(int mailbox) const {
     }
     // The statement as the assembler reads it: its words, without the comment.
     const QString text = m_sourcePanel->view().lineText(line);
-    const QString statement = text.section(u';', 0, 0).simplified();
+    const QString statement = statementOf(text).simplified();
     return source_place{line, statement.isEmpty() ? text.simplified() : statement};
 }
 
@@ -864,7 +863,6 @@ void CMainFrame::OnReassemble() {
         // but no line of it as the loaded program's, which came from the source before.
         if (text) {
             m_sourcePanel->showSource(QFileInfo(files.source()).fileName(), text->text);
-            m_lineOfMailbox.clear();
             showBreakpoints();
         }
         std::vector<source_panel::error_entry> errors;

@@ -153,7 +153,6 @@ class CMainFrame final : public QMainWindow, public document_host, public comman
     // The inbox came from a case of the Tests menu, not from m_inboxPath.
     bool m_inboxFromCase = false;
     source_files m_sourceFiles;
-    std::vector<int> m_lineOfMailbox;
     QFileSystemWatcher m_sourceWatcher;
     // While set, the document's dialogs are answered with these paths.
     std::deque<QString> m_scriptedAnswers;

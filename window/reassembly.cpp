@@ -18,10 +18,9 @@ int lineOf(const std::vector<int>& lineOfMailbox, long mailbox) {
     return lineOfMailbox[static_cast<std::size_t>(mailbox)];
 }
 
-// The words of a line before its comment.
+// The words of a line's statement.
 QStringList wordsOf(const QString& line) {
-    return line.section(u';', 0, 0)
-        .split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    return statementOf(line).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
 }
 
 // The last line (from 1) whose words begin with these; a duplicate is the later one.
@@ -139,7 +138,7 @@ assembly_outcome reassemble(const source_files& files, const std::optional<sourc
         if (outcome.messages.empty()) {
             // Without a word in the error file, the console's line says which stage failed.
             outcome.messages.push_back(
-                {QString::fromStdString(quorrel::abort_line(*result.failed)).trimmed(), 0});
+                {QString::fromStdString(quorrel::abort_line(*result.failed)).trimmed(), 0, {}});
         }
     }
     return outcome;
