@@ -120,6 +120,7 @@ class machine {
     bool historyEnabled() const { return m_historyEnabled; }
     // At least this many of the last instructions stay within reach of Step Back.
     void setHistoryCapacity(std::size_t instructions) { m_history.setCapacity(instructions); }
+    std::size_t historyCapacity() const { return m_history.capacity(); }
     bool canStepBack() const { return !m_pressActive && m_history.reachable() > 0; }
     // How many times Step Back can go back.
     std::uint64_t historySize() const { return m_history.reachable(); }

@@ -20,3 +20,9 @@ char* writePadded(char* out, std::int32_t value, int minDigits);
 std::string mailboxRow(std::int32_t index, std::int32_t value);  // "07 : 042"
 std::string inboxRow(std::int32_t value);                        // "-7"
 std::string outboxRow(std::int32_t value);                       // "-001", "042"
+
+// A mailbox number as its row shows it, for the texts that name one: "07", "100".
+inline std::string mailboxNumber(std::int32_t mailbox) {
+    char number[kMaxPaddedLength];
+    return std::string(number, writePadded(number, mailbox, kMailboxDigits));
+}

@@ -4,25 +4,27 @@ std::optional<loaded_file> CBrimlowDoc::chooseAndLoad(const char* filter, std::s
                                                       file_kind kind) {
     const auto chosen = m_host.chooseFileToOpen(filter, path);
     if (!chosen) {
+        m_lastOpen = open_result::cancelled;
         return std::nullopt;
     }
     // Kept even when it fails, so the next dialog offers it again.
     path = *chosen;
     loaded_file loaded = loadFile(path, kind, m_lastValue);
     if (loaded.failure == load_failure::incorrectPath) {
+        m_lastOpen = open_result::failed;
         m_host.message(messages::kIncorrectPath);
         return std::nullopt;
     }
+    m_lastOpen = open_result::loaded;
     return loaded;
 }
 
-void CBrimlowDoc::storeMachineLines(const loaded_file& loaded, std::int64_t& index) {
-    m_mailboxes.clear();
-    index = 0;
+template <class Values>
+void CBrimlowDoc::storeOneByOne(Values& stored, const loaded_file& loaded) {
+    stored.clear();
     for (const std::int32_t value : loaded.values) {
-        m_mailboxes.push_back(value);
+        stored.push_back(value);
         m_host.updateAllViews();
-        ++index;
     }
 }
 
@@ -32,7 +34,8 @@ void CBrimlowDoc::OnOpenMachineFile() {
     if (!loaded) {
         return;
     }
-    storeMachineLines(*loaded, m_lineCount);
+    storeOneByOne(m_mailboxes, *loaded);
+    m_lineCount = loaded->lineCount;
     m_lastValue = loaded->lastValue;
 }
 
@@ -43,13 +46,7 @@ void CBrimlowDoc::OnOpenInboxFile() {
     if (!loaded) {
         return;
     }
-    m_inbox.clear();
-    m_lineCount = 0;
-    for (const std::int32_t value : loaded->values) {
-        m_inbox.push_back(value);
-        m_host.updateAllViews();
-        ++m_lineCount;
-    }
+    storeOneByOne(m_inbox, *loaded);
     // One illegal line condemns the whole file: it is reported once, and the form
     // throws the inbox away once, however many lines follow.
     if (loaded->failure == load_failure::illegalNumber) {
@@ -74,8 +71,14 @@ void CBrimlowDoc::Serialize(text_archive& ar) {
 
 void CBrimlowDoc::openLoadedMachineFile(const loaded_file& loaded) {
     m_machineLoaded = true;
-    // Its own index, and the file was read with a value of its own: the document's are
+    // The file was read with a value of its own: the document's line count and value are
     // left as the file commands set them.
-    std::int64_t index = 0;
-    storeMachineLines(loaded, index);
+    storeOneByOne(m_mailboxes, loaded);
+}
+
+void CBrimlowDoc::openInboxValues(std::span<const std::int32_t> values) {
+    m_machineLoaded = false;
+    m_inboxBad = false;
+    m_inbox.assign(values.begin(), values.end());
+    m_host.updateAllViews();
 }

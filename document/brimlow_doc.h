@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -40,6 +41,10 @@ class text_archive {
     byte_source* m_input;
 };
 
+// How a file command's open ended: its dialog cancelled, the file not opened, or the file
+// read (an inbox file with an illegal number too).
+enum class open_result { cancelled, failed, loaded };
+
 // Holds what the user loads: the mailboxes from a machine file and the inbox from an
 // inbox file. It executes nothing.
 class CBrimlowDoc {
@@ -48,12 +53,18 @@ class CBrimlowDoc {
 
     void OnOpenMachineFile();
     void OnOpenInboxFile();
+    // The last OnOpenMachineFile or OnOpenInboxFile; its path is m_machinePath or
+    // m_inboxPath. Before the first, cancelled.
+    open_result lastOpen() const { return m_lastOpen; }
     // The framework's Open reads a machine file through here; a save writes nothing.
     // A file that cannot be read to its end changes nothing.
     void Serialize(text_archive& ar);
     // The framework's Open of a file that loadFile has read already: the same as a
     // loading Serialize.
     void openLoadedMachineFile(const loaded_file& loaded);
+    // These values become the inbox as an inbox file holding them would load, with one
+    // update of the views for all of them.
+    void openInboxValues(std::span<const std::int32_t> values);
     bool OnNewDocument() { return true; }
 
     bool m_machineLoaded = false;
@@ -72,9 +83,11 @@ class CBrimlowDoc {
     std::optional<loaded_file> chooseAndLoad(const char* filter, std::string& path, file_kind kind);
     // Stores the values one by one, as if they were being read, and has the views
     // updated after each.
-    void storeMachineLines(const loaded_file& loaded, std::int64_t& index);
+    template <class Values>
+    void storeOneByOne(Values& stored, const loaded_file& loaded);
 
     document_host& m_host;
+    open_result m_lastOpen = open_result::cancelled;
 };
 
 // The dialogs' filters, under the names the window knows them by.

@@ -88,7 +88,7 @@ void CBrimlowView::resizeEvent(QResizeEvent* event) {
     }
 }
 
-void CBrimlowView::showChanged(const changed_parts& parts) {
+void CBrimlowView::showChanged(const change_record& parts) {
     if (list_box_control* list = mailboxControl()) {
         list->setChangedRows(parts.mailboxes);
     }

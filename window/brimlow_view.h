@@ -38,13 +38,7 @@ class CBrimlowView final : public QWidget, public machine_display {
 
     // What the last action changed shows in amber until the next: mailbox rows, the
     // calculator display and each light.
-    struct changed_parts {
-        std::vector<int> mailboxes;
-        bool calculator = false;
-        bool zeroLight = false;
-        bool positiveLight = false;
-    };
-    void showChanged(const changed_parts& parts);
+    void showChanged(const change_record& parts);
     // Mailboxes with a breakpoint: a dot on their rows.
     void showBreakpoints(std::vector<int> mailboxes);
 

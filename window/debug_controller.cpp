@@ -32,30 +32,26 @@ debug_controller::debug_controller(CBrimlowView& view, machine& cpu)
 debug_controller::~debug_controller() = default;
 
 bool debug_controller::OnCmdMsg(unsigned id) {
-    struct handler {
-        unsigned id;
-        void (debug_controller::*call)();
-    };
-    static constexpr handler kHandlers[] = {
+    // Pause and Stop both end the run under way; they differ in when they are enabled.
+    static constexpr command_entry<debug_controller> kMessageMap[] = {
         {ID_DEBUG_CONTINUE, &debug_controller::OnContinue},
         {ID_DEBUG_STEP, &debug_controller::OnDebugStep},
         {ID_DEBUG_STEP_BACK, &debug_controller::OnStepBack},
         {ID_DEBUG_TOGGLE_BREAKPOINT, &debug_controller::OnToggleBreakpoint},
         {ID_DEBUG_CLEAR_BREAKPOINTS, &debug_controller::OnClearBreakpoints},
         {ID_DEBUG_ANIMATE, &debug_controller::OnAnimate},
-        {ID_DEBUG_PAUSE, &debug_controller::OnPause},
-        {ID_DEBUG_STOP, &debug_controller::OnStop},
+        {ID_DEBUG_PAUSE, &debug_controller::stopRunning},
+        {ID_DEBUG_STOP, &debug_controller::stopRunning},
     };
-    for (const auto& [command, call] : kHandlers) {
-        if (command == id) {
-            // A key reaches a disabled command too; it does nothing then.
-            if (isEnabled(id)) {
-                (this->*call)();
-            }
-            return true;
-        }
+    const auto* entry = std::ranges::find(kMessageMap, id, &command_entry<debug_controller>::id);
+    if (entry == std::ranges::end(kMessageMap)) {
+        return false;
     }
-    return false;
+    // A key reaches a disabled command too; it does nothing then.
+    if (isEnabled(id)) {
+        (this->*entry->handler)();
+    }
+    return true;
 }
 
 bool debug_controller::isEnabled(unsigned id) const {
@@ -226,14 +222,6 @@ void debug_controller::stopRunning() {
     }
 }
 
-void debug_controller::OnStop() {
-    stopRunning();
-}
-
-void debug_controller::OnPause() {
-    stopRunning();
-}
-
 void debug_controller::OnDebugStep() {
     stopRunning();
     m_view.OnStep();
@@ -288,9 +276,7 @@ void debug_controller::afterPress(bool halted) {
 }
 
 void debug_controller::showChanges() {
-    const machine_debugger::changes changes = m_debugger.lastChanges();
-    m_view.showChanged(
-        {changes.mailboxes, changes.calculator, changes.zeroLight, changes.positiveLight});
+    m_view.showChanged(m_debugger.lastChanges());
 }
 
 std::optional<source_place> debug_controller::placeOf(int mailbox) const {

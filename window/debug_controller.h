@@ -71,8 +71,6 @@ class debug_controller final : public QObject, public command_target {
     void OnToggleBreakpoint();
     void OnClearBreakpoints();
     void OnAnimate();
-    void OnPause();
-    void OnStop();
 
     void begin(mode kind, bool fromStart);
     // Runs slices until the run ends or the budget is spent; true when it ended.

@@ -1,7 +1,5 @@
 #include "machine_debugger.h"
 
-#include "history.h"
-
 machine_debugger::slice_end machine_debugger::endOf(bool ended) const {
     if (!ended) {
         return slice_end::running;
@@ -61,9 +59,8 @@ void machine_debugger::clearBreakpoints() {
     m_cpu.clearBreakpoints();
 }
 
-std::vector<int> machine_debugger::breakpoints() const {
-    const auto mailboxes = m_cpu.breakpoints();
-    return {mailboxes.begin(), mailboxes.end()};
+std::vector<std::int32_t> machine_debugger::breakpoints() const {
+    return m_cpu.breakpoints();
 }
 
 bool machine_debugger::canStepBack() const {
@@ -79,13 +76,9 @@ bool machine_debugger::historyDropped() const {
 }
 
 std::uint64_t machine_debugger::historyLimit() const {
-    return execution_history::kDefaultCapacity;
+    return m_cpu.historyCapacity();
 }
 
-machine_debugger::changes machine_debugger::lastChanges() const {
-    const change_record& record = m_cpu.lastChanges();
-    return {{record.mailboxes.begin(), record.mailboxes.end()},
-            record.calculator,
-            record.zeroLight,
-            record.positiveLight};
+const change_record& machine_debugger::lastChanges() const {
+    return m_cpu.lastChanges();
 }

@@ -15,13 +15,6 @@ class machine_debugger {
         paused,   // before a mailbox with a breakpoint, or at a stop request
     };
 
-    struct changes {
-        std::vector<int> mailboxes;
-        bool calculator = false;
-        bool zeroLight = false;
-        bool positiveLight = false;
-    };
-
     explicit machine_debugger(machine& cpu) : m_cpu(cpu) {}
 
     // Continue when the machine is ready, or after the instruction limit stopped a Run.
@@ -43,7 +36,7 @@ class machine_debugger {
     void toggleBreakpoint(int mailbox);
     bool hasBreakpoint(int mailbox) const;
     void clearBreakpoints();
-    std::vector<int> breakpoints() const;
+    std::vector<std::int32_t> breakpoints() const;
 
     bool canStepBack() const;
     void stepBack();
@@ -51,7 +44,7 @@ class machine_debugger {
     bool historyDropped() const;
     std::uint64_t historyLimit() const;
 
-    changes lastChanges() const;
+    const change_record& lastChanges() const;
 
   private:
     slice_end endOf(bool ended) const;

@@ -319,6 +319,16 @@ void CMainFrame::connectAdditions() {
         setSpeedShown(speed);
         if (m_choices.animateSpeed != speed) {
             m_choices.animateSpeed = speed;
+            // A drag is saved once, when the slider is let go.
+            m_speedUnsaved = m_speedSlider->isSliderDown();
+            if (!m_speedUnsaved) {
+                saveChoices();
+            }
+        }
+    });
+    connect(m_speedSlider, &QSlider::sliderReleased, this, [this] {
+        if (m_speedUnsaved) {
+            m_speedUnsaved = false;
             saveChoices();
         }
     });
@@ -368,13 +378,9 @@ CBrimlowView& CMainFrame::CreateView(CBrimlowDoc& document, std::uint64_t maxSte
     m_debugger = std::make_unique<debug_controller>(*m_view, m_view->GetMachine());
     buildAdditions();
     connectAdditions();
-    applyChoices(m_choices);
-    fitToScreen();
-
     for (QWidget* child : findChildren<QWidget*>()) {
         child->installEventFilter(this);
     }
-    updateCommandStates();
     return *m_view;
 }
 
@@ -447,24 +453,15 @@ bool CMainFrame::documentCommand(unsigned id) {
     }
     // A file read in the middle of a run would change what the run works on.
     m_debugger->stopRunning();
-    m_chosenPath.reset();
-    m_pathFailed = false;
     dispatchCommand<CBrimlowDoc>(*m_document, kDocumentMap, id);
-    if (!m_chosenPath || m_pathFailed) {
+    if (m_document->lastOpen() != open_result::loaded) {
         return true;
     }
-    const QFileInfo chosen(*m_chosenPath);
+    const QFileInfo chosen(QString::fromStdString(machineCommand ? m_document->m_machinePath
+                                                                 : m_document->m_inboxPath));
     if (machineCommand) {
-        const auto count = static_cast<std::int64_t>(m_document->m_mailboxes.size());
-        m_machineStatus = {chosen.fileName(),
-                           count == 0 ? file_status::state::empty : file_status::state::loaded,
-                           count};
-        findSource(chosen.absoluteFilePath());
-        if (count > 0) {
-            // What the last program did is no news after a new load.
-            m_view->showChanged({});
-            showStatus(QString());
-        }
+        // An empty file leaves what the last program did in view.
+        machineLoaded(chosen, m_document->m_mailboxes.empty());
     } else {
         m_inboxPath = chosen.absoluteFilePath();
         m_inboxFromCase = false;
@@ -478,15 +475,21 @@ bool CMainFrame::documentCommand(unsigned id) {
 }
 
 void CMainFrame::machineFileOpened(const QString& path) {
-    const QFileInfo info(path);
-    const auto count = static_cast<std::int64_t>(m_document->m_mailboxes.size());
-    m_machineStatus = {info.fileName(),
-                       count == 0 ? file_status::state::empty : file_status::state::loaded, count};
-    findSource(info.absoluteFilePath());
-    m_view->showChanged({});
-    showStatus(QString());
+    machineLoaded(QFileInfo(path), false);
     updateFilesStatus();
     scheduleCommandStates();
+}
+
+void CMainFrame::machineLoaded(const QFileInfo& file, bool keepChanges) {
+    const auto count = static_cast<std::int64_t>(m_document->m_mailboxes.size());
+    m_machineStatus = {file.fileName(),
+                       count == 0 ? file_status::state::empty : file_status::state::loaded, count};
+    findSource(file.absoluteFilePath());
+    if (!keepChanges) {
+        // What the last program did is no news after a new load.
+        m_view->showChanged({});
+        showStatus(QString());
+    }
 }
 
 void CMainFrame::OnUpdateFrameTitle(const QString& documentTitle) {
@@ -504,7 +507,6 @@ std::optional<std::string> CMainFrame::chooseFileToOpen(const std::string& filte
         chosen = m_ui.openFile(this,
                                openFileRequest(filter, QString::fromStdString(initialName), false));
     }
-    m_chosenPath = chosen;
     if (!chosen) {
         return std::nullopt;
     }
@@ -515,9 +517,6 @@ std::optional<std::string> CMainFrame::chooseFileToOpen(const std::string& filte
 }
 
 void CMainFrame::message(std::string_view text) {
-    if (text == messages::kIncorrectPath) {
-        m_pathFailed = true;
-    }
     m_view->message(text);
 }
 
@@ -735,7 +734,11 @@ void CMainFrame::findSource(const QString& machinePath) {
     }
     m_sourceFiles = sourceFilesOf(machinePath);
     m_sourcePanel->clearErrors();
-    const auto text = m_sourceFiles.hasSource() ? readSource(m_sourceFiles) : std::nullopt;
+    std::optional<source_text> text;
+    if (m_sourceFiles.hasSource()) {
+        text = m_assembledSource ? std::move(m_assembledSource) : readSource(m_sourceFiles);
+    }
+    m_assembledSource.reset();
     if (text) {
         showSource(*text);
         m_sourceWatcher.addPath(m_sourceFiles.source());
@@ -750,9 +753,8 @@ void CMainFrame::findSource(const QString& machinePath) {
 
 void CMainFrame::showSource(const source_text& source) {
     m_sourcePanel->showSource(QFileInfo(m_sourceFiles.source()).fileName(), source.text);
-    m_lineOfMailbox = mailboxLines(source.bytes);
     m_sourcePanel->view().setLineMailboxes(
-        lineMailboxes(m_lineOfMailbox, m_sourcePanel->view().blockCount()));
+        lineMailboxes(mailboxLines(source.bytes), m_sourcePanel->view().blockCount()));
 }
 
 void CMainFrame::updateSourceNotice() {
@@ -843,7 +845,7 @@ std::optional<source_place> CMainFrame::placeOf(int mailbox) const {
     }
     // The statement as the assembler reads it: its words, without the comment.
     const QString text = m_sourcePanel->view().lineText(line);
-    const QString statement = text.section(u';', 0, 0).simplified();
+    const QString statement = statementOf(text).simplified();
     return source_place{line, statement.isEmpty() ? text.simplified() : statement};
 }
 
@@ -854,15 +856,13 @@ void CMainFrame::OnReassemble() {
     m_debugger->stopRunning();
     m_view->flushDisplay();
     const source_files files = m_sourceFiles;
-    const auto text = readSource(files);
-    const std::vector<int> lineOfMailbox = text ? mailboxLines(text->bytes) : std::vector<int>();
-    const assembly_outcome outcome = reassemble(files, lineOfMailbox);
+    std::optional<source_text> text = readSource(files);
+    const assembly_outcome outcome = reassemble(files, text);
     if (!outcome.assembled) {
         // Nothing is loaded: the panel shows the source as it now is and what is wrong,
         // but no line of it as the loaded program's, which came from the source before.
         if (text) {
             m_sourcePanel->showSource(QFileInfo(files.source()).fileName(), text->text);
-            m_lineOfMailbox.clear();
             showBreakpoints();
         }
         std::vector<source_panel::error_entry> errors;
@@ -884,7 +884,9 @@ void CMainFrame::OnReassemble() {
     }
     // As if the two File commands had been chosen, in this order, with these files.
     m_scriptedAnswers = {files.machine()};
+    m_assembledSource = std::move(text);
     OnCmdMsg(ID_OPEN_MACHINE_FILE);
+    m_assembledSource.reset();
     if (m_inboxFromCase) {
         m_tests->reloadCaseInbox();
     } else if (!m_inboxPath.isEmpty()) {

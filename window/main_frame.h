@@ -19,6 +19,7 @@
 class CBrimlowView;
 class QAction;
 class QDockWidget;
+class QFileInfo;
 class QKeyEvent;
 class QLabel;
 class QMenu;
@@ -43,7 +44,8 @@ class CMainFrame final : public QMainWindow, public document_host, public comman
     CMainFrame(ui_services& ui, command_target& application);
     ~CMainFrame() override;
 
-    // Creates the form on the document; the frame is the document's host.
+    // Creates the form on the document; the frame is the document's host. The choices
+    // applied next set it up, and fitToScreen sizes the window before it is shown.
     CBrimlowView& CreateView(CBrimlowDoc& document, std::uint64_t maxSteps);
 
     bool OnCmdMsg(unsigned id) override;
@@ -87,6 +89,9 @@ class CMainFrame final : public QMainWindow, public document_host, public comman
     void buildAdditions();
     void connectAdditions();
     bool documentCommand(unsigned id);
+    // A machine file was read: the status bar, the source and the breakpoints follow it,
+    // and unless kept, the marks and status of what the last program did go.
+    void machineLoaded(const QFileInfo& file, bool keepChanges);
     bool frameCommand(unsigned id);
     std::optional<unsigned> acceleratorOf(const QKeyEvent& key, bool inMenu) const;
     void connectCommand(QAction& action);
@@ -134,6 +139,8 @@ class CMainFrame final : public QMainWindow, public document_host, public comman
     QLabel* m_statusMessage = nullptr;
     QLabel* m_filesStatus = nullptr;
     bool m_statesScheduled = false;
+    // The speed was dragged to a value not saved yet.
+    bool m_speedUnsaved = false;
 
     window_choices m_choices;
     std::function<bool(const window_choices&)> m_writeChoices;
@@ -146,10 +153,9 @@ class CMainFrame final : public QMainWindow, public document_host, public comman
     // The inbox came from a case of the Tests menu, not from m_inboxPath.
     bool m_inboxFromCase = false;
     source_files m_sourceFiles;
-    std::vector<int> m_lineOfMailbox;
     QFileSystemWatcher m_sourceWatcher;
     // While set, the document's dialogs are answered with these paths.
     std::deque<QString> m_scriptedAnswers;
-    std::optional<QString> m_chosenPath;
-    bool m_pathFailed = false;
+    // While Reassemble loads what it assembled: the source as it was read for it.
+    std::optional<source_text> m_assembledSource;
 };

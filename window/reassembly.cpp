@@ -7,6 +7,7 @@
 
 #include "assembly.h"
 #include "diagnostics.h"
+#include "source_lines.h"
 
 namespace {
 
@@ -17,10 +18,9 @@ int lineOf(const std::vector<int>& lineOfMailbox, long mailbox) {
     return lineOfMailbox[static_cast<std::size_t>(mailbox)];
 }
 
-// The words of a line before its comment.
+// The words of a line's statement.
 QStringList wordsOf(const QString& line) {
-    return line.section(u';', 0, 0)
-        .split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    return statementOf(line).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
 }
 
 // The last line (from 1) whose words begin with these; a duplicate is the later one.
@@ -102,7 +102,7 @@ int messageLine(const QString& message, const QString& source,
     return 0;
 }
 
-assembly_outcome reassemble(const source_files& files, const std::vector<int>& lineOfMailbox) {
+assembly_outcome reassemble(const source_files& files, const std::optional<source_text>& source) {
     assembly_outcome outcome;
     const quorrel::file_result result =
         quorrel::assemble_files(QFile::encodeName(files.base).toStdString());
@@ -110,16 +110,21 @@ assembly_outcome reassemble(const source_files& files, const std::vector<int>& l
     outcome.assembled = !result.failed && result.file_error.empty();
     if (result.failed) {
         QFile errors(files.errors());
-        const source_text source = readSource(files).value_or(source_text{});
+        static const source_text kUnread;
+        const source_text& text = source ? *source : kUnread;
+        // Which line each mailbox's statement stands on, for the messages that name a
+        // mailbox or a data row.
+        const std::vector<int> lineOfMailbox =
+            source ? mailboxLines(source->bytes) : std::vector<int>();
         const std::vector<quorrel::diagnostic> diagnostics =
-            quorrel::diagnose_text(std::string_view(source.bytes.constData(), source.bytes.size()));
+            quorrel::diagnose_text(std::string_view(text.bytes.constData(), text.bytes.size()));
         const std::string name = QFileInfo(files.source()).fileName().toStdString();
         if (errors.open(QIODevice::ReadOnly)) {
-            for (const QString& text : QString::fromUtf8(errors.readAll()).split(u'\n')) {
-                if (text.trimmed().isEmpty()) {
+            for (const QString& line : QString::fromUtf8(errors.readAll()).split(u'\n')) {
+                if (line.trimmed().isEmpty()) {
                     continue;
                 }
-                assembly_message message{text, messageLine(text, source.text, lineOfMailbox), {}};
+                assembly_message message{line, messageLine(line, text.text, lineOfMailbox), {}};
                 for (const quorrel::diagnostic& found : diagnostics) {
                     if (message.line > 0 && found.line == message.line) {
                         message.detail +=
@@ -133,7 +138,7 @@ assembly_outcome reassemble(const source_files& files, const std::vector<int>& l
         if (outcome.messages.empty()) {
             // Without a word in the error file, the console's line says which stage failed.
             outcome.messages.push_back(
-                {QString::fromStdString(quorrel::abort_line(*result.failed)).trimmed(), 0});
+                {QString::fromStdString(quorrel::abort_line(*result.failed)).trimmed(), 0, {}});
         }
     }
     return outcome;

@@ -48,9 +48,9 @@ struct assembly_outcome {
 };
 
 // Assembles NAME.asm into NAME.zem, NAME.dbg and NAME.err exactly as Quorrel does.
-// lineOfMailbox gives the source line of each mailbox (0 for none), to place the
-// messages that name a mailbox or a data row.
-assembly_outcome reassemble(const source_files& files, const std::vector<int>& lineOfMailbox);
+// source is NAME.asm as read just before (nothing when it could not be read): the
+// messages of a failed assembly are placed on its lines.
+assembly_outcome reassemble(const source_files& files, const std::optional<source_text>& source);
 
 // The source line a message of the error file names, or 0.
 int messageLine(const QString& message, const QString& source,

@@ -22,3 +22,7 @@ std::vector<int> lineMailboxes(const std::vector<int>& lineOfMailbox, int lineCo
     }
     return mailboxes;
 }
+
+QString statementOf(const QString& line) {
+    return line.section(u';', 0, 0);
+}

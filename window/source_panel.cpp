@@ -14,6 +14,7 @@
 
 #include "framework/change_marks.h"
 #include "resource.h"
+#include "row_format.h"
 
 namespace {
 
@@ -255,8 +256,7 @@ void source_view::paintMargin(QPaintEvent* event) {
             painter.drawText(
                 QRect(dotColumn + numberWidth + gap, row.top(),
                       m_margin->width() - dotColumn - numberWidth - gap, metrics.height()),
-                Qt::AlignLeft | Qt::AlignVCenter,
-                QStringLiteral("%1").arg(mailbox, 2, 10, QLatin1Char('0')));
+                Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(mailboxNumber(mailbox)));
         }
         top += height;
         block = block.next();

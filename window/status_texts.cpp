@@ -5,11 +5,12 @@
 
 #include "messages.h"
 #include "resource.h"
+#include "row_format.h"
 
 namespace {
 
-QString mailboxNumber(int mailbox) {
-    return QStringLiteral("%1").arg(mailbox, 2, 10, QLatin1Char('0'));
+QString mailboxText(int mailbox) {
+    return QString::fromStdString(mailboxNumber(mailbox));
 }
 
 QString fileText(const file_status& file, const char* const (&noun)[2]) {
@@ -75,7 +76,7 @@ QString haltStatus(halt kind, int mailbox, const std::optional<source_place>& pl
     if (place) {
         return QString::fromUtf8(name) + atLine(*place);
     }
-    return QString::fromUtf8(kHaltAtMailbox).arg(QString::fromUtf8(name), mailboxNumber(mailbox));
+    return QString::fromUtf8(kHaltAtMailbox).arg(QString::fromUtf8(name), mailboxText(mailbox));
 }
 
 QString stoppedStatus(int mailbox, const std::optional<source_place>& place) {
@@ -84,6 +85,6 @@ QString stoppedStatus(int mailbox, const std::optional<source_place>& place) {
 }
 
 QString backStatus(int mailbox, const std::optional<source_place>& place) {
-    const QString back = QString::fromUtf8(kBackBefore).arg(mailboxNumber(mailbox));
+    const QString back = QString::fromUtf8(kBackBefore).arg(mailboxText(mailbox));
     return place ? back + atLine(*place) : back;
 }

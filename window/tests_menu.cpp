@@ -97,10 +97,6 @@ void tests_menu::loadCase(const check::test_case& chosen) {
 }
 
 void tests_menu::reloadCaseInbox() {
-    // As an inbox file holding the case's values would load.
-    m_document.m_machineLoaded = false;
-    m_document.m_inboxBad = false;
-    m_document.m_inbox.assign(m_caseInbox.begin(), m_caseInbox.end());
-    m_view.OnUpdate();
+    m_document.openInboxValues(m_caseInbox);
     m_view.flushDisplay();
 }

@@ -138,26 +138,19 @@ void list_box_control::setMarkedRow(int row) {
 }
 
 void list_box_control::setChangedRows(std::vector<int> rows) {
-    rows = normalised(std::move(rows));
-    if (rows != m_changed) {
-        std::swap(m_changed, rows);
-        viewport()->update();
-        for (const auto& set : {rows, m_changed}) {
-            for (const int row : set) {
-                if (exists(row)) {
-                    announceRow(*this, QAccessible::DescriptionChanged, row);
-                }
-            }
-        }
-    }
+    replaceRows(m_changed, std::move(rows));
 }
 
 void list_box_control::setFlaggedRows(std::vector<int> rows) {
+    replaceRows(m_flagged, std::move(rows));
+}
+
+void list_box_control::replaceRows(std::vector<int>& kept, std::vector<int> rows) {
     rows = normalised(std::move(rows));
-    if (rows != m_flagged) {
-        std::swap(m_flagged, rows);
+    if (rows != kept) {
+        std::swap(kept, rows);
         viewport()->update();
-        for (const auto& set : {rows, m_flagged}) {
+        for (const auto& set : {rows, kept}) {
             for (const int row : set) {
                 if (exists(row)) {
                     announceRow(*this, QAccessible::DescriptionChanged, row);

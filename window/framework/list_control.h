@@ -75,6 +75,9 @@ class list_box_control final : public QAbstractScrollArea {
     int visibleRows() const;
     bool exists(int row) const { return row >= 0 && row < count(); }
     void updateScrollRange();
+    // The rows of one kind become these; when that changes anything, the list is redrawn
+    // and the rows of both sets are announced.
+    void replaceRows(std::vector<int>& kept, std::vector<int> rows);
     void ensureVisible(int row);
     void paintRow(QPainter& painter, int row);
 
