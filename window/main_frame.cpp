@@ -351,6 +351,9 @@ void CMainFrame::connectAdditions() {
         m_inboxFromCase = true;
         m_inboxStatus = {name, file_status::state::loaded, values};
         updateFilesStatus();
+        // The machine file was read again: what the last program did is no news.
+        m_view->showChanged({});
+        showStatus(QString());
     });
     m_debugger->setBreakpointTarget([this] { return breakpointTarget(); });
     m_debugger->setPlaceOf([this](int mailbox) { return placeOf(mailbox); });

@@ -7,12 +7,14 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include "framework/list_control.h"
 #include "tests_dialog.h"
 #include "window_fixture.h"
 
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::IsEmpty;
 
 // READ, STO 06, READ, ADD 06, PRINT, STOP: the sum of two numbers.
 const std::initializer_list<int> kSum{901, 306, 901, 106, 902, 0};
@@ -125,6 +127,8 @@ TEST_F(TestsMenuTest, ChoosingACaseReloadsTheMachineFileAfterARunChangedIt) {
     openInbox(writeFile("in.txt", "5\n6\n"));
     run();  // STO 06 changed mailbox 06
     ASSERT_EQ(document().m_mailboxes[6], 5);
+    settle();
+    ASSERT_THAT(control<list_box_control>("mailboxList")->changedRows(), ElementsAre(6));
     runTests(writeFile("sum.cases", "a: 2 2 -> 4\n"), [](CTestsDlg& dialog) {
         auto* table = dialog.findChild<QTableWidget*>("testsTable");
         table->selectRow(0);
@@ -134,6 +138,9 @@ TEST_F(TestsMenuTest, ChoosingACaseReloadsTheMachineFileAfterARunChangedIt) {
     EXPECT_EQ(document().m_mailboxes[6], 0);
     EXPECT_THAT(form().inbox, ElementsAre("2", "2"));
     EXPECT_EQ(form().mailboxes.at(6), "06 : 000");
+    // What the run changed is no news after the reload.
+    EXPECT_THAT(control<list_box_control>("mailboxList")->changedRows(), IsEmpty());
+    EXPECT_EQ(statusMessage(), "");
 }
 
 TEST_F(TestsMenuTest, ClosingTheDialogChangesNothing) {
