@@ -171,39 +171,46 @@ void machine::OnStep() {
 }
 
 void machine::OnRun() {
-    if (beginRun()) {
+    if (beginRun() == slice_end::running) {
         runSlice(UINT64_MAX);
     }
 }
 
 void machine::OnContinue() {
-    if (beginContinue()) {
+    if (beginContinue() == slice_end::running) {
         runSlice(UINT64_MAX);
     }
 }
 
-bool machine::beginRun() {
+slice_end machine::endedState() const {
+    // A press that paused leaves the machine ready; a halt does not.
+    return m_machineReady ? slice_end::paused : slice_end::halted;
+}
+
+slice_end machine::beginRun() {
     if (m_pressActive) {
-        return false;
+        // The press under way goes on; this one does nothing.
+        return endedState();
     }
     if (!m_machineReady) {
         notReadyForRun();
-        return false;
+        return endedState();
     }
     m_press = press::run;
     beginChanges();
     startProgram();
     beginPress();
-    return true;
+    return slice_end::running;
 }
 
-bool machine::beginContinue() {
+slice_end machine::beginContinue() {
     if (m_pressActive) {
-        return false;
+        // The press under way goes on; this one does nothing.
+        return endedState();
     }
     if (!canContinue()) {
         notReadyForRun();
-        return false;
+        return endedState();
     }
     m_press = press::run;
     beginChanges();
@@ -213,7 +220,7 @@ bool machine::beginContinue() {
     m_machineReady = true;
     m_started = true;
     beginPress();
-    return true;
+    return slice_end::running;
 }
 
 void machine::beginPress() {
@@ -227,17 +234,16 @@ void machine::beginPress() {
     loadRunMailboxes();
 }
 
-bool machine::runSlice(std::uint64_t maxInstructions) {
+slice_end machine::runSlice(std::uint64_t maxInstructions) {
     if (!m_pressActive) {
-        return true;
+        return endedState();
     }
     const std::size_t variant = (m_observer != nullptr ? 1 : 0) | (m_breakpointCount > 0 ? 2 : 0);
     const slice_end end = (this->*kLoops[variant])(maxInstructions);
-    if (end == slice_end::sliceDone) {
-        return false;
+    if (end != slice_end::running) {
+        endPress(end);
     }
-    endPress(end);
-    return true;
+    return end;
 }
 
 void machine::endPress(slice_end end) {
@@ -477,7 +483,7 @@ void machine::loadRunMailboxes() {
 // Its speed depends on where its jumps fall within the cache lines, by as much as a fifth:
 // starting it on a line keeps that from changing with whatever code is linked before it.
 template <bool kObserve, bool kBreak>
-[[gnu::aligned(64)]] machine::slice_end machine::runLoop(std::uint64_t maxInstructions) {
+[[gnu::aligned(64)]] slice_end machine::runLoop(std::uint64_t maxInstructions) {
     static const void* const kTargets[] = {
         &&stop,
         &&invalid,
@@ -528,7 +534,7 @@ template <bool kObserve, bool kBreak>
     // Inbox values read and already in the history.
     std::size_t unreadRecorded = 0;
     bool firstOfPress = m_pressFirst;
-    slice_end end = slice_end::sliceDone;
+    slice_end end = slice_end::running;
     halt kind = halt::none;
     decoded_mailbox current{};
 

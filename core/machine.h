@@ -26,6 +26,13 @@ enum class halt {
     instructionLimit,
 };
 
+// How a slice of a Run or Continue ended, or how a press begun in slices stands.
+enum class slice_end {
+    running,  // instructions are to follow: call runSlice again
+    halted,   // a halt, or a press refused with the not-ready messages
+    paused,   // before a mailbox with a breakpoint, or at a stop request; still ready
+};
+
 // Sees each instruction after its fetch and before it executes.
 class fetch_observer {
   public:
@@ -81,12 +88,13 @@ class machine {
     void makeReady();
 
     // The sliced forms of OnRun and OnContinue. begin* does what the press does before its
-    // first instruction and says whether instructions are to follow (false: the press has
-    // ended, for example with the not-ready messages). runSlice executes at most
-    // maxInstructions of them and says whether the press has ended (halt or pause).
-    bool beginRun();
-    bool beginContinue();
-    bool runSlice(std::uint64_t maxInstructions);
+    // first instruction and says whether instructions are to follow (running) or how the
+    // press ended at once, for example with the not-ready messages. runSlice executes at
+    // most maxInstructions of them and says how the slice ended; with no press under way
+    // it says how the last one left the machine.
+    slice_end beginRun();
+    slice_end beginContinue();
+    slice_end runSlice(std::uint64_t maxInstructions);
     bool running() const { return m_pressActive; }
 
     // Asks the Run or Continue under way to pause (pause_reason::stopped) with the machine
@@ -154,8 +162,6 @@ class machine {
 
   private:
     enum class press { step, run };
-    // How a slice of a Run or Continue ended.
-    enum class slice_end { halted, paused, sliceDone };
 
     void startProgram();
     void notReady();
@@ -199,6 +205,8 @@ class machine {
     // What the press changed, shown once at its end (or when a load abandons it).
     void showWhatPressChanged();
     void endPress(slice_end end);
+    // How a press that has ended left the machine.
+    slice_end endedState() const;
     bool recording() const;
 
     // Halts are rare; keeping them out of line keeps the hot paths small.

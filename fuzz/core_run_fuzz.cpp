@@ -102,8 +102,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     traced_machine slicing(mailboxes, inbox, steps, false);
     slicing.m.setKeepOutbox(false);
     const std::uint64_t slice = 1 + bytes.next() % 64;
-    if (slicing.m.beginRun()) {
-        while (!slicing.m.runSlice(slice)) {
+    if (slicing.m.beginRun() == slice_end::running) {
+        while (slicing.m.runSlice(slice) == slice_end::running) {
         }
     }
     check(slicing.m.lastHalt() == ran && slicing.m.outbox().empty());

@@ -117,9 +117,8 @@ void debug_controller::begin(mode kind, bool fromStart) {
         emit statusMessage(QString::fromUtf8(kAnimatingFormat).arg(countText(0)));
         return;
     }
-    const machine_debugger::slice_end start =
-        fromStart ? m_debugger.beginRun() : m_debugger.beginContinue();
-    if (start != machine_debugger::slice_end::running) {
+    const slice_end start = fromStart ? m_debugger.beginRun() : m_debugger.beginContinue();
+    if (start != slice_end::running) {
         ended(start);
         return;
     }
@@ -138,8 +137,8 @@ bool debug_controller::runFor(int budgetMs) {
     while (true) {
         QElapsedTimer chunkClock;
         chunkClock.start();
-        const machine_debugger::slice_end end = m_debugger.runSlice(m_chunk);
-        if (end != machine_debugger::slice_end::running) {
+        const slice_end end = m_debugger.runSlice(m_chunk);
+        if (end != slice_end::running) {
             ended(end);
             return true;
         }
@@ -178,18 +177,18 @@ void debug_controller::animationTick() {
         // A tick's instruction is the first of its press, which a breakpoint never stops:
         // the animation stops before it here, as a Continue would.
         if (m_animated > 0 && m_debugger.hasBreakpoint(m_cpu.counter())) {
-            ended(machine_debugger::slice_end::paused);
+            ended(slice_end::paused);
             return;
         }
         // Run's limit, counted over the whole animation.
         if (m_animated == m_cpu.maxSteps()) {
-            ended(machine_debugger::slice_end::paused);
+            ended(slice_end::paused);
             emit statusMessage(QString::fromUtf8(kAnimateLimit).arg(countText(m_animated)));
             return;
         }
-        const machine_debugger::slice_end end = m_debugger.continueOne();
+        const slice_end end = m_debugger.continueOne();
         ++m_animated;
-        if (end != machine_debugger::slice_end::paused) {
+        if (end != slice_end::paused) {
             ended(end);
             return;
         }
@@ -199,12 +198,12 @@ void debug_controller::animationTick() {
     emit statusMessage(QString::fromUtf8(kAnimatingFormat).arg(countText(m_animated)));
 }
 
-void debug_controller::ended(machine_debugger::slice_end end) {
+void debug_controller::ended(slice_end end) {
     m_mode = mode::idle;
     m_animateTimer.stop();
     m_sliceTimer.stop();
     showChanges();
-    if (end == machine_debugger::slice_end::paused) {
+    if (end == slice_end::paused) {
         reportPause();
     } else {
         reportHalt();
@@ -218,7 +217,7 @@ void debug_controller::stopRunning() {
         ended(m_debugger.runSlice(1));
     } else if (m_mode == mode::animating) {
         // Between two ticks no press is under way: the machine stands paused already.
-        ended(machine_debugger::slice_end::paused);
+        ended(slice_end::paused);
     }
 }
 

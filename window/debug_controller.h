@@ -77,7 +77,7 @@ class debug_controller final : public QObject, public command_target {
     bool runFor(int budgetMs);
     void nextSlice();
     void animationTick();
-    void ended(machine_debugger::slice_end end);
+    void ended(slice_end end);
     void showChanges();
     void reportHalt();
     void reportPause();

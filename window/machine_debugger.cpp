@@ -1,33 +1,25 @@
 #include "machine_debugger.h"
 
-machine_debugger::slice_end machine_debugger::endOf(bool ended) const {
-    if (!ended) {
-        return slice_end::running;
-    }
-    // A press that paused leaves the machine ready; a halt does not.
-    return m_cpu.machineReady() ? slice_end::paused : slice_end::halted;
-}
-
 bool machine_debugger::canContinue() const {
     return !m_cpu.running() && m_cpu.canContinue();
 }
 
-machine_debugger::slice_end machine_debugger::beginRun() {
+slice_end machine_debugger::beginRun() {
     m_executed = 0;
-    return endOf(!m_cpu.beginRun());
+    return m_cpu.beginRun();
 }
 
-machine_debugger::slice_end machine_debugger::beginContinue() {
+slice_end machine_debugger::beginContinue() {
     m_executed = 0;
-    return endOf(!m_cpu.beginContinue());
+    return m_cpu.beginContinue();
 }
 
-machine_debugger::slice_end machine_debugger::runSlice(std::uint64_t instructions) {
-    const bool ended = m_cpu.runSlice(instructions);
-    if (!ended) {
+slice_end machine_debugger::runSlice(std::uint64_t instructions) {
+    const slice_end end = m_cpu.runSlice(instructions);
+    if (end == slice_end::running) {
         m_executed += instructions;
     }
-    return endOf(ended);
+    return end;
 }
 
 void machine_debugger::requestStop() {
@@ -37,14 +29,18 @@ void machine_debugger::requestStop() {
     }
 }
 
-machine_debugger::slice_end machine_debugger::continueOne() {
-    if (!m_cpu.beginContinue() || m_cpu.runSlice(1)) {
-        return endOf(true);
+slice_end machine_debugger::continueOne() {
+    if (const slice_end start = m_cpu.beginContinue(); start != slice_end::running) {
+        return start;
+    }
+    if (const slice_end end = m_cpu.runSlice(1); end != slice_end::running) {
+        return end;
     }
     m_cpu.requestStop();
-    while (!m_cpu.runSlice(1)) {
+    slice_end end;
+    while ((end = m_cpu.runSlice(1)) == slice_end::running) {
     }
-    return endOf(true);
+    return end;
 }
 
 void machine_debugger::toggleBreakpoint(int mailbox) {

@@ -9,12 +9,6 @@
 // Step Back and what the last action changed.
 class machine_debugger {
   public:
-    enum class slice_end {
-        running,  // more to do: call runSlice again
-        halted,   // a halt, with its messages shown as under Run
-        paused,   // before a mailbox with a breakpoint, or at a stop request
-    };
-
     explicit machine_debugger(machine& cpu) : m_cpu(cpu) {}
 
     // Continue when the machine is ready, or after the instruction limit stopped a Run.
@@ -47,8 +41,6 @@ class machine_debugger {
     const change_record& lastChanges() const;
 
   private:
-    slice_end endOf(bool ended) const;
-
     machine& m_cpu;
     std::uint64_t m_executed = 0;
 };

@@ -53,8 +53,8 @@ struct session {
             const bool run = !viaContinue && press == 0;
             if (slice == 0) {
                 run ? l.m.OnRun() : l.m.OnContinue();
-            } else if (run ? l.m.beginRun() : l.m.beginContinue()) {
-                while (!l.m.runSlice(slice)) {
+            } else if ((run ? l.m.beginRun() : l.m.beginContinue()) == slice_end::running) {
+                while (l.m.runSlice(slice) == slice_end::running) {
                     ASSERT_TRUE(l.m.running());
                 }
             }
@@ -216,25 +216,25 @@ TEST(StopRequest, MadeBeforeThePressStopsItBeforeItsFirstInstruction) {
 
 TEST(StopRequest, IsSeenBetweenSlices) {
     loaded l(kRunaway, {}, kEndless);
-    ASSERT_TRUE(l.m.beginRun());
-    EXPECT_FALSE(l.m.runSlice(5));
+    ASSERT_EQ(l.m.beginRun(), slice_end::running);
+    EXPECT_EQ(l.m.runSlice(5), slice_end::running);
     l.m.requestStop();
-    EXPECT_TRUE(l.m.runSlice(5));
+    EXPECT_NE(l.m.runSlice(5), slice_end::running);
     expectPausedByTheStop(l);
 }
 
 TEST(SlicedRun, WhileUnderWayOtherPressesDoNothingAndALoadAbandonsIt) {
     // READ, PRINT, B 00
     loaded l(program({{0, 901}, {1, 902}, {2, 600}}), {1, 2, 3, 4, 5});
-    ASSERT_TRUE(l.m.beginRun());
-    EXPECT_FALSE(l.m.runSlice(4));
+    ASSERT_EQ(l.m.beginRun(), slice_end::running);
+    EXPECT_EQ(l.m.runSlice(4), slice_end::running);
     l.screen.events.clear();
     l.m.OnStep();
     l.m.OnRun();
     l.m.OnContinue();
     l.m.OnStepBack();
-    EXPECT_FALSE(l.m.beginRun());
-    EXPECT_FALSE(l.m.beginContinue());
+    EXPECT_NE(l.m.beginRun(), slice_end::running);
+    EXPECT_NE(l.m.beginContinue(), slice_end::running);
     EXPECT_EQ(l.screen.events, events{});
     EXPECT_TRUE(l.m.running());
 
@@ -243,7 +243,7 @@ TEST(SlicedRun, WhileUnderWayOtherPressesDoNothingAndALoadAbandonsIt) {
     EXPECT_EQ(l.screen.events, (events{"append block of 1: 1", "refresh inbox",
                                        "show 2 zero 0 positive 1 counter 1"}));
     EXPECT_FALSE(l.m.running());
-    EXPECT_TRUE(l.m.runSlice(4));  // nothing under way
+    EXPECT_NE(l.m.runSlice(4), slice_end::running);  // nothing under way
     EXPECT_EQ(l.inbox, (inbox_queue{3, 4, 5}));
     l.m.OnStep();
     EXPECT_EQ(l.m.outbox(), values{});  // started again
@@ -266,8 +266,8 @@ TEST(OutboxBlocks, ComeAsTheBufferFillsAndTheRestAtTheEnd) {
         loaded l(c, 100'000);
         if (slice == 0) {
             l.m.OnRun();
-        } else if (l.m.beginRun()) {
-            while (!l.m.runSlice(slice)) {
+        } else if (l.m.beginRun() == slice_end::running) {
+            while (l.m.runSlice(slice) == slice_end::running) {
             }
         }
         EXPECT_EQ(l.screen.blockSizes, (std::vector<std::size_t>{4096, 4096, 1808}));
