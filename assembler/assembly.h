@@ -12,16 +12,18 @@
 // and the error file's messages as records. Every entry point works on the calling
 // thread's own tables, so several threads can assemble at once.
 //
-// The messages of a source, ordered as the error file holds them, each with its kind, its
-// stage, its text, its source line from 1 (0 for the source as a whole), its column and
-// width where known, and with details the hint that --diagnostics gives:
+// A front end takes the messages of one assembly, in the error file's order, so:
 //
-//   source bytes: assemble_in_memory(bytes, {.with_details = true}).messages
-//   NAME.asm:     assemble_files("NAME", {.with_details = true}).messages
+//   source bytes:  quorrel::assemble_in_memory(bytes, {.with_details = true}).messages
+//   NAME.asm:      quorrel::assemble_files("NAME", {.with_details = true}).messages
 //
-// Each message's `detail` then holds what --diagnostics shows about it without colour,
-// naming the source by details_source_name. Without with_details the messages come all the
-// same, only without details; with_messages = false keeps none.
+// Each `message` (messages.h) holds the error file's line as `text` (without its line
+// end), its `kind` and `found_by` stage, its source `line` counted from 1 (0 for a message
+// about the source as a whole: no header, no terminator, too many mailboxes), the `column`
+// and `width` of its word where known (else 0), the text's `arguments`, and `detail`: what
+// --diagnostics shows about it without colour, its hint included, naming the source by
+// details_source_name. There are none when the run succeeded or could not open its files;
+// without with_details they come without details.
 namespace quorrel {
 
 // The console line naming the stage that stopped a run: "get_data failed, program aborted\n".

@@ -110,8 +110,10 @@ struct message {
     stage found_by = stage::get_data;
     std::string text;  // the error file's line, without its line end
     long line = 0;     // the source line it is about, from 1; 0 for the source as a whole
-    long column = 0;   // the word it is about, in bytes from 1; 0 when not known
-    long width = 0;    // that word's length in bytes; 0 when not known
+    // The word it is about (for a line with too few or too many words, its first word), in
+    // bytes from 1, and that word's length; 0 when not known.
+    long column = 0;
+    long width = 0;
     std::vector<message_argument> arguments;  // the text's numbers and texts, in order
     // What --diagnostics says about it, as it shows it without colour and without the last
     // line end; empty unless the run was asked for details.
@@ -130,10 +132,7 @@ class message_listener {
     // Lines are then read whole as far as they are shown, which costs the reader time.
     virtual bool wants_lines() const { return false; }
     // The line lives until the next line is read.
-    virtual void line_read(const source_line& line, line_use use) {
-        static_cast<void>(line);
-        static_cast<void>(use);
-    }
+    virtual void line_read(const source_line& /*line*/, line_use /*use*/) {}
     virtual void reported(const message& found) = 0;
 
   protected:
