@@ -19,7 +19,8 @@ message_place place_of(const source_line& line, const source_word& word) {
     return {line.number + 1, word.column + 1, word.length};
 }
 
-// Past the 100th record the line is only counted: the checker reports the overflow.
+// Stores the words numbered (from 1) label, action and action_pointer, 0 for none. Past the
+// 100th record the line is only counted: the checker reports the overflow.
 void store_record(const source_line& line, long label, long action, long action_pointer) {
     if (file_data_count < mailbox_count) {
         file_data& record = file_data_table[file_data_count];
