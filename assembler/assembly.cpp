@@ -8,6 +8,7 @@
 
 #include "checker.h"
 #include "code_generator.h"
+#include "diagnostics.h"
 #include "machine_file.h"
 #include "memory_stream.h"
 #include "output_file.h"
@@ -53,11 +54,11 @@ class file_set {
     file_set& operator=(const file_set&) = delete;
 
     // Stops at the first file that cannot be opened: the outputs before it are put in
-    // place empty, the others are not touched. 0 when all four are open, else 1 with the
-    // reason in why_not.
-    int open_files(std::string& why_not) {
+    // place empty, the others are not touched. Empty when all four are open, else why not.
+    std::string open_files() {
+        std::string why_not;
         if ((m_source = open_source(m_source_name, why_not)) == nullptr) {
-            return 1;
+            return why_not;
         }
         for (std::size_t k = 0; k < m_outputs.size(); ++k) {
             why_not = m_outputs[k].open();
@@ -65,10 +66,10 @@ class file_set {
                 for (std::size_t opened = 0; opened < k; ++opened) {
                     m_outputs[opened].commit();
                 }
-                return 1;
+                return why_not;
             }
         }
-        return 0;
+        return {};
     }
 
     // Puts the outputs in place: the machine file last, and empty unless the run succeeded
@@ -100,6 +101,7 @@ class file_set {
         return why_not;
     }
 
+    const std::string& source_name() const { return m_source_name; }
     std::FILE* source() const { return m_source; }
     std::FILE* machine() const { return m_outputs[0].stream(); }
     std::FILE* debug() const { return m_outputs[1].stream(); }
@@ -111,6 +113,67 @@ class file_set {
     std::array<output_file, 3> m_outputs;
 };
 
+// Keeps the messages of a run as they come.
+class message_collector final : public message_listener {
+  public:
+    void reported(const message& found) override { m_messages.push_back(found); }
+
+    std::vector<message> m_messages;
+};
+
+// The stages on the bound streams, each once in their order.
+std::optional<stage> run_bound_stages(after_failure then) {
+    reset_tables();
+    std::optional<stage> failed;
+    const std::array<std::pair<stage, int (*)()>, 3> stages = {{
+        {stage::get_data, get_data},
+        {stage::error_check, error_check},
+        {stage::assemble_data, assemble_data},
+    }};
+    for (const auto& [which, operation] : stages) {
+        if (failed) {
+            if (then == after_failure::stop) {
+                break;
+            }
+            // Nothing more is written: the error file keeps one stage's messages, and the
+            // listing stays as a run that stops here leaves it.
+            error_file = nullptr;
+            debug_file = nullptr;
+        }
+        if (operation() != 0 && !failed) {
+            failed = which;
+        }
+    }
+    if (!failed) {
+        output_files();
+    }
+    return failed;
+}
+
+stage_run run_stages_named(std::FILE* source, std::FILE* machine, std::FILE* debug,
+                           std::FILE* error, const assembly_options& options,
+                           std::string_view default_name) {
+    stage_run run;
+    if (options.with_details) {
+        message_explainer explainer(options.details_source_name.empty()
+                                        ? std::string(default_name)
+                                        : options.details_source_name);
+        run.failed =
+            watch_stages(source, machine, debug, error, explainer, after_failure::stop, options);
+        run.messages = explainer.finish(run.failed);
+    } else if (options.with_messages) {
+        message_collector collector;
+        run.failed =
+            watch_stages(source, machine, debug, error, collector, after_failure::stop, options);
+        run.messages = std::move(collector.m_messages);
+    } else {
+        const stream_binding streams(source, machine, debug, error,
+                                     options.listing_with_source_lines);
+        run.failed = run_bound_stages(after_failure::stop);
+    }
+    return run;
+}
+
 }  // namespace
 
 std::string abort_line(stage failed) {
@@ -118,32 +181,32 @@ std::string abort_line(stage failed) {
            " failed, program aborted\n";
 }
 
-std::optional<stage> run_stages(std::FILE* source, std::FILE* machine, std::FILE* debug,
-                                std::FILE* error, const assembly_options& options) {
+stage_run run_stages(std::FILE* source, std::FILE* machine, std::FILE* debug, std::FILE* error,
+                     const assembly_options& options) {
+    return run_stages_named(source, machine, debug, error, options, "source.asm");
+}
+
+std::optional<stage> watch_stages(std::FILE* source, std::FILE* machine, std::FILE* debug,
+                                  std::FILE* error, message_listener& watcher, after_failure then,
+                                  const assembly_options& options) {
     const stream_binding streams(source, machine, debug, error, options.listing_with_source_lines);
-    reset_tables();
-    if (get_data() != 0) {
-        return stage::get_data;
-    }
-    if (error_check() != 0) {
-        return stage::error_check;
-    }
-    if (assemble_data() != 0) {
-        return stage::assemble_data;
-    }
-    output_files();
-    return std::nullopt;
+    const listener_binding listening(&watcher);
+    return run_bound_stages(then);
 }
 
 file_result assemble_files(const std::string& base_name, const assembly_options& options) {
     file_set files(base_name);
     file_result result;
-    if (files.open_files(result.file_error) != 0) {
+    result.file_error = files.open_files();
+    if (!result.file_error.empty()) {
         result.failed = stage::open_files;
         return result;
     }
-    result.failed =
-        run_stages(files.source(), files.machine(), files.debug(), files.error(), options);
+    stage_run run =
+        run_stages_named(files.source(), files.machine(), files.debug(), files.error(), options,
+                         std::filesystem::path(files.source_name()).filename().string());
+    result.failed = run.failed;
+    result.messages = std::move(run.messages);
     result.file_error = files.close_files(!result.failed);
     return result;
 }
@@ -155,8 +218,10 @@ memory_result assemble_in_memory(std::string_view source, const assembly_options
     memory_stream error;
 
     memory_result result;
-    result.failed =
+    stage_run run =
         run_stages(source_stream.get(), machine.file(), debug.file(), error.file(), options);
+    result.failed = run.failed;
+    result.messages = std::move(run.messages);
     result.machine_file_text = machine.close();
     result.listing_text = debug.close();
     result.error_file_text = error.close();

@@ -1,10 +1,10 @@
 #include "checker.h"
 
-#include <array>
 #include <cstddef>
 #include <string>
 #include <utility>
 
+#include "messages.h"
 #include "tables.h"
 
 namespace quorrel {
@@ -27,28 +27,29 @@ long spelled_number(const std::string& digits) {
     return m;
 }
 
-void report_too_large(long n) {
-    write_formatted(error_file, "numeric value on line %d is too large to fit in mailbox \n", {n});
+message_place place_of(long source_line, const word_place& word) {
+    return {source_line, word.column, word.width};
 }
 
 bool check_value(MB_data& data, long n) {
     if (data.MB_value.empty()) {
         return false;
     }
+    const message_place at = place_of(data.source_line, data.MB_value_place);
     value_check check = check_data_value(data.MB_value);
     if (check.too_long) {
-        report_too_large(n);
+        report(message_kind::value_too_large, at, {n});
     }
-    const char* non_numeric = check.negative ? "non-numeric characters in value -%s on line %d\n"
-                                             : "non-numeric characters in value %s on line %d\n";
+    const message_kind non_numeric =
+        check.negative ? message_kind::non_numeric_negative_value : message_kind::non_numeric_value;
     for (long k = 0; k < check.non_numeric; ++k) {
-        write_formatted(error_file, non_numeric, {check.value, n});
+        report(non_numeric, at, {check.value, n});
     }
     if (check.too_negative()) {
-        report_too_large(n);
+        report(message_kind::value_too_large, at, {n});
     }
     if (check.bad_length) {
-        write_formatted(error_file, "error in value assignment in function error_check\n");
+        report(message_kind::value_assignment, at);
     }
     data.MB_value = std::move(check.value);
     return check.failed();
@@ -90,23 +91,6 @@ value_check check_data_value(std::string value) {
     return check;
 }
 
-namespace {
-
-// How many rows from `first` on carry `name` in `field`; every row is looked at.
-template <typename Row, std::size_t count>
-int rows_named(const std::array<Row, count>& rows, std::size_t first, std::string Row::*field,
-               const std::string& name) {
-    int matches = 0;
-    for (std::size_t c = first; c < count; ++c) {
-        if (rows[c].*field == name) {
-            ++matches;
-        }
-    }
-    return matches;
-}
-
-}  // namespace
-
 void store_mailbox_numbers() {
     for (int t = 0; t < mailbox_count; ++t) {
         file_data_table[t].mailbox_name = two_digits(t);
@@ -118,7 +102,7 @@ int error_check() {
     store_mailbox_numbers();
 
     if (DC_count + file_data_count > mailbox_count) {
-        write_formatted(error_file, "too many mailboxes to assign in input file\n");
+        report(message_kind::too_many_mailboxes, {});
         error_flag = 1;
     }
 
@@ -128,32 +112,49 @@ int error_check() {
         }
     }
 
-    // A label is reported once for each occurrence that has a later twin; a data name once
-    // for each equal pair; a label once for each data name it equals.
+    // A label is reported once for each occurrence that has a later twin, a data name once
+    // for each equal pair, a label once for each data name it equals; each message is about
+    // the later of the two definitions, the data name for a label.
     for (int a = 0; a < mailbox_count; ++a) {
         const std::string& jump_name = file_data_table[a].jump_name;
-        if (!jump_name.empty() &&
-            rows_named(file_data_table, a + 1, &file_data::jump_name, jump_name) > 0) {
-            write_formatted(error_file, "duplicate jump name : %s\n", {jump_name});
-            error_flag = 1;
+        if (jump_name.empty()) {
+            continue;
+        }
+        for (int c = a + 1; c < mailbox_count; ++c) {
+            const file_data& twin = file_data_table[c];
+            if (twin.jump_name == jump_name) {
+                report(message_kind::duplicate_jump_name,
+                       place_of(twin.source_line, twin.jump_name_place), {jump_name});
+                error_flag = 1;
+                break;
+            }
         }
     }
     for (int a = 0; a < mailbox_count; ++a) {
         const std::string& MB_name = MB_table[a].MB_name;
-        const int twins =
-            MB_name.empty() ? 0 : rows_named(MB_table, a + 1, &MB_data::MB_name, MB_name);
-        for (int k = 0; k < twins; ++k) {
-            write_formatted(error_file, "duplicate DC name : %s\n", {MB_name});
-            error_flag = 1;
+        if (MB_name.empty()) {
+            continue;
+        }
+        for (int c = a + 1; c < mailbox_count; ++c) {
+            const MB_data& twin = MB_table[c];
+            if (twin.MB_name == MB_name) {
+                report(message_kind::duplicate_dc_name,
+                       place_of(twin.source_line, twin.MB_name_place), {MB_name});
+                error_flag = 1;
+            }
         }
     }
     for (int a = 0; a < mailbox_count; ++a) {
         const std::string& jump_name = file_data_table[a].jump_name;
-        const int twins =
-            jump_name.empty() ? 0 : rows_named(MB_table, 0, &MB_data::MB_name, jump_name);
-        for (int k = 0; k < twins; ++k) {
-            write_formatted(error_file, "duplicate DC and Jump name : %s\n", {jump_name});
-            error_flag = 1;
+        if (jump_name.empty()) {
+            continue;
+        }
+        for (const MB_data& data : MB_table) {
+            if (data.MB_name == jump_name) {
+                report(message_kind::duplicate_dc_and_jump_name,
+                       place_of(data.source_line, data.MB_name_place), {jump_name});
+                error_flag = 1;
+            }
         }
     }
 

@@ -3,12 +3,26 @@
 #include <string>
 
 #include "listing.h"
+#include "messages.h"
 #include "source_reader.h"
 #include "tables.h"
 
 namespace quorrel {
 
 namespace {
+
+message_place operand_place(const file_data& record) {
+    return {record.source_line, record.action_pointer_place.column,
+            record.action_pointer_place.width};
+}
+
+// Notes what the operand names first, unless something was noted before.
+void note_target(file_data& record, operand_target target, long mailbox) {
+    if (record.target == operand_target::nothing) {
+        record.target = target;
+        record.target_mailbox = mailbox;
+    }
+}
 
 // Resolves the operand of record a through the data names, then the labels.
 // Returns whether anything matched; an empty operand names nothing.
@@ -25,6 +39,7 @@ bool resolve_operand(int a, int& error_flag) {
         if (MB_table[c].MB_name != operand) {
             continue;
         }
+        note_target(record, operand_target::data_item, c);
         switch (value.size()) {
             case 0:
                 value = "0" + two_digits(c);
@@ -36,7 +51,7 @@ bool resolve_operand(int a, int& error_flag) {
                 break;
             default:
                 // No operation code has this length: the record is corrupt, not assembled.
-                write_formatted(error_file, "error #303 on line %d\n", {a});
+                report(message_kind::error_303, operand_place(record), {a});
                 error_flag = 1;
                 break;
         }
@@ -51,6 +66,7 @@ bool resolve_operand(int a, int& error_flag) {
             continue;
         }
         match_flag = true;
+        note_target(record, operand_target::label, c);
         if (value.size() == 1) {
             value += two_digits(c);
         } else if (value.empty()) {
@@ -105,15 +121,20 @@ int assemble_data() {
         if (operation != nullptr) {
             record.value += operation->code_num;
         } else if (!record.action.empty()) {
-            write_formatted(error_file, "unknown mnemonic %s on line %d\n", {record.action, a});
+            report(message_kind::unknown_mnemonic,
+                   {record.source_line, record.action_place.column, record.action_place.width},
+                   {record.action, a});
             error_flag = 1;
         }
 
         const bool match_flag = resolve_operand(a, error_flag);
-        if (takes_mailbox(operation) &&
-            target_of(match_flag, false, record.action_pointer) == operand_target::nothing) {
-            write_formatted(error_file, "undefined operand %s on line %d\n",
-                            {record.action_pointer, a});
+        const operand_target target = target_of(match_flag, false, record.action_pointer);
+        if (target == operand_target::mailbox_number) {
+            note_target(record, target, std::stol(record.action_pointer));
+        }
+        if (takes_mailbox(operation) && target == operand_target::nothing) {
+            report(message_kind::undefined_operand, operand_place(record),
+                   {record.action_pointer, a});
             error_flag = 1;
         }
     }

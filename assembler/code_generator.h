@@ -9,9 +9,7 @@ namespace quorrel {
 // 1 to 3 decimal digits spelling 0 to 99: the operand names that mailbox itself.
 bool is_direct_operand(std::string_view operand);
 
-// What an operand refers to: a data name goes before a label, a label before a mailbox
-// number; an operand that is none of them names nothing.
-enum class operand_target { data_item, label, mailbox_number, nothing };
+// What an operand refers to, by what it names.
 operand_target target_of(bool names_data_item, bool names_label, std::string_view operand);
 
 // Computes every mailbox's value from its mnemonic and operand, places the data values and

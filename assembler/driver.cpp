@@ -156,8 +156,8 @@ int main(int argc, char* argv[]) {
                 status = stage_failed;
             }
         }
-        const quorrel::file_result result =
-            quorrel::assemble_files(base_name, {.listing_with_source_lines = diagnostics});
+        const quorrel::file_result result = quorrel::assemble_files(
+            base_name, {.listing_with_source_lines = diagnostics, .with_messages = false});
         if (result.failed) {
             std::fputs(quorrel::abort_line(*result.failed).c_str(), stdout);
             status = stage_failed;

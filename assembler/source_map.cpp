@@ -9,12 +9,10 @@ namespace quorrel {
 
 namespace {
 
-// get_data on fresh tables, which it leaves filled. It writes its faults; here nobody
-// reads them.
+// get_data on fresh tables, which it leaves filled; its faults go nowhere.
 void read_source(std::string_view source) {
     const file_handle stream = read_from_memory(source);
-    const memory_stream discarded_errors;
-    const stream_binding streams(stream.get(), nullptr, nullptr, discarded_errors.file());
+    const stream_binding streams(stream.get(), nullptr, nullptr, nullptr);
     reset_tables();
     get_data();
 }

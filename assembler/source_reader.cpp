@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "messages.h"
 #include "source_line.h"
 #include "tables.h"
 
@@ -9,15 +10,31 @@ namespace quorrel {
 
 namespace {
 
-// Past the 100th record the line is only counted: the checker reports the overflow.
-void store_record(const source_line& line, std::string_view jump_name, std::string_view action,
-                  std::string_view action_pointer) {
+word_place place_of(const source_word& word) {
+    return {word.column + 1, word.length};
+}
+
+// Where a message about a line, or about one of its words, points.
+message_place place_of(const source_line& line, const source_word& word) {
+    return {line.number + 1, word.column + 1, word.length};
+}
+
+// Stores the words numbered (from 1) label, action and action_pointer, 0 for none. Past the
+// 100th record the line is only counted: the checker reports the overflow.
+void store_record(const source_line& line, long label, long action, long action_pointer) {
     if (file_data_count < mailbox_count) {
         file_data& record = file_data_table[file_data_count];
         record.source_line = line.number + 1;
-        copy_string(jump_name, record.jump_name);
-        copy_string(action, record.action);
-        copy_string(action_pointer, record.action_pointer);
+        const auto store = [&line](long n, std::string& text, word_place& place) {
+            if (n > 0) {
+                const source_word& word = line.words[static_cast<std::size_t>(n - 1)];
+                copy_string(word.text, text);
+                place = place_of(word);
+            }
+        };
+        store(label, record.jump_name, record.jump_name_place);
+        store(action, record.action, record.action_place);
+        store(action_pointer, record.action_pointer, record.action_pointer_place);
     }
     ++file_data_count;
 }
@@ -34,26 +51,35 @@ void file_DC_rows(const std::vector<MB_data>& DC_rows) {
     }
 }
 
-// A word that would be stored must fit; the others are only counted.
-bool stored_words_fit(const source_line& line, long stored) {
+// A word that would be stored must fit; the others are only counted. The first that does
+// not, or null.
+const source_word* first_stored_word_too_long(const source_line& line, long stored) {
     for (long n = 1; n <= stored; ++n) {
-        if (line.words[static_cast<std::size_t>(n - 1)].too_long()) {
-            return false;
+        const source_word& word = line.words[static_cast<std::size_t>(n - 1)];
+        if (word.too_long()) {
+            return &word;
         }
     }
-    return true;
+    return nullptr;
 }
+
+struct filing {
+    statement_kind kind;
+    statement_fit fit;
+    const source_word* too_long = nullptr;  // for word_too_long
+};
 
 // Stores a statement line by its first character and word count; a line that does not fit
 // its form stores nothing.
-statement_fit file_statement(const source_line& line, std::vector<MB_data>& DC_rows) {
+filing file_statement(const source_line& line, std::vector<MB_data>& DC_rows) {
     const statement_form form = classify_statement(line);
     if (form.fit != statement_fit::stored) {
-        return form.fit;
+        return {form.kind, form.fit};
     }
-    if (!stored_words_fit(line, line.word_count)) {
-        return statement_fit::word_too_long;
+    if (const source_word* word = first_stored_word_too_long(line, line.word_count)) {
+        return {form.kind, statement_fit::word_too_long, word};
     }
+    const bool third = line.word_count == 3;
     switch (form.kind) {
         case statement_kind::data:
             ++DC_count;
@@ -62,19 +88,29 @@ statement_fit file_statement(const source_line& line, std::vector<MB_data>& DC_r
                 const std::string three_zero = "000";
                 MB_data& data = DC_rows.emplace_back();
                 copy_string(line.word(2), data.MB_name);
-                copy_string(line.word_count == 3 ? line.word(3) : three_zero, data.MB_value);
+                copy_string(third ? line.word(3) : three_zero, data.MB_value);
                 data.source_line = line.number + 1;
+                data.MB_name_place = place_of(line.words[1]);
+                if (third) {
+                    data.MB_value_place = place_of(line.words[2]);
+                }
             }
             break;
         case statement_kind::labelled:
-            store_record(line, line.word(1), line.word(2),
-                         line.word_count == 3 ? line.word(3) : "");
+            store_record(line, 1, 2, third ? 3 : 0);
             break;
         case statement_kind::plain:
-            store_record(line, "", line.word(1), line.word_count == 2 ? line.word(2) : "");
+            store_record(line, 0, 1, line.word_count == 2 ? 2 : 0);
             break;
     }
-    return statement_fit::stored;
+    return {form.kind, statement_fit::stored};
+}
+
+line_use use_of(const filing& filed) {
+    if (filed.fit != statement_fit::stored) {
+        return line_use::faulty;
+    }
+    return filed.kind == statement_kind::data ? line_use::data : line_use::code;
 }
 
 }  // namespace
@@ -156,49 +192,64 @@ int get_data() {
     int error_flag = 0;
     std::vector<MB_data> DC_rows;  // filed behind the code once the last line is read
 
+    message_listener* const listener = bound_listener();
+    const bool whole_lines = listener != nullptr && listener->wants_lines();
+    const auto tell = [listener](const source_line& line, line_use use) {
+        if (listener != nullptr) {
+            listener->line_read(line, use);
+        }
+    };
+
     line_scanner scanner(source_file);
     source_line line;
     bool header_found = false;
     bool terminated = false;
     // Nothing after the terminator is looked at, so it is not read either.
-    while (!terminated && scanner.next(line, header_found ? line_part::words : line_part::head)) {
+    while (!terminated && scanner.next(line, whole_lines    ? line_part::shown
+                                             : header_found ? line_part::words
+                                                            : line_part::head)) {
         num_lines_in_file = line.number + 1;
         const long i = line.number;  // messages number lines from 0
         if (!header_found) {
             header_found = is_header(line);
+            tell(line, header_found ? line_use::header : line_use::before_header);
             continue;
         }
         if (is_terminator(line)) {
             terminated = true;
+            tell(line, line_use::terminator);
             continue;
         }
         if (line.word_count == 0) {
+            tell(line, line_use::empty);
             continue;
         }
-        switch (file_statement(line, DC_rows)) {
+        const filing filed = file_statement(line, DC_rows);
+        tell(line, use_of(filed));
+        switch (filed.fit) {
             case statement_fit::stored:
                 break;
             case statement_fit::too_few:
-                write_formatted(error_file, "Too few parameters on line %d\n", {i});
+                report(message_kind::too_few_parameters, place_of(line, line.words[0]), {i});
                 error_flag = 1;
                 break;
             case statement_fit::too_many:
-                write_formatted(error_file, "Too many parameters on line %d\n", {i});
+                report(message_kind::too_many_parameters, place_of(line, line.words[0]), {i});
                 error_flag = 1;
                 break;
             case statement_fit::word_too_long:
-                write_formatted(error_file, "Word longer than %d characters on line %d\n",
-                                {max_word_length, i});
+                report(message_kind::word_too_long, place_of(line, *filed.too_long),
+                       {max_word_length, i});
                 error_flag = 1;
                 break;
         }
     }
     if (!header_found) {
-        write_formatted(error_file, "no '.zem' found in input file\n");
+        report(message_kind::no_header, {});
         error_flag = 1;
     }
     if (!terminated) {
-        write_formatted(error_file, "No '.end' in input file\n");
+        report(message_kind::no_terminator, {});
         error_flag = 1;
     }
 

@@ -25,7 +25,7 @@ enum class statement_kind { data, labelled, plain };
 enum class statement_fit { stored, too_few, too_many, word_too_long };
 struct statement_form {
     statement_kind kind;
-    statement_fit fit;  // never word_too_long: that depends on the words, not the form
+    statement_fit fit;  // never word_too_long here: that depends on the words, not the form
 };
 statement_form classify_statement(const source_line& line);
 

@@ -1,5 +1,6 @@
 #include "tables.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace quorrel {
@@ -45,8 +46,8 @@ std::string two_digits(long mailbox) {
     return mailbox < 10 ? "0" + text : text;
 }
 
-void write_formatted(std::FILE* file, std::string_view format,
-                     std::initializer_list<format_arg> args) {
+std::string formatted(std::string_view format, std::initializer_list<format_arg> args) {
+    std::string text;
     const format_arg* next = args.begin();
     std::size_t i = 0;
     while (i < format.size()) {
@@ -54,7 +55,7 @@ void write_formatted(std::FILE* file, std::string_view format,
         if (percent == std::string_view::npos) {
             percent = format.size();
         }
-        std::fwrite(format.data() + i, 1, percent - i, file);
+        text.append(format, i, percent - i);
         if (percent == format.size()) {
             break;
         }
@@ -70,11 +71,24 @@ void write_formatted(std::FILE* file, std::string_view format,
         const char conversion = format[i++];
         const format_arg& arg = *next++;
         if (conversion == 'd') {
-            std::fprintf(file, "%*ld", width, arg.m_number);
+            char number[32];
+            const int length = std::snprintf(number, sizeof number, "%*ld", width, arg.m_number);
+            text.append(number, static_cast<std::size_t>(std::clamp<int>(
+                                    length, 0, static_cast<int>(sizeof number) - 1)));
         } else {
-            std::fwrite(arg.m_text.data(), 1, arg.m_text.size(), file);
+            text += arg.m_text;
         }
     }
+    return text;
+}
+
+void write_formatted(std::FILE* file, std::string_view format,
+                     std::initializer_list<format_arg> args) {
+    if (file == nullptr) {
+        return;
+    }
+    const std::string text = formatted(format, args);
+    std::fwrite(text.data(), 1, text.size(), file);
 }
 
 }  // namespace quorrel

@@ -13,6 +13,16 @@ namespace quorrel {
 
 inline constexpr int mailbox_count = 100;
 
+// Where a stored word stands on its source line, for the messages about it.
+struct word_place {
+    long column = 0;  // in bytes, from 1; 0 for a word the line does not hold
+    long width = 0;   // its length in bytes
+};
+
+// What an operand refers to: a data name goes before a label, a label before a mailbox
+// number; an operand that is none of them names nothing.
+enum class operand_target { data_item, label, mailbox_number, nothing };
+
 struct file_data {
     std::string jump_name;       // the label, with its leading '.' until the code generator
     std::string action;          // the mnemonic as written
@@ -20,12 +30,21 @@ struct file_data {
     std::string mailbox_name;    // two digits, 00 to 99
     std::string value;           // the mailbox's contents as decimal digits
     long source_line = 0;        // the line of the source it came from, from 1; 0 for none
+    word_place jump_name_place = {};
+    word_place action_place = {};
+    word_place action_pointer_place = {};
+    // What the code generator resolved the operand to, and the mailbox it names there (the
+    // first data item or label of that name).
+    operand_target target = operand_target::nothing;
+    long target_mailbox = 0;
 };
 
 struct MB_data {
     std::string MB_name;
     std::string MB_value;  // as written until the checker validates it
     long source_line = 0;  // the line of the source it came from, from 1; 0 for none
+    word_place MB_name_place = {};
+    word_place MB_value_place = {};  // column 0 when the line gives no value
 };
 
 struct command {
@@ -75,15 +94,19 @@ std::string two_digits(long mailbox);
 // One argument of write_formatted: a number for "%d", a text for "%s".
 class format_arg {
   public:
-    format_arg(long number) : m_number(number) {}
+    format_arg(long number) : m_number(number), m_is_number(true) {}
     format_arg(const std::string& text) : m_text(text) {}
 
     long m_number = 0;
     std::string_view m_text;
+    bool m_is_number = false;
 };
 
-// printf-style output knowing "%s", "%d" and "%3d"; a text goes out whole, so a word that
-// holds a NUL byte is written as it stands.
+// printf-style formatting knowing "%s", "%d" and "%3d"; a text goes in whole, so a word
+// that holds a NUL byte stays as it stands.
+std::string formatted(std::string_view format, std::initializer_list<format_arg> args = {});
+
+// The formatted text, written to `file`; a run that keeps no such file passes null.
 void write_formatted(std::FILE* file, std::string_view format,
                      std::initializer_list<format_arg> args = {});
 

@@ -64,16 +64,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, InMemory, testing::ValuesIn(source_cases()),
                          });
 
 // Each thread runs through every source, starting at a different one, so that different
-// sources are in the stages at the same moment.
-TEST(Threads, AssembleAtOnceAsAlone) {
+// sources are in the stages at the same moment. The runs that differ from the run alone,
+// for each thread.
+std::vector<int> mismatches_at_once(const quorrel::assembly_options& options) {
     std::vector<std::string> sources;
     for (const std::string& name : source_cases()) {
         sources.push_back(readFile(golden_cases::dir / name / "input.asm"));
     }
-    ASSERT_GT(sources.size(), 10u);
+    EXPECT_GT(sources.size(), 10u);
     std::vector<memory_result> alone;
     for (const std::string& source : sources) {
-        alone.push_back(assemble_in_memory(source));
+        alone.push_back(assemble_in_memory(source, options));
     }
 
     constexpr int thread_count = 8;
@@ -86,7 +87,7 @@ TEST(Threads, AssembleAtOnceAsAlone) {
             start.arrive_and_wait();
             for (std::size_t k = 0; k < rounds * sources.size(); ++k) {
                 const std::size_t i = (k + static_cast<std::size_t>(t) * 5) % sources.size();
-                if (!(assemble_in_memory(sources[i]) == alone[i])) {
+                if (!(assemble_in_memory(sources[i], options) == alone[i])) {
                     ++mismatches[t];
                 }
             }
@@ -95,7 +96,16 @@ TEST(Threads, AssembleAtOnceAsAlone) {
     for (std::thread& thread : threads) {
         thread.join();
     }
-    EXPECT_EQ(mismatches, std::vector<int>(thread_count, 0));
+    return mismatches;
+}
+
+TEST(Threads, AssembleAtOnceAsAlone) {
+    EXPECT_EQ(mismatches_at_once({}), std::vector<int>(8, 0));
+}
+
+// The details come from the diagnostics, which watch each thread's own run.
+TEST(Threads, ExplainAtOnceAsAlone) {
+    EXPECT_EQ(mismatches_at_once({.with_details = true}), std::vector<int>(8, 0));
 }
 
 }  // namespace

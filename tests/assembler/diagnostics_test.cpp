@@ -193,6 +193,25 @@ TEST(Diagnostics, EveryStageInOneRun) {
     EXPECT_EQ(quorrel::assemble_in_memory(source).failed, quorrel::stage::get_data);
 }
 
+// The checker never looks at the data rows past the 100th mailbox, so the error file holds
+// only the capacity message: the duplicate name and the value there are no errors.
+TEST(Diagnostics, NoErrorsOnRowsPastTheLastMailbox) {
+    std::string statements;
+    for (int k = 0; k < 60; ++k) {
+        statements += "        STOP\n";
+    }
+    for (int k = 0; k < 45; ++k) {
+        statements += ".DC d" + std::to_string(k) + "\n";
+    }
+    statements += ".DC dup\n.DC dup\n.DC bad 1x\n";
+    const std::string source = program(statements);
+    EXPECT_EQ(quorrel::assemble_in_memory(source).error_file_text,
+              "too many mailboxes to assign in input file\n");
+    EXPECT_EQ(summaries(source, severity::error),
+              std::vector<std::string>{"102:1:3 no mailbox is left for this line | the program "
+                                       "needs 108 mailboxes; the machine has 100"});
+}
+
 class Warnings : public testing::TestWithParam<diagnosis_case> {};
 
 TEST_P(Warnings, ForProgramsThatAssemble) {

@@ -169,6 +169,8 @@ TEST_F(Driver, ListingGetsSourceLines) {
     EXPECT_EQ(readFile(m_work / "prog.dbg"), expected);
 }
 
+// What the stages after the failing one would report comes as warnings: the error file
+// holds only the reader's messages.
 TEST_F(Driver, DiagnosticsOfEveryStageNameTheSourceAsGiven) {
     fs::create_directory(m_work / "sub");
     writeFile(m_work / "sub" / "prog.asm",
@@ -181,11 +183,11 @@ TEST_F(Driver, DiagnosticsOfEveryStageNameTheSourceAsGiven) {
               "    2 |         ADD\n"
               "      |         ^~~\n"
               "      = hint: only STOP, READ and PRINT stand without an operand\n"
-              "sub/prog.asm:3:9: error: unknown mnemonic `Add`\n"
+              "sub/prog.asm:3:9: warning: unknown mnemonic `Add`\n"
               "    3 |         Add x\n"
               "      |         ^~~\n"
               "      = hint: mnemonics are upper or lower case, not mixed: `ADD` or `add`\n"
-              "sub/prog.asm:4:7: error: the value `1000` does not fit in a mailbox\n"
+              "sub/prog.asm:4:7: warning: the value `1000` does not fit in a mailbox\n"
               "    4 | .DC x 1000\n"
               "      |       ^~~~\n"
               "      = hint: a value is -500 to 499, or 0 to 999 as a mailbox holds it\n");
