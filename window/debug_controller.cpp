@@ -5,6 +5,7 @@
 #include "brimlow_view.h"
 #include "framework/settings.h"
 #include "resource.h"
+#include "session_texts.h"
 #include "status_texts.h"
 
 namespace {
@@ -114,7 +115,8 @@ void debug_controller::begin(mode kind, bool fromStart) {
         m_animateClock.start();
         m_animateTimer.start();
         emit stateChanged();
-        emit statusMessage(QString::fromUtf8(kAnimatingFormat).arg(countText(0)));
+        emit statusMessage(
+            QString::fromStdString(fillIn(session_texts::kAnimatingFormat, {countText(0)})));
         return;
     }
     const slice_end start = fromStart ? m_debugger.beginRun() : m_debugger.beginContinue();
@@ -127,7 +129,8 @@ void debug_controller::begin(mode kind, bool fromStart) {
         return;
     }
     emit stateChanged();
-    emit statusMessage(QString::fromUtf8(kRunningFormat).arg(countText(m_debugger.executed())));
+    emit statusMessage(QString::fromStdString(
+        fillIn(session_texts::kRunningFormat, {countText(m_debugger.executed())})));
     m_sliceTimer.start();
 }
 
@@ -159,7 +162,8 @@ void debug_controller::nextSlice() {
         return;
     }
     if (!runFor(kSliceBudgetMs)) {
-        emit statusMessage(QString::fromUtf8(kRunningFormat).arg(countText(m_debugger.executed())));
+        emit statusMessage(QString::fromStdString(
+            fillIn(session_texts::kRunningFormat, {countText(m_debugger.executed())})));
         m_sliceTimer.start();
     }
 }
@@ -183,7 +187,8 @@ void debug_controller::animationTick() {
         // Run's limit, counted over the whole animation.
         if (m_animated == m_cpu.maxSteps()) {
             ended(slice_end::paused);
-            emit statusMessage(QString::fromUtf8(kAnimateLimit).arg(countText(m_animated)));
+            emit statusMessage(QString::fromStdString(
+                fillIn(session_texts::kAnimateLimit, {countText(m_animated)})));
             return;
         }
         const slice_end end = m_debugger.continueOne();
@@ -195,7 +200,8 @@ void debug_controller::animationTick() {
     }
     showChanges();
     m_view.flushDisplay();
-    emit statusMessage(QString::fromUtf8(kAnimatingFormat).arg(countText(m_animated)));
+    emit statusMessage(
+        QString::fromStdString(fillIn(session_texts::kAnimatingFormat, {countText(m_animated)})));
 }
 
 void debug_controller::ended(slice_end end) {
@@ -232,10 +238,11 @@ void debug_controller::OnStepBack() {
     showChanges();
     m_view.flushDisplay();
     if (m_debugger.historyDropped() && !m_debugger.canStepBack()) {
-        emit statusMessage(
-            QString::fromUtf8(kHistoryDropped).arg(countText(m_debugger.historyLimit())));
+        emit statusMessage(QString::fromStdString(
+            fillIn(session_texts::kHistoryDropped, {countText(m_debugger.historyLimit())})));
     } else {
-        emit statusMessage(backStatus(m_cpu.counter(), placeOf(m_cpu.counter())));
+        emit statusMessage(
+            QString::fromStdString(backStatus(m_cpu.counter(), placeOf(m_cpu.counter()))));
     }
     emit stateChanged();
 }
@@ -283,9 +290,11 @@ std::optional<source_place> debug_controller::placeOf(int mailbox) const {
 }
 
 void debug_controller::reportHalt() {
-    emit statusMessage(haltStatus(m_cpu.lastHalt(), m_cpu.counter(), placeOf(m_cpu.counter())));
+    emit statusMessage(QString::fromStdString(
+        haltStatus(m_cpu.lastHalt(), m_cpu.counter(), placeOf(m_cpu.counter()))));
 }
 
 void debug_controller::reportPause() {
-    emit statusMessage(stoppedStatus(m_cpu.counter(), placeOf(m_cpu.counter())));
+    emit statusMessage(
+        QString::fromStdString(stoppedStatus(m_cpu.counter(), placeOf(m_cpu.counter()))));
 }

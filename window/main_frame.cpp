@@ -32,6 +32,7 @@
 #include "framework/list_control.h"
 #include "framework/menus.h"
 #include "resource.h"
+#include "session_texts.h"
 #include "source_lines.h"
 #include "source_panel.h"
 #include "tests_menu.h"
@@ -349,7 +350,7 @@ void CMainFrame::connectAdditions() {
             &CMainFrame::updateSourceNotice);
     connect(m_tests, &tests_menu::caseLoaded, this, [this](const QString& name, qint64 values) {
         m_inboxFromCase = true;
-        m_inboxStatus = {name, file_status::state::loaded, values};
+        m_inboxStatus = {name.toStdString(), file_status::state::loaded, values};
         updateFilesStatus();
         // The machine file was read again: what the last program did is no news.
         m_view->showChanged({});
@@ -469,7 +470,7 @@ bool CMainFrame::documentCommand(unsigned id) {
         m_inboxPath = chosen.absoluteFilePath();
         m_inboxFromCase = false;
         m_inboxStatus = {
-            chosen.fileName(),
+            chosen.fileName().toStdString(),
             m_document->m_inboxBad ? file_status::state::illegal : file_status::state::loaded,
             static_cast<std::int64_t>(m_document->m_inbox.size())};
     }
@@ -485,7 +486,7 @@ void CMainFrame::machineFileOpened(const QString& path) {
 
 void CMainFrame::machineLoaded(const QFileInfo& file, bool keepChanges) {
     const auto count = static_cast<std::int64_t>(m_document->m_mailboxes.size());
-    m_machineStatus = {file.fileName(),
+    m_machineStatus = {file.fileName().toStdString(),
                        count == 0 ? file_status::state::empty : file_status::state::loaded, count};
     findSource(file.absoluteFilePath());
     if (!keepChanges) {
@@ -676,7 +677,7 @@ void CMainFrame::showStatus(const QString& text) {
 }
 
 void CMainFrame::updateFilesStatus() {
-    m_filesStatus->setText(filesStatus(m_machineStatus, m_inboxStatus));
+    m_filesStatus->setText(QString::fromStdString(filesStatus(m_machineStatus, m_inboxStatus)));
 }
 
 void CMainFrame::OnZoom(int step) {
@@ -849,7 +850,7 @@ std::optional<source_place> CMainFrame::placeOf(int mailbox) const {
     // The statement as the assembler reads it: its words, without the comment.
     const QString text = m_sourcePanel->view().lineText(line);
     const QString statement = statementOf(text).simplified();
-    return source_place{line, statement.isEmpty() ? text.simplified() : statement};
+    return source_place{line, (statement.isEmpty() ? text.simplified() : statement).toStdString()};
 }
 
 // ---------------------------------------------------------------------------------
@@ -876,12 +877,15 @@ void CMainFrame::OnReassemble() {
             errors.push_back({outcome.writeError, 0, {}});
         }
         const QString name = QFileInfo(files.source()).fileName();
-        m_sourcePanel->showErrors(QString::fromUtf8(kAssemblyFailedHeading).arg(name), errors);
+        m_sourcePanel->showErrors(QString::fromStdString(fillIn(
+                                      session_texts::kAssemblyFailedHeading, {name.toStdString()})),
+                                  errors);
         updateSourceNotice();
         updateSidePanel();
-        showStatus(outcome.writeError.isEmpty()
-                       ? QString::fromUtf8(kAssemblyFailed).arg(name)
-                       : QString::fromUtf8(kAssemblyWriteFailed).arg(outcome.writeError));
+        showStatus(QString::fromStdString(
+            outcome.writeError.isEmpty()
+                ? fillIn(session_texts::kAssemblyFailed, {name.toStdString()})
+                : fillIn(session_texts::kAssemblyWriteFailed, {outcome.writeError.toStdString()})));
         updateCommandStates();
         return;
     }
@@ -897,5 +901,6 @@ void CMainFrame::OnReassemble() {
         OnCmdMsg(ID_OPEN_INBOX_FILE);
     }
     m_scriptedAnswers.clear();
-    showStatus(QString::fromUtf8(kAssembled).arg(QFileInfo(files.source()).fileName()));
+    showStatus(QString::fromStdString(
+        fillIn(session_texts::kAssembled, {QFileInfo(files.source()).fileName().toStdString()})));
 }

@@ -15,6 +15,7 @@
 #include "framework/change_marks.h"
 #include "resource.h"
 #include "row_format.h"
+#include "session_texts.h"
 
 namespace {
 
@@ -266,7 +267,7 @@ void source_view::paintMargin(QPaintEvent* event) {
 source_panel::source_panel(QWidget* parent)
     : QWidget(parent),
       m_title(new QLabel(this)),
-      m_notice(new QLabel(QString::fromUtf8(kSourceNewer), this)),
+      m_notice(new QLabel(QString::fromUtf8(session_texts::kSourceNewer), this)),
       m_view(new source_view(this)),
       m_errorHeading(new QLabel(this)),
       m_errors(new QListWidget(this)) {
