@@ -344,7 +344,7 @@ void CMainFrame::connectAdditions() {
     connect(m_view, &CBrimlowView::mailboxDoubleClicked, m_debugger.get(),
             &debug_controller::toggleBreakpointAt);
     connect(m_sourcePanel, &source_panel::marginClicked, this, [this](int line) {
-        m_debugger->toggleBreakpointAt(m_sourcePanel->view().mailboxOfLine(line));
+        m_debugger->toggleBreakpointAt(m_sourceLines.mailboxOfLine(line));
     });
     connect(&m_sourceWatcher, &QFileSystemWatcher::fileChanged, this,
             &CMainFrame::updateSourceNotice);
@@ -747,6 +747,7 @@ void CMainFrame::findSource(const QString& machinePath) {
         showSource(*text);
         m_sourceWatcher.addPath(m_sourceFiles.source());
     } else {
+        m_sourceLines = {};
         m_sourcePanel->clearSource();
     }
     updateSourceNotice();
@@ -756,9 +757,10 @@ void CMainFrame::findSource(const QString& machinePath) {
 }
 
 void CMainFrame::showSource(const source_text& source) {
-    m_sourcePanel->showSource(QFileInfo(m_sourceFiles.source()).fileName(), source.text);
-    m_sourcePanel->view().setLineMailboxes(
-        lineMailboxes(mailboxLines(source.bytes), m_sourcePanel->view().blockCount()));
+    m_sourceLines = source_lines(source.text, mailboxLines(source.bytes));
+    m_sourcePanel->showSource(QFileInfo(m_sourceFiles.source()).fileName(),
+                              QString::fromStdString(source.text));
+    m_sourcePanel->view().setLineMailboxes(m_sourceLines.mailboxes());
 }
 
 void CMainFrame::updateSourceNotice() {
@@ -813,7 +815,7 @@ void CMainFrame::showBreakpoints() {
     m_view->showBreakpoints(mailboxes);
     std::vector<int> lines;
     for (const int mailbox : mailboxes) {
-        if (const int line = m_sourcePanel->view().lineOfMailbox(mailbox); line > 0) {
+        if (const int line = m_sourceLines.lineOfMailbox(mailbox); line > 0) {
             lines.push_back(line);
         }
     }
@@ -821,7 +823,7 @@ void CMainFrame::showBreakpoints() {
 }
 
 void CMainFrame::showCurrentLine(int mailbox) {
-    m_sourcePanel->view().setCurrentLine(m_sourcePanel->view().lineOfMailbox(mailbox));
+    m_sourcePanel->view().setCurrentLine(m_sourceLines.lineOfMailbox(mailbox));
 }
 
 int CMainFrame::breakpointTarget() const {
@@ -831,7 +833,7 @@ int CMainFrame::breakpointTarget() const {
     const int count = static_cast<int>(m_document->m_mailboxes.size());
     const source_view& source = m_sourcePanel->view();
     if (source.hasFocus()) {
-        const int mailbox = source.mailboxOfLine(source.cursorLine());
+        const int mailbox = m_sourceLines.mailboxOfLine(source.cursorLine());
         return mailbox < count ? mailbox : -1;
     }
     if (const auto* list = qobject_cast<list_box_control*>(controlById(*m_view, IDC_MAILBOX_LIST));
@@ -843,14 +845,7 @@ int CMainFrame::breakpointTarget() const {
 }
 
 std::optional<source_place> CMainFrame::placeOf(int mailbox) const {
-    const int line = m_sourcePanel->view().lineOfMailbox(mailbox);
-    if (line <= 0) {
-        return std::nullopt;
-    }
-    // The statement as the assembler reads it: its words, without the comment.
-    const QString text = m_sourcePanel->view().lineText(line);
-    const QString statement = statementOf(text).simplified();
-    return source_place{line, (statement.isEmpty() ? text.simplified() : statement).toStdString()};
+    return m_sourceLines.placeOf(mailbox);
 }
 
 // ---------------------------------------------------------------------------------
@@ -866,12 +861,15 @@ void CMainFrame::OnReassemble() {
         // Nothing is loaded: the panel shows the source as it now is and what is wrong,
         // but no line of it as the loaded program's, which came from the source before.
         if (text) {
-            m_sourcePanel->showSource(QFileInfo(files.source()).fileName(), text->text);
+            m_sourceLines = source_lines(text->text, {});
+            m_sourcePanel->showSource(QFileInfo(files.source()).fileName(),
+                                      QString::fromStdString(text->text));
             showBreakpoints();
         }
         std::vector<source_panel::error_entry> errors;
         for (const auto& message : outcome.messages) {
-            errors.push_back({message.text, message.line, message.detail});
+            errors.push_back({QString::fromStdString(message.text), message.line,
+                              QString::fromStdString(message.detail)});
         }
         if (!outcome.writeError.isEmpty()) {
             errors.push_back({outcome.writeError, 0, {}});

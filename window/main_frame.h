@@ -14,6 +14,7 @@
 #include "framework/dialogs.h"
 #include "framework/settings.h"
 #include "reassembly.h"
+#include "source_lines.h"
 #include "status_texts.h"
 
 class CBrimlowView;
@@ -153,6 +154,8 @@ class CMainFrame final : public QMainWindow, public document_host, public comman
     // The inbox came from a case of the Tests menu, not from m_inboxPath.
     bool m_inboxFromCase = false;
     source_files m_sourceFiles;
+    // The source as the panel shows it, and the mailbox of each line.
+    source_lines m_sourceLines;
     QFileSystemWatcher m_sourceWatcher;
     // While set, the document's dialogs are answered with these paths.
     std::deque<QString> m_scriptedAnswers;

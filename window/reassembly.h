@@ -3,12 +3,14 @@
 // The source beside a machine file, and its assembly in the window's own process with the
 // code Quorrel runs, writing the same three files.
 
-#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 
 #include <optional>
+#include <string>
 #include <vector>
+
+#include "assembly_messages.h"
 
 // The files of one base name: NAME.zem beside NAME.asm and NAME.dbg.
 struct source_files {
@@ -25,19 +27,12 @@ struct source_files {
 source_files sourceFilesOf(const QString& machinePath);
 
 struct source_text {
-    QByteArray bytes;  // as the assembler reads them
-    QString text;      // as the panel shows them
+    std::string bytes;  // as the assembler reads them
+    std::string text;   // as the panel shows them
 };
 
 // The source, or nothing when it cannot be read.
 std::optional<source_text> readSource(const source_files& files);
-
-struct assembly_message {
-    QString text;
-    int line = 0;  // the source line it names, from 1, or 0
-    // What the assembler's diagnostics say about that line: where, and a hint.
-    QString detail;
-};
 
 struct assembly_outcome {
     bool assembled = false;
@@ -51,7 +46,3 @@ struct assembly_outcome {
 // source is NAME.asm as read just before (nothing when it could not be read): the
 // messages of a failed assembly are placed on its lines.
 assembly_outcome reassemble(const source_files& files, const std::optional<source_text>& source);
-
-// The source line a message of the error file names, or 0.
-int messageLine(const QString& message, const QString& source,
-                const std::vector<int>& lineOfMailbox);

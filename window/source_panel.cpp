@@ -84,14 +84,6 @@ int source_view::mailboxOfLine(int line) const {
     return m_mailboxes[static_cast<std::size_t>(line - 1)];
 }
 
-int source_view::lineOfMailbox(int mailbox) const {
-    if (mailbox < 0) {
-        return 0;
-    }
-    const auto found = std::ranges::find(m_mailboxes, mailbox);
-    return found == m_mailboxes.end() ? 0 : static_cast<int>(found - m_mailboxes.begin()) + 1;
-}
-
 void source_view::setCurrentLine(int line) {
     if (line != m_currentLine) {
         m_currentLine = line;
