@@ -26,7 +26,6 @@
 
 #include "about_dlg.h"
 #include "brimlow_view.h"
-#include "debug_controller.h"
 #include "framework/change_marks.h"
 #include "framework/dialog_template.h"
 #include "framework/list_control.h"
@@ -133,6 +132,31 @@ QIcon breakpointIcon() {
         icon.addPixmap(pixmap);
     }
     return icon;
+}
+
+// The Debug menu's commands that the session takes.
+struct session_item {
+    unsigned id;
+    session_command command;
+};
+
+constexpr session_item kSessionCommandMap[] = {
+    {ID_DEBUG_CONTINUE, session_command::continueRun},
+    {ID_DEBUG_STEP, session_command::step},
+    {ID_DEBUG_STEP_BACK, session_command::stepBack},
+    {ID_DEBUG_TOGGLE_BREAKPOINT, session_command::toggleBreakpoint},
+    {ID_DEBUG_CLEAR_BREAKPOINTS, session_command::clearBreakpoints},
+    {ID_DEBUG_ANIMATE, session_command::animate},
+    {ID_DEBUG_PAUSE, session_command::pause},
+    {ID_DEBUG_STOP, session_command::stop},
+};
+
+std::optional<session_command> sessionCommandOf(unsigned id) {
+    const auto* found = std::ranges::find(kSessionCommandMap, id, &session_item::id);
+    if (found == std::ranges::end(kSessionCommandMap)) {
+        return std::nullopt;
+    }
+    return found->command;
 }
 
 // The tool bar in order; 0 is a separator, and the speed slider follows Stop.
@@ -313,7 +337,7 @@ void CMainFrame::connectAdditions() {
     connect(m_debugMenu, &QMenu::aboutToShow, this, &CMainFrame::updateCommandStates);
     // The Tests menu loads files of its own: a run must not go on under it.
     if (auto* tests = menuBar()->findChild<QMenu*>(QStringLiteral("testsMenu"))) {
-        connect(tests, &QMenu::aboutToShow, m_debugger.get(), &debug_controller::stopRunning);
+        connect(tests, &QMenu::aboutToShow, this, [this] { m_session->stopRunning(); });
     }
     connect(m_speedSlider, &QSlider::valueChanged, this, [this](int position) {
         const int speed = sliderSpeed(position);
@@ -333,19 +357,14 @@ void CMainFrame::connectAdditions() {
             saveChoices();
         }
     });
-    // At once: a run that goes on in slices disables Step and Run before the press returns.
-    connect(m_debugger.get(), &debug_controller::stateChanged, this,
-            &CMainFrame::updateCommandStates);
-    connect(m_debugger.get(), &debug_controller::statusMessage, this, &CMainFrame::showStatus);
-    connect(m_debugger.get(), &debug_controller::breakpointsChanged, this,
-            &CMainFrame::showBreakpoints);
+    m_wakeTimer.setSingleShot(true);
+    m_wakeTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_wakeTimer, &QTimer::timeout, this, [this] { m_session->wake(); });
     connect(m_view, &CBrimlowView::machineChanged, this, &CMainFrame::scheduleCommandStates);
-    connect(m_view, &CBrimlowView::counterShown, this, &CMainFrame::showCurrentLine);
-    connect(m_view, &CBrimlowView::mailboxDoubleClicked, m_debugger.get(),
-            &debug_controller::toggleBreakpointAt);
-    connect(m_sourcePanel, &source_panel::marginClicked, this, [this](int line) {
-        m_debugger->toggleBreakpointAt(m_sourceLines.mailboxOfLine(line));
-    });
+    connect(m_view, &CBrimlowView::mailboxDoubleClicked, this,
+            [this](int mailbox) { m_session->toggleBreakpointAt(mailbox); });
+    connect(m_sourcePanel, &source_panel::marginClicked, this,
+            [this](int line) { m_session->toggleBreakpointAtLine(line); });
     connect(&m_sourceWatcher, &QFileSystemWatcher::fileChanged, this,
             &CMainFrame::updateSourceNotice);
     connect(m_tests, &tests_menu::caseLoaded, this, [this](const QString& name, qint64 values) {
@@ -354,11 +373,8 @@ void CMainFrame::connectAdditions() {
         updateFilesStatus();
         // The machine file was read again: what the last program did is no news.
         m_view->showChanged({});
-        showStatus(QString());
+        showStatus({});
     });
-    m_debugger->setBreakpointTarget([this] { return breakpointTarget(); });
-    m_debugger->setPlaceOf([this](int mailbox) { return placeOf(mailbox); });
-    m_view->setRunDriver([this] { return m_debugger->startRun(); });
 }
 
 CBrimlowView& CMainFrame::CreateView(CBrimlowDoc& document, std::uint64_t maxSteps) {
@@ -370,16 +386,15 @@ CBrimlowView& CMainFrame::CreateView(CBrimlowDoc& document, std::uint64_t maxSte
     client->setFrameShape(QFrame::NoFrame);
     client->setWidgetResizable(true);
     client->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_view = new CBrimlowView(document, m_ui);
-    m_view->GetMachine().setMaxSteps(maxSteps);
-    // Step Back needs the machine to keep what each instruction changed.
-    m_view->GetMachine().setHistoryEnabled(true);
+    session_view& shown = *this;
+    m_session = std::make_unique<debug_session>(document, shown, m_clock);
+    m_session->cpu().setMaxSteps(maxSteps);
+    m_view = new CBrimlowView(document, *m_session, m_ui);
     client->setWidget(m_view);
     setCentralWidget(client);
     m_tests =
         new tests_menu(*menuBar(), findChild<QMenu*>(QStringLiteral("helpMenu"))->menuAction(),
                        document, *m_view, m_ui, *this);
-    m_debugger = std::make_unique<debug_controller>(*m_view, m_view->GetMachine());
     buildAdditions();
     connectAdditions();
     for (QWidget* child : findChildren<QWidget*>()) {
@@ -395,7 +410,8 @@ QAction* CMainFrame::commandAction(unsigned id) const {
 
 bool CMainFrame::OnCmdMsg(unsigned id) {
     // The additions come first; no command of menu 128 is theirs.
-    if (m_debugger && m_debugger->OnCmdMsg(id)) {
+    if (const auto command = sessionCommandOf(id); command && m_session) {
+        m_session->execute(*command);
         scheduleCommandStates();
         return true;
     }
@@ -456,7 +472,7 @@ bool CMainFrame::documentCommand(unsigned id) {
         return false;
     }
     // A file read in the middle of a run would change what the run works on.
-    m_debugger->stopRunning();
+    m_session->stopRunning();
     dispatchCommand<CBrimlowDoc>(*m_document, kDocumentMap, id);
     if (m_document->lastOpen() != open_result::loaded) {
         return true;
@@ -492,7 +508,7 @@ void CMainFrame::machineLoaded(const QFileInfo& file, bool keepChanges) {
     if (!keepChanges) {
         // What the last program did is no news after a new load.
         m_view->showChanged({});
-        showStatus(QString());
+        showStatus({});
     }
 }
 
@@ -568,7 +584,7 @@ void CMainFrame::showEvent(QShowEvent* event) {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
-    m_debugger->stopRunning();
+    m_session->stopRunning();
     event->accept();
     if (m_onClose) {
         m_onClose();
@@ -596,13 +612,13 @@ void CMainFrame::applyChoices(const window_choices& choices) {
 }
 
 void CMainFrame::setSpeedShown(int speed) {
-    m_debugger->setSpeed(speed);
+    m_session->setSpeed(speed);
     m_speedValue->setText(QString::fromUtf8(kSpeedFormat).arg(speed));
 }
 
 void CMainFrame::saveChoices() {
     if (m_writeChoices && !m_writeChoices(m_choices)) {
-        showStatus(QString::fromUtf8(kSettingsNotSaved));
+        showStatus(kSettingsNotSaved);
     }
 }
 
@@ -633,9 +649,10 @@ void CMainFrame::scheduleCommandStates() {
 
 void CMainFrame::updateCommandStates() {
     m_statesScheduled = false;
-    if (!m_debugger) {
+    if (!m_session) {
         return;
     }
+    const command_states states = m_session->commandStates();
     for (const auto& [id, action] : m_actions) {
         switch (id) {
             case ID_VIEW_ZOOM_IN:
@@ -657,23 +674,18 @@ void CMainFrame::updateCommandStates() {
                 action->setEnabled(m_sourceFiles.hasSource());
                 break;
             default:
-                action->setEnabled(m_debugger->isEnabled(id));
+                if (const auto command = sessionCommandOf(id)) {
+                    action->setEnabled(states.isEnabled(*command));
+                }
                 break;
         }
     }
-    // While a run goes on in slices, only Stop ends it: Step and Run wait.
-    const bool running = m_debugger->currentMode() == debug_controller::mode::running;
-    const bool idle = m_debugger->currentMode() == debug_controller::mode::idle;
     if (QWidget* step = controlById(*m_view, IDC_STEP)) {
-        step->setEnabled(!running);
+        step->setEnabled(states.step);
     }
     if (QWidget* run = controlById(*m_view, IDC_RUN)) {
-        run->setEnabled(idle);
+        run->setEnabled(states.run);
     }
-}
-
-void CMainFrame::showStatus(const QString& text) {
-    m_statusMessage->setText(text);
 }
 
 void CMainFrame::updateFilesStatus() {
@@ -730,7 +742,7 @@ void CMainFrame::findSource(const QString& machinePath) {
     // Breakpoints belong to a program: they stay while the same file is loaded again, as
     // after every halt, and go with another.
     if (machinePath != m_machinePath) {
-        m_debugger->debugger().clearBreakpoints();
+        m_session->cpu().clearBreakpoints();
     }
     m_machinePath = machinePath;
     if (!m_sourceWatcher.files().isEmpty()) {
@@ -747,20 +759,19 @@ void CMainFrame::findSource(const QString& machinePath) {
         showSource(*text);
         m_sourceWatcher.addPath(m_sourceFiles.source());
     } else {
-        m_sourceLines = {};
         m_sourcePanel->clearSource();
+        m_session->setSourceLines({});
     }
     updateSourceNotice();
-    showBreakpoints();
-    showCurrentLine(m_view->m_instructionCounter);
     updateSidePanel();
 }
 
 void CMainFrame::showSource(const source_text& source) {
-    m_sourceLines = source_lines(source.text, mailboxLines(source.bytes));
     m_sourcePanel->showSource(QFileInfo(m_sourceFiles.source()).fileName(),
                               QString::fromStdString(source.text));
-    m_sourcePanel->view().setLineMailboxes(m_sourceLines.mailboxes());
+    source_lines lines(source.text, mailboxLines(source.bytes));
+    m_sourcePanel->view().setLineMailboxes(lines.mailboxes());
+    m_session->setSourceLines(std::move(lines));
 }
 
 void CMainFrame::updateSourceNotice() {
@@ -810,49 +821,92 @@ void CMainFrame::keepFormWhole() {
     }
 }
 
-void CMainFrame::showBreakpoints() {
-    const std::vector<int> mailboxes = m_debugger->debugger().breakpoints();
+// ---------------------------------------------------------------------------------
+// What the session shows.
+
+void CMainFrame::show(const form_variables& variables) {
+    m_view->show(variables);
+}
+
+void CMainFrame::refreshMailboxes() {
+    m_view->refreshMailboxes();
+}
+
+void CMainFrame::refreshInbox() {
+    m_view->refreshInbox();
+}
+
+void CMainFrame::clearOutbox() {
+    m_view->clearOutbox();
+}
+
+void CMainFrame::appendOutbox(std::int32_t value) {
+    m_view->appendOutbox(value);
+}
+
+void CMainFrame::appendOutboxValues(std::span<const std::int32_t> values) {
+    m_view->appendOutboxValues(values);
+}
+
+void CMainFrame::message(machine_message kind, std::string_view text) {
+    m_view->message(kind, text);
+}
+
+void CMainFrame::paused(pause_reason reason, std::int32_t counter) {
+    m_view->paused(reason, counter);
+}
+
+void CMainFrame::removeLastOutbox(std::span<const std::int32_t> remaining) {
+    m_view->removeLastOutbox(remaining);
+}
+
+void CMainFrame::showStatus(std::string_view text) {
+    m_statusMessage->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+void CMainFrame::showChanges(const change_record& changes) {
+    m_view->showChanged(changes);
+}
+
+void CMainFrame::showBreakpoints(const std::vector<int>& mailboxes, const std::vector<int>& lines) {
     m_view->showBreakpoints(mailboxes);
-    std::vector<int> lines;
-    for (const int mailbox : mailboxes) {
-        if (const int line = m_sourceLines.lineOfMailbox(mailbox); line > 0) {
-            lines.push_back(line);
-        }
-    }
-    m_sourcePanel->view().setBreakpointLines(std::move(lines));
+    m_sourcePanel->view().setBreakpointLines(lines);
 }
 
-void CMainFrame::showCurrentLine(int mailbox) {
-    m_sourcePanel->view().setCurrentLine(m_sourceLines.lineOfMailbox(mailbox));
+void CMainFrame::showCurrentLine(int line) {
+    m_sourcePanel->view().setCurrentLine(line);
 }
 
-int CMainFrame::breakpointTarget() const {
-    if (m_document == nullptr || m_document->m_mailboxes.empty()) {
-        return -1;
-    }
-    const int count = static_cast<int>(m_document->m_mailboxes.size());
+void CMainFrame::showCommandStates(const command_states&) {
+    // At once: a run that goes on in slices disables Step and Run before the press returns.
+    updateCommandStates();
+}
+
+view_selection CMainFrame::selection() const {
+    view_selection chosen;
     const source_view& source = m_sourcePanel->view();
-    if (source.hasFocus()) {
-        const int mailbox = m_sourceLines.mailboxOfLine(source.cursorLine());
-        return mailbox < count ? mailbox : -1;
+    chosen.sourceFocused = source.hasFocus();
+    chosen.sourceLine = source.cursorLine();
+    if (const auto* list =
+            qobject_cast<list_box_control*>(controlById(*m_view, IDC_MAILBOX_LIST))) {
+        chosen.mailboxRow = list->currentRow();
     }
-    if (const auto* list = qobject_cast<list_box_control*>(controlById(*m_view, IDC_MAILBOX_LIST));
-        list != nullptr && list->currentRow() >= 0) {
-        return list->currentRow();
-    }
-    const int counter = m_view->GetMachine().counter();
-    return counter >= 0 && counter < count ? counter : -1;
+    return chosen;
 }
 
-std::optional<source_place> CMainFrame::placeOf(int mailbox) const {
-    return m_sourceLines.placeOf(mailbox);
+void CMainFrame::flush() {
+    m_view->flushDisplay();
+}
+
+void CMainFrame::wakeAfter(int milliseconds) {
+    m_wakeTimer.start(milliseconds);
 }
 
 // ---------------------------------------------------------------------------------
 // Reassemble and Reload.
 
 void CMainFrame::OnReassemble() {
-    m_debugger->stopRunning();
+    m_session->stopRunning();
     m_view->flushDisplay();
     const source_files files = m_sourceFiles;
     std::optional<source_text> text = readSource(files);
@@ -861,10 +915,9 @@ void CMainFrame::OnReassemble() {
         // Nothing is loaded: the panel shows the source as it now is and what is wrong,
         // but no line of it as the loaded program's, which came from the source before.
         if (text) {
-            m_sourceLines = source_lines(text->text, {});
             m_sourcePanel->showSource(QFileInfo(files.source()).fileName(),
                                       QString::fromStdString(text->text));
-            showBreakpoints();
+            m_session->setSourceLines(source_lines(text->text, {}));
         }
         std::vector<source_panel::error_entry> errors;
         for (const auto& message : outcome.messages) {
@@ -880,10 +933,10 @@ void CMainFrame::OnReassemble() {
                                   errors);
         updateSourceNotice();
         updateSidePanel();
-        showStatus(QString::fromStdString(
+        showStatus(
             outcome.writeError.isEmpty()
                 ? fillIn(session_texts::kAssemblyFailed, {name.toStdString()})
-                : fillIn(session_texts::kAssemblyWriteFailed, {outcome.writeError.toStdString()})));
+                : fillIn(session_texts::kAssemblyWriteFailed, {outcome.writeError.toStdString()}));
         updateCommandStates();
         return;
     }
@@ -899,6 +952,6 @@ void CMainFrame::OnReassemble() {
         OnCmdMsg(ID_OPEN_INBOX_FILE);
     }
     m_scriptedAnswers.clear();
-    showStatus(QString::fromStdString(
-        fillIn(session_texts::kAssembled, {QFileInfo(files.source()).fileName().toStdString()})));
+    showStatus(
+        fillIn(session_texts::kAssembled, {QFileInfo(files.source()).fileName().toStdString()}));
 }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QFileSystemWatcher>
 #include <QMainWindow>
+#include <QTimer>
 
 #include <deque>
 #include <functional>
@@ -10,6 +12,7 @@
 #include <optional>
 
 #include "brimlow_doc.h"
+#include "debug_session.h"
 #include "framework/commands.h"
 #include "framework/dialogs.h"
 #include "framework/settings.h"
@@ -27,7 +30,6 @@ class QMenu;
 class QSlider;
 class QToolBar;
 class QToolButton;
-class debug_controller;
 class source_panel;
 class tests_menu;
 
@@ -37,11 +39,17 @@ class tests_menu;
 //
 // Around them, the debugger's additions: the Debug menu at the menu bar's right end, the
 // tool bar, the side panel with the source, and the status bar. Their commands come first
-// in the routing, and their keys after those of table 128.
-class CMainFrame final : public QMainWindow, public document_host, public command_target {
+// in the routing, and their keys after those of table 128. The debugging session decides
+// what they do and what they show; the frame draws it.
+class CMainFrame final : public QMainWindow,
+                         public document_host,
+                         public command_target,
+                         private session_view {
     Q_OBJECT
 
   public:
+    using QMainWindow::show;
+
     CMainFrame(ui_services& ui, command_target& application);
     ~CMainFrame() override;
 
@@ -68,7 +76,7 @@ class CMainFrame final : public QMainWindow, public document_host, public comman
     // The framework's Open has read a machine file.
     void machineFileOpened(const QString& path);
 
-    debug_controller& debugger() const { return *m_debugger; }
+    debug_session& session() const { return *m_session; }
     source_panel& sourcePanel() const { return *m_sourcePanel; }
     QAction* commandAction(unsigned id) const;
 
@@ -86,6 +94,25 @@ class CMainFrame final : public QMainWindow, public document_host, public comman
     void closeEvent(QCloseEvent* event) override;
 
   private:
+    // session_view
+    void show(const form_variables& variables) override;
+    void refreshMailboxes() override;
+    void refreshInbox() override;
+    void clearOutbox() override;
+    void appendOutbox(std::int32_t value) override;
+    void appendOutboxValues(std::span<const std::int32_t> values) override;
+    void message(machine_message kind, std::string_view text) override;
+    void paused(pause_reason reason, std::int32_t counter) override;
+    void removeLastOutbox(std::span<const std::int32_t> remaining) override;
+    void showStatus(std::string_view text) override;
+    void showChanges(const change_record& changes) override;
+    void showBreakpoints(const std::vector<int>& mailboxes, const std::vector<int>& lines) override;
+    void showCurrentLine(int line) override;
+    void showCommandStates(const command_states& states) override;
+    view_selection selection() const override;
+    void flush() override;
+    void wakeAfter(int milliseconds) override;
+
     void buildMenu();
     void buildAdditions();
     void connectAdditions();
@@ -107,7 +134,6 @@ class CMainFrame final : public QMainWindow, public document_host, public comman
     void saveChoices();
     void scheduleCommandStates();
     void updateCommandStates();
-    void showStatus(const QString& text);
     void updateFilesStatus();
     // After a machine file was read: its source, if one is beside it, goes to the panel.
     void findSource(const QString& machinePath);
@@ -115,10 +141,6 @@ class CMainFrame final : public QMainWindow, public document_host, public comman
     void updateSourceNotice();
     void updateSidePanel();
     void keepFormWhole();
-    void showBreakpoints();
-    void showCurrentLine(int mailbox);
-    int breakpointTarget() const;
-    std::optional<source_place> placeOf(int mailbox) const;
     void setSpeedShown(int speed);
 
     ui_services& m_ui;
@@ -128,7 +150,18 @@ class CMainFrame final : public QMainWindow, public document_host, public comman
     tests_menu* m_tests = nullptr;
     std::function<void()> m_onClose;
 
-    std::unique_ptr<debug_controller> m_debugger;
+    // Monotonic time for the session.
+    class elapsed_clock final : public session_clock {
+      public:
+        elapsed_clock() { m_timer.start(); }
+        std::int64_t milliseconds() const override { return m_timer.elapsed(); }
+
+      private:
+        QElapsedTimer m_timer;
+    };
+    elapsed_clock m_clock;
+    std::unique_ptr<debug_session> m_session;
+    QTimer m_wakeTimer;
     std::map<unsigned, QAction*> m_actions;
     QMenu* m_debugMenu = nullptr;
     QToolButton* m_debugMenuButton = nullptr;
@@ -154,8 +187,6 @@ class CMainFrame final : public QMainWindow, public document_host, public comman
     // The inbox came from a case of the Tests menu, not from m_inboxPath.
     bool m_inboxFromCase = false;
     source_files m_sourceFiles;
-    // The source as the panel shows it, and the mailbox of each line.
-    source_lines m_sourceLines;
     QFileSystemWatcher m_sourceWatcher;
     // While set, the document's dialogs are answered with these paths.
     std::deque<QString> m_scriptedAnswers;

@@ -31,7 +31,6 @@
 #include "about_dlg.h"
 #include "brimlow_app.h"
 #include "brimlow_view.h"
-#include "debug_controller.h"
 #include "main_frame.h"
 #include "options.h"
 #include "resource.h"

@@ -23,7 +23,6 @@
 #include "brimlow_app.h"
 #include "brimlow_doc.h"
 #include "brimlow_view.h"
-#include "debug_controller.h"
 #include "main_frame.h"
 #include "resource.h"
 
@@ -265,7 +264,7 @@ void BM_LongRun_Window(benchmark::State& state) {
             last = clock.elapsed();
         });
         tick.start();
-        while (window.app.GetMainWnd()->debugger().currentMode() != debug_controller::mode::idle) {
+        while (window.app.GetMainWnd()->session().mode() != session_mode::idle) {
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
         }
     }

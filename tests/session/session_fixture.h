@@ -1,0 +1,121 @@
+#pragma once
+
+// A debugging session with no front end: a view that records what it is asked to show,
+// and a clock that moves only when a test moves it.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "brimlow_doc.h"
+#include "debug_session.h"
+
+// Moves by `perRead` every time it is read, so that every look at the clock takes time.
+class fake_clock final : public session_clock {
+  public:
+    std::int64_t milliseconds() const override {
+        const std::int64_t now = m_now;
+        m_now += perRead;
+        return now;
+    }
+    void advance(std::int64_t milliseconds) { m_now += milliseconds; }
+
+    std::int64_t perRead = 0;
+
+  private:
+    mutable std::int64_t m_now = 0;
+};
+
+class recording_view final : public session_view {
+  public:
+    // machine_display
+    void show(const form_variables& v) override { form = v; }
+    void refreshMailboxes() override { ++mailboxRefreshes; }
+    void refreshInbox() override { ++inboxRefreshes; }
+    void clearOutbox() override { outbox.clear(); }
+    void appendOutbox(std::int32_t value) override { outbox.push_back(value); }
+    void message(machine_message, std::string_view text) override { messages.emplace_back(text); }
+
+    // session_view
+    void showStatus(std::string_view text) override { status = text; }
+    void showChanges(const change_record& shown) override { changes = shown; }
+    void showBreakpoints(const std::vector<int>& mailboxes,
+                         const std::vector<int>& lines) override {
+        breakpoints = mailboxes;
+        breakpointLines = lines;
+    }
+    void showCurrentLine(int line) override { currentLine = line; }
+    void showCommandStates(const command_states& shown) override { states = shown; }
+    view_selection selection() const override { return chosen; }
+    void flush() override { ++flushes; }
+    void wakeAfter(int milliseconds) override { wake = milliseconds; }
+
+    form_variables form;
+    int mailboxRefreshes = 0;
+    int inboxRefreshes = 0;
+    std::vector<std::int32_t> outbox;
+    std::vector<std::string> messages;
+    std::string status;
+    change_record changes;
+    std::vector<int> breakpoints;
+    std::vector<int> breakpointLines;
+    int currentLine = 0;
+    command_states states;
+    view_selection chosen;
+    int flushes = 0;
+    // The wake asked for and not yet given.
+    std::optional<int> wake;
+};
+
+class no_host final : public document_host {
+  public:
+    std::optional<std::string> chooseFileToOpen(const std::string&, const std::string&) override {
+        return std::nullopt;
+    }
+    void message(std::string_view) override {}
+    void updateAllViews() override {}
+};
+
+class SessionTest : public ::testing::Test {
+  protected:
+    // The program in mailboxes 00 on, the rest 000 up to 100 mailboxes, and the inbox.
+    void load(std::initializer_list<std::int32_t> program,
+              std::initializer_list<std::int32_t> inbox = {}) {
+        document.m_mailboxes.assign(program);
+        document.m_mailboxes.resize(std::max<std::size_t>(100, program.size()), 0);
+        document.m_inbox.assign(inbox);
+        session.cpu().makeReady();
+    }
+
+    // Gives the wake asked for, as the front end would once its time has come.
+    bool giveWake() {
+        if (!view.wake) {
+            return false;
+        }
+        clock.advance(*view.wake);
+        view.wake.reset();
+        session.wake();
+        return true;
+    }
+
+    // Until nothing runs any more.
+    void wakeUntilIdle(int mostWakes = 100'000) {
+        for (int i = 0; i < mostWakes && session.mode() != session_mode::idle; ++i) {
+            ASSERT_TRUE(giveWake());
+        }
+        ASSERT_EQ(session.mode(), session_mode::idle);
+    }
+
+    bool enabled(session_command command) const { return session.isEnabled(command); }
+
+    no_host host;
+    CBrimlowDoc document{host};
+    recording_view view;
+    fake_clock clock;
+    debug_session session{document, view, clock};
+};
