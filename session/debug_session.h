@@ -1,11 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "brimlow_doc.h"
+#include "loaded_files.h"
 #include "machine.h"
+#include "reassembly.h"
 #include "session_view.h"
 #include "source_lines.h"
 #include "status_texts.h"
@@ -15,6 +19,10 @@
 // saying what happened. A Run, Continue or Animate that takes longer than a moment goes
 // on in slices, each asked for from the view with wakeAfter, so that the front end stays
 // alive meanwhile.
+//
+// Around the machine, what is loaded: the machine file with the source beside it, the
+// inbox file or a test case's inbox, the files line, and Reassemble and Reload, which
+// assembles the source and reads the machine file and the inbox again.
 class debug_session {
   public:
     // How long a press may run before it goes on in slices, and how long one slice runs.
@@ -33,8 +41,28 @@ class debug_session {
     // machine is ready and nothing runs, else it is the machine's own Run.
     void pressStep();
     void pressRun();
-    // The form's fields as the machine holds them go to the view.
-    void showForm();
+    // The form's update after every change of the document, and its initial update.
+    void documentUpdated();
+    void initialUpdate();
+
+    // The document's file commands, with what follows a file read.
+    void openFile(file_kind kind);
+    // Where the document's dialogs ask for a file: Reassemble and Reload answers them with
+    // the files it reloads.
+    std::optional<std::string> chooseFileToOpen(const std::string& filter,
+                                                const std::string& initialName);
+    // The framework's Open read this machine file.
+    void machineFileOpened(const std::string& path);
+    // The source beside the machine file changed on disk.
+    void sourceFileChanged();
+    // A test case's inbox took the place of the inbox file, after the machine file was read
+    // again; the reload rules keep it until an inbox file is read.
+    void testCaseLoaded(const std::string& caseName, std::vector<std::int32_t> inbox);
+
+    const loaded_files& loaded() const { return m_loaded; }
+    const source_files& sourceFiles() const { return m_sourceFiles; }
+    // The machine file chosen or opened last, whether or not it could be read.
+    const std::string& chosenMachine() const { return m_chosenMachine; }
 
     // A disabled command does nothing.
     void execute(session_command command);
@@ -59,8 +87,6 @@ class debug_session {
     // The mailbox that Toggle Breakpoint acts on, or -1.
     int breakpointTarget() const;
 
-    // The source beside the machine file as it is now shown, and the mailbox of each line.
-    void setSourceLines(source_lines lines);
     const source_lines& sourceLines() const { return m_sourceLines; }
 
   private:
@@ -79,6 +105,18 @@ class debug_session {
     void stepBack();
     void clearBreakpoints();
 
+    // A machine file was read: the files line, the source and the breakpoints follow it,
+    // and unless kept, the marks and status of what the last program did go.
+    void machineLoaded(const std::string& path, bool keepChanges);
+    void findSource();
+    void showSource(const source_text& source, bool ofTheProgram);
+    void clearShownSource();
+    void setSourceLines(source_lines lines);
+    void showSourceNotice();
+    void showFiles();
+    void reassembleAndReload();
+    void reloadCaseInbox();
+
     void counterShown(std::int32_t counter);
     void showChanges();
     void showBreakpoints();
@@ -93,6 +131,14 @@ class debug_session {
     std::unique_ptr<display_relay> m_display;
     machine m_cpu;
     source_lines m_sourceLines;
+    loaded_files m_loaded;
+    source_files m_sourceFiles;
+    bool m_sourceShown = false;
+    std::string m_chosenMachine;
+    // While set, the document's dialogs are answered with these paths.
+    std::deque<std::string> m_scriptedAnswers;
+    // While Reassemble loads what it assembled: the source as it was read for it.
+    std::optional<source_text> m_assembledSource;
     std::int32_t m_shownCounter = 0;
 
     session_mode m_mode = session_mode::idle;

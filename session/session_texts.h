@@ -13,6 +13,12 @@ inline constexpr const char* kValueNoun[] = {"value", "values"};
 inline constexpr const char* kEmptyFile = "%1: empty, nothing loaded";
 inline constexpr const char* kIllegalInboxFile = "%1: illegal number, nothing loaded";
 
+// Where a loaded test case's inbox came from: "case small: 2 values".
+inline constexpr const char* kCaseInbox = "case %1";
+
+// An inbox file that held an illegal number is thrown away.
+inline constexpr const char* kCorrectInbox = "Correct your inbox file and reload";
+
 // A run in slices, counting.
 inline constexpr const char* kRunningFormat = "Running: %1 instructions";
 inline constexpr const char* kAnimatingFormat = "Animating: %1 instructions";

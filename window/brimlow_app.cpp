@@ -8,7 +8,6 @@
 #include "file_loading.h"
 #include "main_frame.h"
 #include "resource.h"
-#include "tests_menu.h"
 
 namespace {
 
@@ -106,10 +105,9 @@ bool CBrimlowApp::OpenDocumentFile(const QString& path) {
         return false;
     }
     m_document->openLoadedMachineFile(loaded);
-    m_frame->testsMenu().noteMachineFile(info.absoluteFilePath().toStdString());
     m_frame->OnUpdateFrameTitle(info.fileName());
     m_recentFiles.Add(info.absoluteFilePath());
     m_view->OnInitialUpdate();
-    m_frame->machineFileOpened(info.absoluteFilePath());
+    m_frame->session().machineFileOpened(info.absoluteFilePath().toStdString());
     return true;
 }

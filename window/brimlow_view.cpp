@@ -122,24 +122,11 @@ void CBrimlowView::UpdateData(bool saveAndValidate) {
 }
 
 void CBrimlowView::OnInitialUpdate() {
-    m_session.showForm();
-    OnUpdate();
+    m_session.initialUpdate();
 }
 
 void CBrimlowView::OnUpdate() {
-    CBrimlowDoc& document = *GetDocument();
-    if (document.m_machineLoaded) {
-        refreshMailboxes();
-        GetMachine().makeReady();
-        emit machineChanged();
-    } else if (document.m_inboxBad) {
-        document.m_inbox.clear();
-        m_inboxList.ResetContent();
-        scheduleFlush();
-        message(kCorrectInbox);
-    } else {
-        refreshInbox();
-    }
+    m_session.documentUpdated();
 }
 
 void CBrimlowView::show(const form_variables& variables) {

@@ -83,8 +83,6 @@ class CBrimlowView final : public QWidget, public machine_display {
     int m_instructionCounter = 0;
 
   signals:
-    // A load of the machine file made the machine ready.
-    void machineChanged();
     void mailboxDoubleClicked(int mailbox);
 
   protected:

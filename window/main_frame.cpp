@@ -67,9 +67,15 @@ constexpr accelerator kDebugAccelerators[] = {
     {Qt::ALT | Qt::Key_D, ID_DEBUG_MENU},
 };
 
-constexpr command_entry<CBrimlowDoc> kDocumentMap[] = {
-    {ID_OPEN_MACHINE_FILE, &CBrimlowDoc::OnOpenMachineFile},
-    {ID_OPEN_INBOX_FILE, &CBrimlowDoc::OnOpenInboxFile},
+// The document's file commands, which the session carries out around the document.
+struct file_command {
+    unsigned id;
+    file_kind kind;
+};
+
+constexpr file_command kDocumentMap[] = {
+    {ID_OPEN_MACHINE_FILE, file_kind::machine},
+    {ID_OPEN_INBOX_FILE, file_kind::inbox},
 };
 
 // The Debug menu in order; 0 is a separator. The key is shown, not bound: the frame
@@ -149,6 +155,7 @@ constexpr session_item kSessionCommandMap[] = {
     {ID_DEBUG_ANIMATE, session_command::animate},
     {ID_DEBUG_PAUSE, session_command::pause},
     {ID_DEBUG_STOP, session_command::stop},
+    {ID_DEBUG_REASSEMBLE, session_command::reassemble},
 };
 
 std::optional<session_command> sessionCommandOf(unsigned id) {
@@ -360,21 +367,12 @@ void CMainFrame::connectAdditions() {
     m_wakeTimer.setSingleShot(true);
     m_wakeTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_wakeTimer, &QTimer::timeout, this, [this] { m_session->wake(); });
-    connect(m_view, &CBrimlowView::machineChanged, this, &CMainFrame::scheduleCommandStates);
     connect(m_view, &CBrimlowView::mailboxDoubleClicked, this,
             [this](int mailbox) { m_session->toggleBreakpointAt(mailbox); });
     connect(m_sourcePanel, &source_panel::marginClicked, this,
             [this](int line) { m_session->toggleBreakpointAtLine(line); });
     connect(&m_sourceWatcher, &QFileSystemWatcher::fileChanged, this,
-            &CMainFrame::updateSourceNotice);
-    connect(m_tests, &tests_menu::caseLoaded, this, [this](const QString& name, qint64 values) {
-        m_inboxFromCase = true;
-        m_inboxStatus = {name.toStdString(), file_status::state::loaded, values};
-        updateFilesStatus();
-        // The machine file was read again: what the last program did is no news.
-        m_view->showChanged({});
-        showStatus({});
-    });
+            [this] { m_session->sourceFileChanged(); });
 }
 
 CBrimlowView& CMainFrame::CreateView(CBrimlowDoc& document, std::uint64_t maxSteps) {
@@ -394,7 +392,7 @@ CBrimlowView& CMainFrame::CreateView(CBrimlowDoc& document, std::uint64_t maxSte
     setCentralWidget(client);
     m_tests =
         new tests_menu(*menuBar(), findChild<QMenu*>(QStringLiteral("helpMenu"))->menuAction(),
-                       document, *m_view, m_ui, *this);
+                       document, *m_view, *m_session, m_ui, *this);
     buildAdditions();
     connectAdditions();
     for (QWidget* child : findChildren<QWidget*>()) {
@@ -444,11 +442,6 @@ bool CMainFrame::frameCommand(unsigned id) {
         case ID_VIEW_TOOL_BAR:
             OnToolBar();
             return true;
-        case ID_DEBUG_REASSEMBLE:
-            if (m_sourceFiles.hasSource()) {
-                OnReassemble();
-            }
-            return true;
         case ID_DEBUG_MENU:
             OnDebugMenu();
             return true;
@@ -467,49 +460,12 @@ bool CMainFrame::documentCommand(unsigned id) {
         m_document->Serialize(archive);
         return true;
     }
-    const bool machineCommand = id == ID_OPEN_MACHINE_FILE;
-    if (!machineCommand && id != ID_OPEN_INBOX_FILE) {
+    const auto* entry = std::ranges::find(kDocumentMap, id, &file_command::id);
+    if (entry == std::ranges::end(kDocumentMap)) {
         return false;
     }
-    // A file read in the middle of a run would change what the run works on.
-    m_session->stopRunning();
-    dispatchCommand<CBrimlowDoc>(*m_document, kDocumentMap, id);
-    if (m_document->lastOpen() != open_result::loaded) {
-        return true;
-    }
-    const QFileInfo chosen(QString::fromStdString(machineCommand ? m_document->m_machinePath
-                                                                 : m_document->m_inboxPath));
-    if (machineCommand) {
-        // An empty file leaves what the last program did in view.
-        machineLoaded(chosen, m_document->m_mailboxes.empty());
-    } else {
-        m_inboxPath = chosen.absoluteFilePath();
-        m_inboxFromCase = false;
-        m_inboxStatus = {
-            chosen.fileName().toStdString(),
-            m_document->m_inboxBad ? file_status::state::illegal : file_status::state::loaded,
-            static_cast<std::int64_t>(m_document->m_inbox.size())};
-    }
-    updateFilesStatus();
+    m_session->openFile(entry->kind);
     return true;
-}
-
-void CMainFrame::machineFileOpened(const QString& path) {
-    machineLoaded(QFileInfo(path), false);
-    updateFilesStatus();
-    scheduleCommandStates();
-}
-
-void CMainFrame::machineLoaded(const QFileInfo& file, bool keepChanges) {
-    const auto count = static_cast<std::int64_t>(m_document->m_mailboxes.size());
-    m_machineStatus = {file.fileName().toStdString(),
-                       count == 0 ? file_status::state::empty : file_status::state::loaded, count};
-    findSource(file.absoluteFilePath());
-    if (!keepChanges) {
-        // What the last program did is no news after a new load.
-        m_view->showChanged({});
-        showStatus({});
-    }
 }
 
 void CMainFrame::OnUpdateFrameTitle(const QString& documentTitle) {
@@ -518,22 +474,7 @@ void CMainFrame::OnUpdateFrameTitle(const QString& documentTitle) {
 
 std::optional<std::string> CMainFrame::chooseFileToOpen(const std::string& filter,
                                                         const std::string& initialName) {
-    m_view->flushDisplay();
-    std::optional<QString> chosen;
-    if (!m_scriptedAnswers.empty()) {
-        chosen = m_scriptedAnswers.front();
-        m_scriptedAnswers.pop_front();
-    } else {
-        chosen = m_ui.openFile(this,
-                               openFileRequest(filter, QString::fromStdString(initialName), false));
-    }
-    if (!chosen) {
-        return std::nullopt;
-    }
-    if (filter == kMachineFileFilter) {
-        m_tests->noteMachineFile(chosen->toStdString());
-    }
-    return chosen->toStdString();
+    return m_session->chooseFileToOpen(filter, initialName);
 }
 
 void CMainFrame::message(std::string_view text) {
@@ -670,9 +611,6 @@ void CMainFrame::updateCommandStates() {
             case ID_VIEW_TOOL_BAR:
                 action->setChecked(m_choices.toolBar);
                 break;
-            case ID_DEBUG_REASSEMBLE:
-                action->setEnabled(m_sourceFiles.hasSource());
-                break;
             default:
                 if (const auto command = sessionCommandOf(id)) {
                     action->setEnabled(states.isEnabled(*command));
@@ -686,10 +624,6 @@ void CMainFrame::updateCommandStates() {
     if (QWidget* run = controlById(*m_view, IDC_RUN)) {
         run->setEnabled(states.run);
     }
-}
-
-void CMainFrame::updateFilesStatus() {
-    m_filesStatus->setText(QString::fromStdString(filesStatus(m_machineStatus, m_inboxStatus)));
 }
 
 void CMainFrame::OnZoom(int step) {
@@ -737,50 +671,6 @@ void CMainFrame::OnDebugMenu() {
 
 // ---------------------------------------------------------------------------------
 // The source and its side panel.
-
-void CMainFrame::findSource(const QString& machinePath) {
-    // Breakpoints belong to a program: they stay while the same file is loaded again, as
-    // after every halt, and go with another.
-    if (machinePath != m_machinePath) {
-        m_session->cpu().clearBreakpoints();
-    }
-    m_machinePath = machinePath;
-    if (!m_sourceWatcher.files().isEmpty()) {
-        m_sourceWatcher.removePaths(m_sourceWatcher.files());
-    }
-    m_sourceFiles = sourceFilesOf(machinePath);
-    m_sourcePanel->clearErrors();
-    std::optional<source_text> text;
-    if (m_sourceFiles.hasSource()) {
-        text = m_assembledSource ? std::move(m_assembledSource) : readSource(m_sourceFiles);
-    }
-    m_assembledSource.reset();
-    if (text) {
-        showSource(*text);
-        m_sourceWatcher.addPath(m_sourceFiles.source());
-    } else {
-        m_sourcePanel->clearSource();
-        m_session->setSourceLines({});
-    }
-    updateSourceNotice();
-    updateSidePanel();
-}
-
-void CMainFrame::showSource(const source_text& source) {
-    m_sourcePanel->showSource(QFileInfo(m_sourceFiles.source()).fileName(),
-                              QString::fromStdString(source.text));
-    source_lines lines(source.text, mailboxLines(source.bytes));
-    m_sourcePanel->view().setLineMailboxes(lines.mailboxes());
-    m_session->setSourceLines(std::move(lines));
-}
-
-void CMainFrame::updateSourceNotice() {
-    m_sourcePanel->setSourceNewer(m_sourcePanel->hasSource() && m_sourceFiles.sourceNewer());
-    // An editor that saves by replacing the file ends the watch on the old one.
-    if (m_sourceFiles.hasSource() && m_sourceWatcher.files().isEmpty()) {
-        m_sourceWatcher.addPath(m_sourceFiles.source());
-    }
-}
 
 void CMainFrame::updateSidePanel() {
     if (m_sideDock == nullptr) {
@@ -902,56 +792,63 @@ void CMainFrame::wakeAfter(int milliseconds) {
     m_wakeTimer.start(milliseconds);
 }
 
-// ---------------------------------------------------------------------------------
-// Reassemble and Reload.
+void CMainFrame::showMessage(std::string_view text) {
+    m_view->message(text);
+}
 
-void CMainFrame::OnReassemble() {
-    m_session->stopRunning();
-    m_view->flushDisplay();
-    const source_files files = m_sourceFiles;
-    std::optional<source_text> text = readSource(files);
-    const assembly_outcome outcome = reassemble(files, text);
-    if (!outcome.assembled) {
-        // Nothing is loaded: the panel shows the source as it now is and what is wrong,
-        // but no line of it as the loaded program's, which came from the source before.
-        if (text) {
-            m_sourcePanel->showSource(QFileInfo(files.source()).fileName(),
-                                      QString::fromStdString(text->text));
-            m_session->setSourceLines(source_lines(text->text, {}));
-        }
-        std::vector<source_panel::error_entry> errors;
-        for (const auto& message : outcome.messages) {
-            errors.push_back({QString::fromStdString(message.text), message.line,
-                              QString::fromStdString(message.detail)});
-        }
-        if (!outcome.writeError.isEmpty()) {
-            errors.push_back({outcome.writeError, 0, {}});
-        }
-        const QString name = QFileInfo(files.source()).fileName();
-        m_sourcePanel->showErrors(QString::fromStdString(fillIn(
-                                      session_texts::kAssemblyFailedHeading, {name.toStdString()})),
-                                  errors);
-        updateSourceNotice();
-        updateSidePanel();
-        showStatus(
-            outcome.writeError.isEmpty()
-                ? fillIn(session_texts::kAssemblyFailed, {name.toStdString()})
-                : fillIn(session_texts::kAssemblyWriteFailed, {outcome.writeError.toStdString()}));
-        updateCommandStates();
-        return;
+std::optional<std::string> CMainFrame::chooseFile(const std::string& filter,
+                                                  const std::string& initialName) {
+    const std::optional<QString> chosen =
+        m_ui.openFile(this, openFileRequest(filter, QString::fromStdString(initialName), false));
+    if (!chosen) {
+        return std::nullopt;
     }
-    // As if the two File commands had been chosen, in this order, with these files.
-    m_scriptedAnswers = {files.machine()};
-    m_assembledSource = std::move(text);
-    OnCmdMsg(ID_OPEN_MACHINE_FILE);
-    m_assembledSource.reset();
-    if (m_inboxFromCase) {
-        m_tests->reloadCaseInbox();
-    } else if (!m_inboxPath.isEmpty()) {
-        m_scriptedAnswers = {m_inboxPath};
-        OnCmdMsg(ID_OPEN_INBOX_FILE);
+    return chosen->toStdString();
+}
+
+void CMainFrame::showFiles(std::string_view text) {
+    m_filesStatus->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+void CMainFrame::showSource(const source_listing& source) {
+    if (!m_sourceWatcher.files().isEmpty()) {
+        m_sourceWatcher.removePaths(m_sourceWatcher.files());
     }
-    m_scriptedAnswers.clear();
-    showStatus(
-        fillIn(session_texts::kAssembled, {QFileInfo(files.source()).fileName().toStdString()}));
+    m_sourcePanel->showSource(QString::fromStdString(source.name),
+                              QString::fromStdString(source.text));
+    m_sourcePanel->view().setLineMailboxes(source.lineMailboxes);
+    m_sourceWatcher.addPath(QString::fromStdString(source.path));
+}
+
+void CMainFrame::clearSource() {
+    if (!m_sourceWatcher.files().isEmpty()) {
+        m_sourceWatcher.removePaths(m_sourceWatcher.files());
+    }
+    m_sourcePanel->clearSource();
+}
+
+void CMainFrame::showSourceNewer(bool newer) {
+    m_sourcePanel->setSourceNewer(newer);
+    // An editor that saves by replacing the file ends the watch on the old one.
+    if (const source_files& files = m_session->sourceFiles();
+        files.hasSource() && m_sourceWatcher.files().isEmpty()) {
+        m_sourceWatcher.addPath(QString::fromStdString(files.source()));
+    }
+    // The notice comes last after every change of the panel: whether it shows follows.
+    updateSidePanel();
+}
+
+void CMainFrame::showAssemblyMessages(std::string_view heading,
+                                      const std::vector<assembly_message>& messages) {
+    std::vector<source_panel::error_entry> errors;
+    for (const assembly_message& message : messages) {
+        errors.push_back({QString::fromStdString(message.text), message.line,
+                          QString::fromStdString(message.detail)});
+    }
+    m_sourcePanel->showErrors(
+        QString::fromUtf8(heading.data(), static_cast<qsizetype>(heading.size())), errors);
+}
+
+void CMainFrame::clearAssemblyMessages() {
+    m_sourcePanel->clearErrors();
 }

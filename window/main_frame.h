@@ -5,7 +5,6 @@
 #include <QMainWindow>
 #include <QTimer>
 
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -16,14 +15,10 @@
 #include "framework/commands.h"
 #include "framework/dialogs.h"
 #include "framework/settings.h"
-#include "reassembly.h"
-#include "source_lines.h"
-#include "status_texts.h"
 
 class CBrimlowView;
 class QAction;
 class QDockWidget;
-class QFileInfo;
 class QKeyEvent;
 class QLabel;
 class QMenu;
@@ -73,9 +68,6 @@ class CMainFrame final : public QMainWindow,
     // A size that holds the form and what is shown around it, within the screen.
     void fitToScreen();
 
-    // The framework's Open has read a machine file.
-    void machineFileOpened(const QString& path);
-
     debug_session& session() const { return *m_session; }
     source_panel& sourcePanel() const { return *m_sourcePanel; }
     QAction* commandAction(unsigned id) const;
@@ -112,14 +104,21 @@ class CMainFrame final : public QMainWindow,
     view_selection selection() const override;
     void flush() override;
     void wakeAfter(int milliseconds) override;
+    void showMessage(std::string_view text) override;
+    std::optional<std::string> chooseFile(const std::string& filter,
+                                          const std::string& initialName) override;
+    void showFiles(std::string_view text) override;
+    void showSource(const source_listing& source) override;
+    void clearSource() override;
+    void showSourceNewer(bool newer) override;
+    void showAssemblyMessages(std::string_view heading,
+                              const std::vector<assembly_message>& messages) override;
+    void clearAssemblyMessages() override;
 
     void buildMenu();
     void buildAdditions();
     void connectAdditions();
     bool documentCommand(unsigned id);
-    // A machine file was read: the status bar, the source and the breakpoints follow it,
-    // and unless kept, the marks and status of what the last program did go.
-    void machineLoaded(const QFileInfo& file, bool keepChanges);
     bool frameCommand(unsigned id);
     std::optional<unsigned> acceleratorOf(const QKeyEvent& key, bool inMenu) const;
     void connectCommand(QAction& action);
@@ -128,17 +127,11 @@ class CMainFrame final : public QMainWindow,
     void OnZoom(int step);
     void OnSidePanel();
     void OnToolBar();
-    void OnReassemble();
     void OnDebugMenu();
 
     void saveChoices();
     void scheduleCommandStates();
     void updateCommandStates();
-    void updateFilesStatus();
-    // After a machine file was read: its source, if one is beside it, goes to the panel.
-    void findSource(const QString& machinePath);
-    void showSource(const source_text& source);
-    void updateSourceNotice();
     void updateSidePanel();
     void keepFormWhole();
     void setSpeedShown(int speed);
@@ -179,17 +172,5 @@ class CMainFrame final : public QMainWindow,
     window_choices m_choices;
     std::function<bool(const window_choices&)> m_writeChoices;
 
-    // What the file commands loaded last, for the status bar and for Reassemble and Reload.
-    file_status m_machineStatus;
-    file_status m_inboxStatus;
-    QString m_machinePath;
-    QString m_inboxPath;
-    // The inbox came from a case of the Tests menu, not from m_inboxPath.
-    bool m_inboxFromCase = false;
-    source_files m_sourceFiles;
     QFileSystemWatcher m_sourceWatcher;
-    // While set, the document's dialogs are answered with these paths.
-    std::deque<QString> m_scriptedAnswers;
-    // While Reassemble loads what it assembled: the source as it was read for it.
-    std::optional<source_text> m_assembledSource;
 };

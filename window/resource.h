@@ -45,7 +45,6 @@ inline constexpr const char* kUntitled = "Untitled";
 inline constexpr const char* kAboutCaption = "About Brimlow";
 inline constexpr const char* kAboutText = "Brimlow Version 1.0";
 inline constexpr const char* kInstructionCounterLabel = "Instruction Counter";
-inline constexpr const char* kCorrectInbox = "Correct your inbox file and reload";
 // The title of every open-file dialog; the framework's Open offers only its own filter.
 inline constexpr const char* kOpenTitle = "Open";
 inline constexpr const char* kAllFilesFilter = "All Files (*.*)|*.*||";

@@ -33,8 +33,13 @@ std::string casesLocation(const std::string& chosen) {
 }  // namespace
 
 tests_menu::tests_menu(QMenuBar& bar, QAction* before, CBrimlowDoc& document, CBrimlowView& view,
-                       ui_services& ui, QWidget& owner)
-    : QObject(&bar), m_document(document), m_view(view), m_ui(ui), m_owner(owner) {
+                       debug_session& session, ui_services& ui, QWidget& owner)
+    : QObject(&bar),
+      m_document(document),
+      m_view(view),
+      m_session(session),
+      m_ui(ui),
+      m_owner(owner) {
     auto* menu = new QMenu(QString::fromUtf8(tests_texts::kMenu), &bar);
     menu->setObjectName(QStringLiteral("testsMenu"));
     bar.insertMenu(before, menu);
@@ -45,7 +50,8 @@ tests_menu::tests_menu(QMenuBar& bar, QAction* before, CBrimlowDoc& document, CB
 
 void tests_menu::OnRunTests() {
     m_view.flushDisplay();
-    if (m_machinePath.empty()) {
+    const std::string& machinePath = m_session.chosenMachine();
+    if (machinePath.empty()) {
         m_ui.messageBox(&m_owner, QString::fromUtf8(tests_texts::kNoMachineFile));
         return;
     }
@@ -67,7 +73,7 @@ void tests_menu::OnRunTests() {
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const check::program_result result =
-        check::checkProgram(m_machinePath, cases.cases, m_view.GetMachine().maxSteps());
+        check::checkProgram(machinePath, cases.cases, m_view.GetMachine().maxSteps());
     QApplication::restoreOverrideCursor();
     if (!result.loaded) {
         m_ui.messageBox(&m_owner, QString::fromStdString(result.error + "\n" + result.details).trimmed());
@@ -84,19 +90,11 @@ void tests_menu::OnRunTests() {
 void tests_menu::loadCase(const check::test_case& chosen) {
     // As the framework's Open reads a machine file: every line stored makes the form
     // refresh and the machine ready again.
-    const loaded_file loaded = loadFile(m_machinePath, file_kind::machine);
+    const loaded_file loaded = loadFile(m_session.chosenMachine(), file_kind::machine);
     if (!loaded.loaded()) {
         m_ui.messageBox(&m_owner, QString::fromUtf8(messages::kIncorrectPath));
         return;
     }
     m_document.openLoadedMachineFile(loaded);
-    m_caseInbox = chosen.inbox;
-    reloadCaseInbox();
-    emit caseLoaded(QString::fromUtf8(tests_texts::kCaseInbox).arg(QString::fromStdString(chosen.name)),
-                    static_cast<qint64>(m_caseInbox.size()));
-}
-
-void tests_menu::reloadCaseInbox() {
-    m_document.openInboxValues(m_caseInbox);
-    m_view.flushDisplay();
+    m_session.testCaseLoaded(chosen.name, chosen.inbox);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "brimlow_doc.h"
+#include "debug_session.h"
 #include "test_case.h"
 #include "framework/dialogs.h"
 
@@ -31,8 +32,6 @@ inline constexpr const char* kInboxColumn = "Inbox";
 inline constexpr const char* kExpectedColumn = "Expected";
 inline constexpr const char* kActualColumn = "Actual";
 inline constexpr const char* kLoadCase = "&Load Case";
-// Where a loaded case's inbox came from, in the status bar: "case small: 2 values".
-inline constexpr const char* kCaseInbox = "case %1";
 std::string summary(std::size_t passed, std::size_t total);  // "3 of 5 cases passed"
 }  // namespace tests_texts
 
@@ -45,28 +44,17 @@ class tests_menu final : public QObject {
   public:
     // Adds the menu before `before` (the Help menu) on the bar.
     tests_menu(QMenuBar& bar, QAction* before, CBrimlowDoc& document, CBrimlowView& view,
-               ui_services& ui, QWidget& owner);
-
-    // A machine file was chosen or opened; the tests run on it.
-    void noteMachineFile(const std::string& path) { m_machinePath = path; }
+               debug_session& session, ui_services& ui, QWidget& owner);
 
     void OnRunTests();
-
-    // The inbox of the case loaded last again, as after a new assembly.
-    void reloadCaseInbox();
-
-  signals:
-    // A case's inbox took the place of the inbox file; `name` is how the status bar names it.
-    void caseLoaded(const QString& name, qint64 values);
 
   private:
     void loadCase(const check::test_case& chosen);
 
     CBrimlowDoc& m_document;
     CBrimlowView& m_view;
+    debug_session& m_session;
     ui_services& m_ui;
     QWidget& m_owner;
-    std::string m_machinePath;
     std::string m_casesPath;
-    std::vector<std::int32_t> m_caseInbox;
 };

@@ -14,6 +14,16 @@ constexpr const char* kReloadToDoAgain = "Reload Machine File To Do Again";
 
 // countdown: READ, PRINT, SUB 05, BP 01, STOP, and 1: prints n, n-1, ... 0.
 const std::initializer_list<std::int32_t> kCountdown = {901, 902, 205, 801, 0, 1};
+// The same program as Quorrel assembles it from its source: mailbox m on line m + 2.
+constexpr const char* kCountdownSource =
+    ".zem\n"
+    "        READ\n"
+    ".loop   PRINT\n"
+    "        SUB one\n"
+    "        BP loop\n"
+    "        STOP\n"
+    ".DC one 1\n"
+    ".END\n";
 
 // Three loops inside each other, some 2.5 million instructions, then PRINT and STOP.
 const std::initializer_list<std::int32_t> kLong = {
@@ -86,18 +96,17 @@ TEST_F(SessionTest, CommandsFollowWhatIsLoadedAndWhatRuns) {
 
 TEST_F(SessionTest, ToggleBreakpointActsOnTheChosenLineOrRowElseTheCounter) {
     EXPECT_EQ(session.breakpointTarget(), -1);
-    load(kCountdown, {1});
-    // Line 1 fills mailbox 00, line 3 mailbox 01.
-    session.setSourceLines(source_lines("READ\n\nPRINT", {1, 3}));
+    openMachine(assembledSource("countdown", kCountdownSource));
+    openInbox(writeFile("in.txt", "1\n"));
     EXPECT_EQ(session.breakpointTarget(), 0);
     session.pressStep();
     EXPECT_EQ(session.breakpointTarget(), 1);
     view.chosen.mailboxRow = 42;
     EXPECT_EQ(session.breakpointTarget(), 42);
-    view.chosen = {true, 3, 42};
-    EXPECT_EQ(session.breakpointTarget(), 1);
+    view.chosen = {true, 4, 42};
+    EXPECT_EQ(session.breakpointTarget(), 2);
     // With the source's focus, a line that fills no mailbox is no target.
-    view.chosen = {true, 2, 42};
+    view.chosen = {true, 1, 42};
     EXPECT_EQ(session.breakpointTarget(), -1);
     EXPECT_FALSE(enabled(session_command::toggleBreakpoint));
     session.execute(session_command::toggleBreakpoint);
@@ -107,12 +116,12 @@ TEST_F(SessionTest, ToggleBreakpointActsOnTheChosenLineOrRowElseTheCounter) {
     session.execute(session_command::toggleBreakpoint);
     EXPECT_THAT(view.breakpoints, ElementsAre(1));
     EXPECT_THAT(view.breakpointLines, ElementsAre(3));
-    session.toggleBreakpointAtLine(1);
     session.toggleBreakpointAtLine(2);
+    session.toggleBreakpointAtLine(8);
     EXPECT_THAT(view.breakpoints, ElementsAre(0, 1));
-    EXPECT_THAT(view.breakpointLines, ElementsAre(1, 3));
+    EXPECT_THAT(view.breakpointLines, ElementsAre(2, 3));
     session.toggleBreakpointAt(50);
-    EXPECT_THAT(view.breakpointLines, ElementsAre(1, 3));
+    EXPECT_THAT(view.breakpointLines, ElementsAre(2, 3));
     EXPECT_THAT(view.breakpoints, ElementsAre(0, 1, 50));
     session.execute(session_command::clearBreakpoints);
     EXPECT_THAT(view.breakpoints, IsEmpty());
@@ -150,15 +159,15 @@ TEST_F(SessionTest, BreakpointStopsEveryContinueBeforeItWithoutAWord) {
 }
 
 TEST_F(SessionTest, HaltsAndPausesNameTheSourceLineOfTheirMailbox) {
-    load(kCountdown);
-    // READ on line 2, PRINT on line 3.
-    session.setSourceLines(source_lines(".zem\n   READ  ; n\n.loop PRINT", {2, 3}));
+    const std::string countdown = assembledSource("countdown", kCountdownSource);
+    openMachine(countdown);
     EXPECT_EQ(view.currentLine, 2);
     session.pressStep();
     EXPECT_EQ(view.status, "Inbox empty at line 2: READ");
     EXPECT_EQ(view.currentLine, 2);
 
-    load(kCountdown, {1});
+    openMachine(countdown);
+    openInbox(writeFile("in.txt", "1\n"));
     session.pressStep();
     EXPECT_EQ(view.currentLine, 3);
     EXPECT_EQ(view.status, "");
@@ -167,7 +176,7 @@ TEST_F(SessionTest, HaltsAndPausesNameTheSourceLineOfTheirMailbox) {
     EXPECT_EQ(view.status, "Stopped before mailbox 01 at line 3: .loop PRINT");
     // Back over the BP that came round to the PRINT.
     session.execute(session_command::stepBack);
-    EXPECT_EQ(view.status, "Stepped back before mailbox 03");
+    EXPECT_EQ(view.status, "Stepped back before mailbox 03 at line 5: BP loop");
 }
 
 TEST_F(SessionTest, StepBackUndoesAHaltAndShowsWhatItChangedBack) {

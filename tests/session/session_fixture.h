@@ -7,13 +7,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <deque>
+#include <filesystem>
 #include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "assembly.h"
 #include "brimlow_doc.h"
 #include "debug_session.h"
+#include "test_files.h"
 
 // Moves by `perRead` every time it is read, so that every look at the clock takes time.
 class fake_clock final : public session_clock {
@@ -42,7 +46,20 @@ class recording_view final : public session_view {
     void message(machine_message, std::string_view text) override { messages.emplace_back(text); }
 
     // session_view
+    void showMessage(std::string_view text) override { messages.emplace_back(text); }
+    std::optional<std::string> chooseFile(const std::string& filter,
+                                          const std::string& initialName) override {
+        dialogs.push_back({filter, initialName});
+        if (answers.empty()) {
+            ADD_FAILURE() << "a file dialog that the test did not expect";
+            return std::nullopt;
+        }
+        std::optional<std::string> answer = std::move(answers.front());
+        answers.pop_front();
+        return answer;
+    }
     void showStatus(std::string_view text) override { status = text; }
+    void showFiles(std::string_view text) override { files = text; }
     void showChanges(const change_record& shown) override { changes = shown; }
     void showBreakpoints(const std::vector<int>& mailboxes,
                          const std::vector<int>& lines) override {
@@ -51,6 +68,18 @@ class recording_view final : public session_view {
     }
     void showCurrentLine(int line) override { currentLine = line; }
     void showCommandStates(const command_states& shown) override { states = shown; }
+    void showSource(const source_listing& shown) override { source = shown; }
+    void clearSource() override { source.reset(); }
+    void showSourceNewer(bool newer) override { sourceNewer = newer; }
+    void showAssemblyMessages(std::string_view heading,
+                              const std::vector<assembly_message>& shown) override {
+        assemblyHeading = heading;
+        assemblyMessages = shown;
+    }
+    void clearAssemblyMessages() override {
+        assemblyHeading.reset();
+        assemblyMessages.clear();
+    }
     view_selection selection() const override { return chosen; }
     void flush() override { ++flushes; }
     void wakeAfter(int milliseconds) override { wake = milliseconds; }
@@ -60,7 +89,15 @@ class recording_view final : public session_view {
     int inboxRefreshes = 0;
     std::vector<std::int32_t> outbox;
     std::vector<std::string> messages;
+    // The filter and initial name of every file dialog, and the answers to give.
+    std::vector<std::pair<std::string, std::string>> dialogs;
+    std::deque<std::optional<std::string>> answers;
     std::string status;
+    std::string files;
+    std::optional<source_listing> source;
+    bool sourceNewer = false;
+    std::optional<std::string> assemblyHeading;
+    std::vector<assembly_message> assemblyMessages;
     change_record changes;
     std::vector<int> breakpoints;
     std::vector<int> breakpointLines;
@@ -72,17 +109,27 @@ class recording_view final : public session_view {
     std::optional<int> wake;
 };
 
-class no_host final : public document_host {
+// The document's host, as a front end is: its dialogs and updates go to the session.
+class session_host final : public document_host {
   public:
-    std::optional<std::string> chooseFileToOpen(const std::string&, const std::string&) override {
-        return std::nullopt;
+    std::optional<std::string> chooseFileToOpen(const std::string& filter,
+                                                const std::string& initialName) override {
+        return session->chooseFileToOpen(filter, initialName);
     }
-    void message(std::string_view) override {}
-    void updateAllViews() override {}
+    void message(std::string_view text) override { view->messages.emplace_back(text); }
+    void updateAllViews() override { session->documentUpdated(); }
+
+    debug_session* session = nullptr;
+    recording_view* view = nullptr;
 };
 
 class SessionTest : public ::testing::Test {
   protected:
+    SessionTest() {
+        host.session = &session;
+        host.view = &view;
+    }
+
     // The program in mailboxes 00 on, the rest 000 up to 100 mailboxes, and the inbox.
     void load(std::initializer_list<std::int32_t> program,
               std::initializer_list<std::int32_t> inbox = {}) {
@@ -113,7 +160,30 @@ class SessionTest : public ::testing::Test {
 
     bool enabled(session_command command) const { return session.isEnabled(command); }
 
-    no_host host;
+    std::string writeFile(const std::string& name, std::string_view bytes) {
+        const std::filesystem::path path = dir / name;
+        test_support::writeFile(path, bytes);
+        return path.string();
+    }
+    // NAME.asm with this text, assembled beside it as Quorrel would: the path of NAME.zem.
+    std::string assembledSource(const std::string& name, std::string_view source) {
+        writeFile(name + ".asm", source);
+        EXPECT_FALSE(quorrel::assemble_files((dir / name).string()).failed)
+            << "the test's source does not assemble";
+        return (dir / (name + ".zem")).string();
+    }
+    // The file commands, their dialogs answered with these.
+    void openMachine(const std::optional<std::string>& answer) {
+        view.answers.push_back(answer);
+        session.openFile(file_kind::machine);
+    }
+    void openInbox(const std::optional<std::string>& answer) {
+        view.answers.push_back(answer);
+        session.openFile(file_kind::inbox);
+    }
+
+    test_support::scratch_dir dir;
+    session_host host;
     CBrimlowDoc document{host};
     recording_view view;
     fake_clock clock;
