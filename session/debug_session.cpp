@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "animate_pace.h"
+#include "case_runs.h"
+#include "file_loading.h"
+#include "messages.h"
 #include "session_texts.h"
 
 namespace {
@@ -456,7 +459,7 @@ std::optional<std::string> debug_session::chooseFileToOpen(const std::string& fi
         chosen = std::move(m_scriptedAnswers.front());
         m_scriptedAnswers.pop_front();
     } else {
-        chosen = m_view.chooseFile(filter, initialName);
+        chosen = m_view.chooseFile(filter, initialName, false);
     }
     if (chosen && filter == kMachineFileFilter) {
         m_chosenMachine = *chosen;
@@ -469,6 +472,42 @@ void debug_session::machineFileOpened(const std::string& path) {
     machineLoaded(m_chosenMachine, false);
     showFiles();
     showStates();
+}
+
+void debug_session::runTests() {
+    m_view.flush();
+    if (m_chosenMachine.empty()) {
+        m_view.showMessage(session_texts::kNoMachineFile);
+        return;
+    }
+    const std::optional<std::string> chosen =
+        m_view.chooseFile(session_texts::kCaseFilter, m_casesPath, true);
+    if (!chosen) {
+        return;
+    }
+    m_casesPath = *chosen;
+    m_view.showBusy(true);
+    const case_run run = runCases(m_chosenMachine, m_casesPath, m_cpu.maxSteps());
+    m_view.showBusy(false);
+    if (!run.ran) {
+        m_view.showMessage(run.problem);
+        return;
+    }
+    if (const std::optional<std::size_t> picked = m_view.showTestResults(run)) {
+        loadTestCase(run.cases[*picked]);
+    }
+}
+
+void debug_session::loadTestCase(const check::test_case& chosen) {
+    // As the framework's Open reads a machine file: every line stored makes the form
+    // refresh and the machine ready again.
+    const loaded_file loaded = loadFile(m_chosenMachine, file_kind::machine);
+    if (!loaded.loaded()) {
+        m_view.showMessage(messages::kIncorrectPath);
+        return;
+    }
+    m_document.openLoadedMachineFile(loaded);
+    testCaseLoaded(chosen.name, chosen.inbox);
 }
 
 void debug_session::testCaseLoaded(const std::string& caseName, std::vector<std::int32_t> inbox) {

@@ -55,9 +55,12 @@ class debug_session {
     void machineFileOpened(const std::string& path);
     // The source beside the machine file changed on disk.
     void sourceFileChanged();
-    // A test case's inbox took the place of the inbox file, after the machine file was read
-    // again; the reload rules keep it until an inbox file is read.
-    void testCaseLoaded(const std::string& caseName, std::vector<std::int32_t> inbox);
+    // The Tests menu's Run Tests: the case file asked for, every case run on the machine
+    // file chosen last, the results shown, and the case chosen there loaded.
+    void runTests();
+    // Load Case: the machine file read again and the case's inbox in the place of the
+    // inbox file, which the reload rules keep until an inbox file is read.
+    void loadTestCase(const check::test_case& chosen);
 
     const loaded_files& loaded() const { return m_loaded; }
     const source_files& sourceFiles() const { return m_sourceFiles; }
@@ -116,6 +119,7 @@ class debug_session {
     void showFiles();
     void reassembleAndReload();
     void reloadCaseInbox();
+    void testCaseLoaded(const std::string& caseName, std::vector<std::int32_t> inbox);
 
     void counterShown(std::int32_t counter);
     void showChanges();
@@ -135,6 +139,8 @@ class debug_session {
     source_files m_sourceFiles;
     bool m_sourceShown = false;
     std::string m_chosenMachine;
+    // The case file or folder chosen last, offered again.
+    std::string m_casesPath;
     // While set, the document's dialogs are answered with these paths.
     std::deque<std::string> m_scriptedAnswers;
     // While Reassemble loads what it assembled: the source as it was read for it.

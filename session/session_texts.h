@@ -48,4 +48,17 @@ inline constexpr const char* kAssemblyFailedHeading =
 inline constexpr const char* kAssemblyWriteFailed = "Reassembly could not write its files: %1";
 inline constexpr const char* kAssembled = "%1 assembled and reloaded";
 
+// The Tests menu: a case file, or a pair's inbox or outbox file, which stands for its folder.
+inline constexpr const char* kCaseFilter =
+    "Case Files (*.cases;*.inbox.txt;*.outbox.txt)|*.cases;*.inbox.txt;*.outbox.txt|"
+    "All Files (*.*)|*.*||";
+inline constexpr const char* kNoMachineFile = "Open a machine file before running tests";
+inline constexpr const char* kTestResultsTitle = "Test Results";
+inline constexpr const char* kCaseColumn = "Case";
+inline constexpr const char* kResultColumn = "Result";
+inline constexpr const char* kInboxColumn = "Inbox";
+inline constexpr const char* kExpectedColumn = "Expected";
+inline constexpr const char* kActualColumn = "Actual";
+inline constexpr const char* kCasesSummary = "%1 of %2 cases passed";  // passed, all
+
 }  // namespace session_texts

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "assembly_messages.h"
+#include "case_runs.h"
 #include "machine.h"
 
 // The debugging commands; a front end maps its own menu items and keys to these.
@@ -74,7 +75,12 @@ class session_view : public machine_display {
     // An open-file dialog; the filter is "Name (*.ext)|*.ext|...||". The chosen path, or
     // nothing when the user cancels.
     virtual std::optional<std::string> chooseFile(const std::string& filter,
-                                                  const std::string& initialName) = 0;
+                                                  const std::string& initialName,
+                                                  bool mustExist) = 0;
+    // Modal: every case of a run with its verdict; the case the user chose to load, if any.
+    virtual std::optional<std::size_t> showTestResults(const case_run& run) = 0;
+    // Work that keeps the user waiting begins or ends.
+    virtual void showBusy(bool) {}
 
     // What just happened, in the status line; empty to clear it.
     virtual void showStatus(std::string_view text) = 0;
@@ -92,7 +98,8 @@ class session_view : public machine_display {
     // just before either.
     virtual void showSource(const source_listing& source) = 0;
     virtual void clearSource() = 0;
-    // The shown source was saved after the machine file was written.
+    // The shown source was saved after the machine file was written. Comes last after
+    // every change of the source or of the assembly messages.
     virtual void showSourceNewer(bool newer) = 0;
     // What a failed reassembly's error file says, under its heading.
     virtual void showAssemblyMessages(std::string_view heading,

@@ -1,6 +1,7 @@
 #include "main_frame.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDockWidget>
 #include <QFileInfo>
@@ -34,6 +35,7 @@
 #include "session_texts.h"
 #include "source_lines.h"
 #include "source_panel.h"
+#include "tests_dialog.h"
 #include "tests_menu.h"
 
 namespace {
@@ -390,9 +392,8 @@ CBrimlowView& CMainFrame::CreateView(CBrimlowDoc& document, std::uint64_t maxSte
     m_view = new CBrimlowView(document, *m_session, m_ui);
     client->setWidget(m_view);
     setCentralWidget(client);
-    m_tests =
-        new tests_menu(*menuBar(), findChild<QMenu*>(QStringLiteral("helpMenu"))->menuAction(),
-                       document, *m_view, *m_session, m_ui, *this);
+    new tests_menu(*menuBar(), findChild<QMenu*>(QStringLiteral("helpMenu"))->menuAction(),
+                   *m_session);
     buildAdditions();
     connectAdditions();
     for (QWidget* child : findChildren<QWidget*>()) {
@@ -797,13 +798,27 @@ void CMainFrame::showMessage(std::string_view text) {
 }
 
 std::optional<std::string> CMainFrame::chooseFile(const std::string& filter,
-                                                  const std::string& initialName) {
-    const std::optional<QString> chosen =
-        m_ui.openFile(this, openFileRequest(filter, QString::fromStdString(initialName), false));
+                                                  const std::string& initialName, bool mustExist) {
+    const std::optional<QString> chosen = m_ui.openFile(
+        this, openFileRequest(filter, QString::fromStdString(initialName), mustExist));
     if (!chosen) {
         return std::nullopt;
     }
     return chosen->toStdString();
+}
+
+std::optional<std::size_t> CMainFrame::showTestResults(const case_run& run) {
+    CTestsDlg dialog(run, this);
+    m_ui.runModal(dialog);
+    return dialog.chosenCase();
+}
+
+void CMainFrame::showBusy(bool busy) {
+    if (busy) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    } else {
+        QApplication::restoreOverrideCursor();
+    }
 }
 
 void CMainFrame::showFiles(std::string_view text) {

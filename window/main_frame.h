@@ -26,7 +26,6 @@ class QSlider;
 class QToolBar;
 class QToolButton;
 class source_panel;
-class tests_menu;
 
 // The main window: menu 128, accelerator table 128 and the form as its client area.
 // Commands go to the document, then the application: the form's map holds only its
@@ -54,7 +53,6 @@ class CMainFrame final : public QMainWindow,
 
     bool OnCmdMsg(unsigned id) override;
     void OnUpdateFrameTitle(const QString& documentTitle);
-    tests_menu& testsMenu() const { return *m_tests; }
 
     // Runs once the window has closed: the application's exit step.
     void setOnClose(std::function<void()> onClose) { m_onClose = std::move(onClose); }
@@ -105,8 +103,10 @@ class CMainFrame final : public QMainWindow,
     void flush() override;
     void wakeAfter(int milliseconds) override;
     void showMessage(std::string_view text) override;
-    std::optional<std::string> chooseFile(const std::string& filter,
-                                          const std::string& initialName) override;
+    std::optional<std::string> chooseFile(const std::string& filter, const std::string& initialName,
+                                          bool mustExist) override;
+    std::optional<std::size_t> showTestResults(const case_run& run) override;
+    void showBusy(bool busy) override;
     void showFiles(std::string_view text) override;
     void showSource(const source_listing& source) override;
     void clearSource() override;
@@ -140,7 +140,6 @@ class CMainFrame final : public QMainWindow,
     command_target& m_application;
     CBrimlowDoc* m_document = nullptr;
     CBrimlowView* m_view = nullptr;
-    tests_menu* m_tests = nullptr;
     std::function<void()> m_onClose;
 
     // Monotonic time for the session.

@@ -5,8 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "program_check.h"
-#include "test_case.h"
+#include "case_runs.h"
 
 class QLabel;
 class QPlainTextEdit;
@@ -20,8 +19,7 @@ class CTestsDlg final : public QDialog {
     Q_OBJECT
 
   public:
-    CTestsDlg(const check::program_result& result, const std::vector<check::test_case>& cases,
-              QWidget* parent = nullptr);
+    explicit CTestsDlg(const case_run& run, QWidget* parent = nullptr);
 
     // The case to load, once the dialog has ended with one.
     std::optional<std::size_t> chosenCase() const { return m_chosen; }
@@ -30,8 +28,7 @@ class CTestsDlg final : public QDialog {
     void showDetails();
     void chooseSelected();
 
-    const check::program_result& m_result;
-    const std::vector<check::test_case>& m_cases;
+    const case_run& m_run;
     QTableWidget* m_table;
     QPlainTextEdit* m_details;
     QPushButton* m_load;

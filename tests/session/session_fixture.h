@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -47,9 +48,10 @@ class recording_view final : public session_view {
 
     // session_view
     void showMessage(std::string_view text) override { messages.emplace_back(text); }
-    std::optional<std::string> chooseFile(const std::string& filter,
-                                          const std::string& initialName) override {
+    std::optional<std::string> chooseFile(const std::string& filter, const std::string& initialName,
+                                          bool mustExist) override {
         dialogs.push_back({filter, initialName});
+        mustExistAnswers.push_back(mustExist);
         if (answers.empty()) {
             ADD_FAILURE() << "a file dialog that the test did not expect";
             return std::nullopt;
@@ -58,6 +60,11 @@ class recording_view final : public session_view {
         answers.pop_front();
         return answer;
     }
+    std::optional<std::size_t> showTestResults(const case_run& run) override {
+        results.push_back(run);
+        return chooseCase ? chooseCase(run) : std::nullopt;
+    }
+    void showBusy(bool busy) override { busyShown.push_back(busy); }
     void showStatus(std::string_view text) override { status = text; }
     void showFiles(std::string_view text) override { files = text; }
     void showChanges(const change_record& shown) override { changes = shown; }
@@ -92,6 +99,11 @@ class recording_view final : public session_view {
     // The filter and initial name of every file dialog, and the answers to give.
     std::vector<std::pair<std::string, std::string>> dialogs;
     std::deque<std::optional<std::string>> answers;
+    std::vector<bool> mustExistAnswers;
+    // The runs shown, and which case the user picks in them.
+    std::vector<case_run> results;
+    std::function<std::optional<std::size_t>(const case_run&)> chooseCase;
+    std::vector<bool> busyShown;
     std::string status;
     std::string files;
     std::optional<source_listing> source;
@@ -122,6 +134,16 @@ class session_host final : public document_host {
     debug_session* session = nullptr;
     recording_view* view = nullptr;
 };
+
+// A case with this inbox, expecting the sum 4.
+inline check::test_case caseOf(const std::string& name, std::vector<std::int32_t> inbox) {
+    check::test_case c;
+    c.name = name;
+    c.origin = "sum.cases:1";
+    c.inbox = std::move(inbox);
+    c.outbox = {4};
+    return c;
+}
 
 class SessionTest : public ::testing::Test {
   protected:
