@@ -237,7 +237,7 @@ void CMainFrame::buildMenu() {
 void CMainFrame::connectCommand(QAction& action) {
     if (action.data().isValid()) {
         connect(&action, &QAction::triggered, this,
-                [this, id = action.data().toUInt()] { OnCmdMsg(id); });
+                [this, id = action.data().toUInt()] { routeCommand(id); });
     }
 }
 
@@ -407,7 +407,7 @@ QAction* CMainFrame::commandAction(unsigned id) const {
     return found != m_actions.end() ? found->second : nullptr;
 }
 
-bool CMainFrame::OnCmdMsg(unsigned id) {
+bool CMainFrame::routeCommand(unsigned id) {
     // The additions come first; no command of menu 128 is theirs.
     if (const auto command = sessionCommandOf(id); command && m_session) {
         m_session->execute(*command);
@@ -423,28 +423,28 @@ bool CMainFrame::OnCmdMsg(unsigned id) {
         return true;
     }
     // The frame's own map is empty.
-    return m_application.OnCmdMsg(id);
+    return m_application.routeCommand(id);
 }
 
 bool CMainFrame::frameCommand(unsigned id) {
     switch (id) {
         case ID_VIEW_ZOOM_IN:
-            OnZoom(1);
+            zoomBy(1);
             return true;
         case ID_VIEW_ZOOM_OUT:
-            OnZoom(-1);
+            zoomBy(-1);
             return true;
         case ID_VIEW_ZOOM_RESET:
-            OnZoom(0);
+            zoomBy(0);
             return true;
         case ID_VIEW_SIDE_PANEL:
-            OnSidePanel();
+            toggleSidePanel();
             return true;
         case ID_VIEW_TOOL_BAR:
-            OnToolBar();
+            toggleToolBar();
             return true;
         case ID_DEBUG_MENU:
-            OnDebugMenu();
+            openDebugMenu();
             return true;
         default:
             return false;
@@ -469,7 +469,7 @@ bool CMainFrame::documentCommand(unsigned id) {
     return true;
 }
 
-void CMainFrame::OnUpdateFrameTitle(const QString& documentTitle) {
+void CMainFrame::updateFrameTitle(const QString& documentTitle) {
     setWindowTitle(documentTitle + QStringLiteral(" - ") + QString::fromUtf8(kAppTitle));
 }
 
@@ -503,7 +503,7 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
                 // shortcut acts on it; its key press then comes back here.
                 event->accept();
             } else {
-                OnCmdMsg(*command);
+                routeCommand(*command);
             }
             return true;
         }
@@ -513,7 +513,7 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
 
 void CMainFrame::keyPressEvent(QKeyEvent* event) {
     if (const auto command = acceleratorOf(*event, false)) {
-        OnCmdMsg(*command);
+        routeCommand(*command);
         event->accept();
         return;
     }
@@ -627,7 +627,7 @@ void CMainFrame::updateCommandStates() {
     }
 }
 
-void CMainFrame::OnZoom(int step) {
+void CMainFrame::zoomBy(int step) {
     const auto& levels = window_choices::kZoomLevels;
     auto current = std::ranges::find(levels, m_choices.zoomPercent);
     int zoom = window_choices::kDefaultZoom;
@@ -650,21 +650,21 @@ void CMainFrame::OnZoom(int step) {
     updateCommandStates();
 }
 
-void CMainFrame::OnSidePanel() {
+void CMainFrame::toggleSidePanel() {
     m_choices.sidePanel = !m_choices.sidePanel;
     updateSidePanel();
     saveChoices();
     updateCommandStates();
 }
 
-void CMainFrame::OnToolBar() {
+void CMainFrame::toggleToolBar() {
     m_choices.toolBar = !m_choices.toolBar;
     m_toolBar->setVisible(m_choices.toolBar);
     saveChoices();
     updateCommandStates();
 }
 
-void CMainFrame::OnDebugMenu() {
+void CMainFrame::openDebugMenu() {
     // Opened as the menu bar opens its own, under its title, without a loop of its own.
     updateCommandStates();
     m_debugMenu->popup(m_debugMenuButton->mapToGlobal(QPoint(0, m_debugMenuButton->height())));
@@ -808,7 +808,7 @@ std::optional<std::string> CMainFrame::chooseFile(const std::string& filter,
 }
 
 std::optional<std::size_t> CMainFrame::showTestResults(const case_run& run) {
-    CTestsDlg dialog(run, this);
+    tests_dialog dialog(run, this);
     m_ui.runModal(dialog);
     return dialog.chosenCase();
 }

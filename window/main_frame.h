@@ -51,8 +51,8 @@ class CMainFrame final : public QMainWindow,
     // applied next set it up, and fitToScreen sizes the window before it is shown.
     CBrimlowView& CreateView(CBrimlowDoc& document, std::uint64_t maxSteps);
 
-    bool OnCmdMsg(unsigned id) override;
-    void OnUpdateFrameTitle(const QString& documentTitle);
+    bool routeCommand(unsigned id) override;
+    void updateFrameTitle(const QString& documentTitle);
 
     // Runs once the window has closed: the application's exit step.
     void setOnClose(std::function<void()> onClose) { m_onClose = std::move(onClose); }
@@ -124,10 +124,10 @@ class CMainFrame final : public QMainWindow,
     void connectCommand(QAction& action);
 
     // The commands of the additions that the frame handles itself.
-    void OnZoom(int step);
-    void OnSidePanel();
-    void OnToolBar();
-    void OnDebugMenu();
+    void zoomBy(int step);
+    void toggleSidePanel();
+    void toggleToolBar();
+    void openDebugMenu();
 
     void saveChoices();
     void scheduleCommandStates();

@@ -18,7 +18,7 @@ enum column { kName, kVerdict, kInbox, kExpected, kActual, kColumns };
 
 }  // namespace
 
-CTestsDlg::CTestsDlg(const case_run& run, QWidget* parent) : QDialog(parent), m_run(run) {
+tests_dialog::tests_dialog(const case_run& run, QWidget* parent) : QDialog(parent), m_run(run) {
     setObjectName(QStringLiteral("testsDialog"));
     setWindowTitle(QString::fromUtf8(session_texts::kTestResultsTitle));
 
@@ -67,9 +67,9 @@ CTestsDlg::CTestsDlg(const case_run& run, QWidget* parent) : QDialog(parent), m_
     m_load->setObjectName(QStringLiteral("loadCaseButton"));
     m_load->setEnabled(false);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(m_load, &QPushButton::clicked, this, &CTestsDlg::chooseSelected);
-    connect(m_table, &QTableWidget::itemSelectionChanged, this, &CTestsDlg::showDetails);
-    connect(m_table, &QTableWidget::cellDoubleClicked, this, &CTestsDlg::chooseSelected);
+    connect(m_load, &QPushButton::clicked, this, &tests_dialog::chooseSelected);
+    connect(m_table, &QTableWidget::itemSelectionChanged, this, &tests_dialog::showDetails);
+    connect(m_table, &QTableWidget::cellDoubleClicked, this, &tests_dialog::chooseSelected);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(summary);
@@ -83,7 +83,7 @@ CTestsDlg::CTestsDlg(const case_run& run, QWidget* parent) : QDialog(parent), m_
     }
 }
 
-void CTestsDlg::showDetails() {
+void tests_dialog::showDetails() {
     const int row = m_table->currentRow();
     const bool any = row >= 0 && !m_table->selectedItems().isEmpty();
     m_load->setEnabled(any);
@@ -95,7 +95,7 @@ void CTestsDlg::showDetails() {
         QString::fromStdString(caseReport(m_run, static_cast<std::size_t>(row))));
 }
 
-void CTestsDlg::chooseSelected() {
+void tests_dialog::chooseSelected() {
     const int row = m_table->currentRow();
     if (row < 0) {
         return;

@@ -189,7 +189,7 @@ void BM_Run10M_Window(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         // New makes the loaded machine ready again without reading the file.
-        window.app.GetMainWnd()->OnCmdMsg(ID_FILE_NEW);
+        window.app.GetMainWnd()->routeCommand(ID_FILE_NEW);
         QCoreApplication::processEvents();
         state.ResumeTiming();
         QTest::mouseClick(run, Qt::LeftButton);
