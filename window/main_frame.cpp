@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDockWidget>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -32,8 +31,6 @@
 #include "framework/list_control.h"
 #include "framework/menus.h"
 #include "resource.h"
-#include "session_texts.h"
-#include "source_lines.h"
 #include "source_panel.h"
 #include "tests_dialog.h"
 #include "tests_menu.h"
