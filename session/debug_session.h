@@ -62,7 +62,7 @@ class debug_session {
     // inbox file, which the reload rules keep until an inbox file is read.
     void loadTestCase(const check::test_case& chosen);
 
-    const loaded_files& loaded() const { return m_loaded; }
+    // The files of the loaded machine file's name, its source among them.
     const source_files& sourceFiles() const { return m_sourceFiles; }
     // The machine file chosen or opened last, whether or not it could be read.
     const std::string& chosenMachine() const { return m_chosenMachine; }
@@ -89,8 +89,6 @@ class debug_session {
     void toggleBreakpointAtLine(int line);
     // The mailbox that Toggle Breakpoint acts on, or -1.
     int breakpointTarget() const;
-
-    const source_lines& sourceLines() const { return m_sourceLines; }
 
   private:
     class display_relay;
