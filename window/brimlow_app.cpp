@@ -8,7 +8,6 @@
 #include "file_loading.h"
 #include "main_frame.h"
 #include "resource.h"
-#include "tests_menu.h"
 
 namespace {
 
@@ -68,7 +67,7 @@ void CBrimlowApp::CreateDocumentAndFrame(std::uint64_t maxSteps) {
     m_frame->setOnClose([this] { ExitInstance(); });
 }
 
-bool CBrimlowApp::OnCmdMsg(unsigned id) {
+bool CBrimlowApp::routeCommand(unsigned id) {
     return dispatchCommand<CBrimlowApp>(*this, kMessageMap, id);
 }
 
@@ -81,7 +80,7 @@ void CBrimlowApp::OnAppAbout() {
 void CBrimlowApp::OnFileNew() {
     // The document keeps its mailboxes, inbox and flags: it clears nothing of its own.
     m_document->OnNewDocument();
-    m_frame->OnUpdateFrameTitle(QString::fromUtf8(kUntitled));
+    m_frame->updateFrameTitle(QString::fromUtf8(kUntitled));
     m_view->OnInitialUpdate();
 }
 
@@ -106,10 +105,9 @@ bool CBrimlowApp::OpenDocumentFile(const QString& path) {
         return false;
     }
     m_document->openLoadedMachineFile(loaded);
-    m_frame->testsMenu().noteMachineFile(info.absoluteFilePath().toStdString());
-    m_frame->OnUpdateFrameTitle(info.fileName());
+    m_frame->updateFrameTitle(info.fileName());
     m_recentFiles.Add(info.absoluteFilePath());
     m_view->OnInitialUpdate();
-    m_frame->machineFileOpened(info.absoluteFilePath());
+    m_frame->session().machineFileOpened(info.absoluteFilePath().toStdString());
     return true;
 }

@@ -33,7 +33,7 @@ class CBrimlowApp final : public command_target {
     // Writes the recent-file list back; the framework's last step before the end.
     void ExitInstance();
 
-    bool OnCmdMsg(unsigned id) override;
+    bool routeCommand(unsigned id) override;
 
     void OnAppAbout();
     void OnFileNew();

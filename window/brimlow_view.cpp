@@ -31,14 +31,15 @@ list_box::source copyOf(const Container& values) {
 
 }  // namespace
 
-CBrimlowView::CBrimlowView(CBrimlowDoc& document, ui_services& ui, QWidget* parent)
+CBrimlowView::CBrimlowView(CBrimlowDoc& document, debug_session& session, ui_services& ui,
+                           QWidget* parent)
     : QWidget(parent),
       m_mailboxList(&mailboxRow, copyOf(document.m_mailboxes)),
       m_outboxList(&outboxListRow, {}),
       m_inboxList(&inboxListRow, copyOf(document.m_inbox)),
       m_document(document),
-      m_ui(ui),
-      m_machine(document.m_mailboxes, document.m_inbox, *this) {
+      m_session(session),
+      m_ui(ui) {
     setObjectName(QStringLiteral("brimlowForm"));
     createControls(*this, formTemplate());
     bindNotifications<CBrimlowView>(*this, *this, kMessageMap);
@@ -54,19 +55,11 @@ CBrimlowView::CBrimlowView(CBrimlowDoc& document, ui_services& ui, QWidget* pare
 }
 
 void CBrimlowView::OnStep() {
-    const bool wasReady = m_machine.machineReady();
-    m_machine.OnStep();
-    emit pressFinished(wasReady && !m_machine.machineReady());
+    m_session.pressStep();
 }
 
 void CBrimlowView::OnRun() {
-    if (m_runDriver && m_runDriver()) {
-        return;
-    }
-    // Every press on a ready machine runs to a halt.
-    const bool wasReady = m_machine.machineReady();
-    m_machine.OnRun();
-    emit pressFinished(wasReady);
+    m_session.pressRun();
 }
 
 void CBrimlowView::setZoom(int percent) {
@@ -129,24 +122,11 @@ void CBrimlowView::UpdateData(bool saveAndValidate) {
 }
 
 void CBrimlowView::OnInitialUpdate() {
-    show(m_machine.formVariables());
-    OnUpdate();
+    m_session.initialUpdate();
 }
 
 void CBrimlowView::OnUpdate() {
-    CBrimlowDoc& document = *GetDocument();
-    if (document.m_machineLoaded) {
-        refreshMailboxes();
-        m_machine.makeReady();
-        emit machineChanged();
-    } else if (document.m_inboxBad) {
-        document.m_inbox.clear();
-        m_inboxList.ResetContent();
-        scheduleFlush();
-        message(kCorrectInbox);
-    } else {
-        refreshInbox();
-    }
+    m_session.documentUpdated();
 }
 
 void CBrimlowView::show(const form_variables& variables) {
@@ -190,7 +170,6 @@ void CBrimlowView::markCounter() {
     if (list_box_control* list = m_mailboxList.control()) {
         list->setMarkedRow(m_instructionCounter);
     }
-    emit counterShown(m_instructionCounter);
 }
 
 list_box_control* CBrimlowView::mailboxControl() const {

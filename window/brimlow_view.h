@@ -2,27 +2,29 @@
 
 #include <QWidget>
 
-#include <functional>
 #include <vector>
 
 #include "brimlow_doc.h"
+#include "debug_session.h"
 #include "framework/dialogs.h"
 #include "framework/document_view.h"
 #include "framework/list_control.h"
 #include "machine.h"
 
 // The machine form: the three lists, the calculator display with its lights, the
-// instruction counter and the Step and Run buttons. It is the document's only view and
-// owns the machine. Whatever the machine or the document changes reaches the controls
-// at the next flush: before the next repaint, message box or dialog.
+// instruction counter and the Step and Run buttons. It is the document's only view; the
+// machine it shows is the debugging session's, and its buttons go to the session.
+// Whatever the machine or the document changes reaches the controls at the next flush:
+// before the next repaint, message box or dialog.
 class CBrimlowView final : public QWidget, public machine_display {
     Q_OBJECT
 
   public:
-    CBrimlowView(CBrimlowDoc& document, ui_services& ui, QWidget* parent = nullptr);
+    CBrimlowView(CBrimlowDoc& document, debug_session& session, ui_services& ui,
+                 QWidget* parent = nullptr);
 
     CBrimlowDoc* GetDocument() const { return &m_document; }
-    machine& GetMachine() { return m_machine; }
+    machine& GetMachine() { return m_session.cpu(); }
 
     void OnInitialUpdate();
     void OnUpdate();
@@ -80,17 +82,7 @@ class CBrimlowView final : public QWidget, public machine_display {
     int m_calculatorDisplay = 0;
     int m_instructionCounter = 0;
 
-    // Who runs a press of Run in slices when it takes long; it returns false to leave the
-    // press to the form.
-    void setRunDriver(std::function<bool()> driver) { m_runDriver = std::move(driver); }
-
   signals:
-    // A load of the machine file made the machine ready.
-    void machineChanged();
-    // A press of Step or Run is over; halted when it ended the program.
-    void pressFinished(bool halted);
-    // The counter's mark has moved to this mailbox.
-    void counterShown(int mailbox);
     void mailboxDoubleClicked(int mailbox);
 
   protected:
@@ -104,12 +96,11 @@ class CBrimlowView final : public QWidget, public machine_display {
     list_box_control* mailboxControl() const;
 
     CBrimlowDoc& m_document;
+    debug_session& m_session;
     ui_services& m_ui;
-    machine m_machine;
     bool m_fieldsPending = false;
     bool m_flushScheduled = false;
     bool m_markPending = false;
-    std::function<bool()> m_runDriver;
     int m_zoom = 100;
     QSize m_templateSize;
 };

@@ -1,9 +1,9 @@
 #include "main_frame.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDockWidget>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -26,14 +26,13 @@
 
 #include "about_dlg.h"
 #include "brimlow_view.h"
-#include "debug_controller.h"
 #include "framework/change_marks.h"
 #include "framework/dialog_template.h"
 #include "framework/list_control.h"
 #include "framework/menus.h"
 #include "resource.h"
-#include "source_lines.h"
 #include "source_panel.h"
+#include "tests_dialog.h"
 #include "tests_menu.h"
 
 namespace {
@@ -67,9 +66,15 @@ constexpr accelerator kDebugAccelerators[] = {
     {Qt::ALT | Qt::Key_D, ID_DEBUG_MENU},
 };
 
-constexpr command_entry<CBrimlowDoc> kDocumentMap[] = {
-    {ID_OPEN_MACHINE_FILE, &CBrimlowDoc::OnOpenMachineFile},
-    {ID_OPEN_INBOX_FILE, &CBrimlowDoc::OnOpenInboxFile},
+// The document's file commands, which the session carries out around the document.
+struct file_command {
+    unsigned id;
+    file_kind kind;
+};
+
+constexpr file_command kDocumentMap[] = {
+    {ID_OPEN_MACHINE_FILE, file_kind::machine},
+    {ID_OPEN_INBOX_FILE, file_kind::inbox},
 };
 
 // The Debug menu in order; 0 is a separator. The key is shown, not bound: the frame
@@ -132,6 +137,32 @@ QIcon breakpointIcon() {
         icon.addPixmap(pixmap);
     }
     return icon;
+}
+
+// The Debug menu's commands that the session takes.
+struct session_item {
+    unsigned id;
+    session_command command;
+};
+
+constexpr session_item kSessionCommandMap[] = {
+    {ID_DEBUG_CONTINUE, session_command::continueRun},
+    {ID_DEBUG_STEP, session_command::step},
+    {ID_DEBUG_STEP_BACK, session_command::stepBack},
+    {ID_DEBUG_TOGGLE_BREAKPOINT, session_command::toggleBreakpoint},
+    {ID_DEBUG_CLEAR_BREAKPOINTS, session_command::clearBreakpoints},
+    {ID_DEBUG_ANIMATE, session_command::animate},
+    {ID_DEBUG_PAUSE, session_command::pause},
+    {ID_DEBUG_STOP, session_command::stop},
+    {ID_DEBUG_REASSEMBLE, session_command::reassemble},
+};
+
+std::optional<session_command> sessionCommandOf(unsigned id) {
+    const auto* found = std::ranges::find(kSessionCommandMap, id, &session_item::id);
+    if (found == std::ranges::end(kSessionCommandMap)) {
+        return std::nullopt;
+    }
+    return found->command;
 }
 
 // The tool bar in order; 0 is a separator, and the speed slider follows Stop.
@@ -203,7 +234,7 @@ void CMainFrame::buildMenu() {
 void CMainFrame::connectCommand(QAction& action) {
     if (action.data().isValid()) {
         connect(&action, &QAction::triggered, this,
-                [this, id = action.data().toUInt()] { OnCmdMsg(id); });
+                [this, id = action.data().toUInt()] { routeCommand(id); });
     }
 }
 
@@ -312,7 +343,7 @@ void CMainFrame::connectAdditions() {
     connect(m_debugMenu, &QMenu::aboutToShow, this, &CMainFrame::updateCommandStates);
     // The Tests menu loads files of its own: a run must not go on under it.
     if (auto* tests = menuBar()->findChild<QMenu*>(QStringLiteral("testsMenu"))) {
-        connect(tests, &QMenu::aboutToShow, m_debugger.get(), &debug_controller::stopRunning);
+        connect(tests, &QMenu::aboutToShow, this, [this] { m_session->stopRunning(); });
     }
     connect(m_speedSlider, &QSlider::valueChanged, this, [this](int position) {
         const int speed = sliderSpeed(position);
@@ -332,32 +363,15 @@ void CMainFrame::connectAdditions() {
             saveChoices();
         }
     });
-    // At once: a run that goes on in slices disables Step and Run before the press returns.
-    connect(m_debugger.get(), &debug_controller::stateChanged, this,
-            &CMainFrame::updateCommandStates);
-    connect(m_debugger.get(), &debug_controller::statusMessage, this, &CMainFrame::showStatus);
-    connect(m_debugger.get(), &debug_controller::breakpointsChanged, this,
-            &CMainFrame::showBreakpoints);
-    connect(m_view, &CBrimlowView::machineChanged, this, &CMainFrame::scheduleCommandStates);
-    connect(m_view, &CBrimlowView::counterShown, this, &CMainFrame::showCurrentLine);
-    connect(m_view, &CBrimlowView::mailboxDoubleClicked, m_debugger.get(),
-            &debug_controller::toggleBreakpointAt);
-    connect(m_sourcePanel, &source_panel::marginClicked, this, [this](int line) {
-        m_debugger->toggleBreakpointAt(m_sourcePanel->view().mailboxOfLine(line));
-    });
+    m_wakeTimer.setSingleShot(true);
+    m_wakeTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_wakeTimer, &QTimer::timeout, this, [this] { m_session->wake(); });
+    connect(m_view, &CBrimlowView::mailboxDoubleClicked, this,
+            [this](int mailbox) { m_session->toggleBreakpointAt(mailbox); });
+    connect(m_sourcePanel, &source_panel::marginClicked, this,
+            [this](int line) { m_session->toggleBreakpointAtLine(line); });
     connect(&m_sourceWatcher, &QFileSystemWatcher::fileChanged, this,
-            &CMainFrame::updateSourceNotice);
-    connect(m_tests, &tests_menu::caseLoaded, this, [this](const QString& name, qint64 values) {
-        m_inboxFromCase = true;
-        m_inboxStatus = {name, file_status::state::loaded, values};
-        updateFilesStatus();
-        // The machine file was read again: what the last program did is no news.
-        m_view->showChanged({});
-        showStatus(QString());
-    });
-    m_debugger->setBreakpointTarget([this] { return breakpointTarget(); });
-    m_debugger->setPlaceOf([this](int mailbox) { return placeOf(mailbox); });
-    m_view->setRunDriver([this] { return m_debugger->startRun(); });
+            [this] { m_session->sourceFileChanged(); });
 }
 
 CBrimlowView& CMainFrame::CreateView(CBrimlowDoc& document, std::uint64_t maxSteps) {
@@ -369,16 +383,14 @@ CBrimlowView& CMainFrame::CreateView(CBrimlowDoc& document, std::uint64_t maxSte
     client->setFrameShape(QFrame::NoFrame);
     client->setWidgetResizable(true);
     client->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_view = new CBrimlowView(document, m_ui);
-    m_view->GetMachine().setMaxSteps(maxSteps);
-    // Step Back needs the machine to keep what each instruction changed.
-    m_view->GetMachine().setHistoryEnabled(true);
+    session_view& shown = *this;
+    m_session = std::make_unique<debug_session>(document, shown, m_clock);
+    m_session->cpu().setMaxSteps(maxSteps);
+    m_view = new CBrimlowView(document, *m_session, m_ui);
     client->setWidget(m_view);
     setCentralWidget(client);
-    m_tests =
-        new tests_menu(*menuBar(), findChild<QMenu*>(QStringLiteral("helpMenu"))->menuAction(),
-                       document, *m_view, m_ui, *this);
-    m_debugger = std::make_unique<debug_controller>(*m_view, m_view->GetMachine());
+    new tests_menu(*menuBar(), findChild<QMenu*>(QStringLiteral("helpMenu"))->menuAction(),
+                   *m_session);
     buildAdditions();
     connectAdditions();
     for (QWidget* child : findChildren<QWidget*>()) {
@@ -392,9 +404,10 @@ QAction* CMainFrame::commandAction(unsigned id) const {
     return found != m_actions.end() ? found->second : nullptr;
 }
 
-bool CMainFrame::OnCmdMsg(unsigned id) {
+bool CMainFrame::routeCommand(unsigned id) {
     // The additions come first; no command of menu 128 is theirs.
-    if (m_debugger && m_debugger->OnCmdMsg(id)) {
+    if (const auto command = sessionCommandOf(id); command && m_session) {
+        m_session->execute(*command);
         scheduleCommandStates();
         return true;
     }
@@ -407,33 +420,28 @@ bool CMainFrame::OnCmdMsg(unsigned id) {
         return true;
     }
     // The frame's own map is empty.
-    return m_application.OnCmdMsg(id);
+    return m_application.routeCommand(id);
 }
 
 bool CMainFrame::frameCommand(unsigned id) {
     switch (id) {
         case ID_VIEW_ZOOM_IN:
-            OnZoom(1);
+            zoomBy(1);
             return true;
         case ID_VIEW_ZOOM_OUT:
-            OnZoom(-1);
+            zoomBy(-1);
             return true;
         case ID_VIEW_ZOOM_RESET:
-            OnZoom(0);
+            zoomBy(0);
             return true;
         case ID_VIEW_SIDE_PANEL:
-            OnSidePanel();
+            toggleSidePanel();
             return true;
         case ID_VIEW_TOOL_BAR:
-            OnToolBar();
-            return true;
-        case ID_DEBUG_REASSEMBLE:
-            if (m_sourceFiles.hasSource()) {
-                OnReassemble();
-            }
+            toggleToolBar();
             return true;
         case ID_DEBUG_MENU:
-            OnDebugMenu();
+            openDebugMenu();
             return true;
         default:
             return false;
@@ -450,73 +458,21 @@ bool CMainFrame::documentCommand(unsigned id) {
         m_document->Serialize(archive);
         return true;
     }
-    const bool machineCommand = id == ID_OPEN_MACHINE_FILE;
-    if (!machineCommand && id != ID_OPEN_INBOX_FILE) {
+    const auto* entry = std::ranges::find(kDocumentMap, id, &file_command::id);
+    if (entry == std::ranges::end(kDocumentMap)) {
         return false;
     }
-    // A file read in the middle of a run would change what the run works on.
-    m_debugger->stopRunning();
-    dispatchCommand<CBrimlowDoc>(*m_document, kDocumentMap, id);
-    if (m_document->lastOpen() != open_result::loaded) {
-        return true;
-    }
-    const QFileInfo chosen(QString::fromStdString(machineCommand ? m_document->m_machinePath
-                                                                 : m_document->m_inboxPath));
-    if (machineCommand) {
-        // An empty file leaves what the last program did in view.
-        machineLoaded(chosen, m_document->m_mailboxes.empty());
-    } else {
-        m_inboxPath = chosen.absoluteFilePath();
-        m_inboxFromCase = false;
-        m_inboxStatus = {
-            chosen.fileName(),
-            m_document->m_inboxBad ? file_status::state::illegal : file_status::state::loaded,
-            static_cast<std::int64_t>(m_document->m_inbox.size())};
-    }
-    updateFilesStatus();
+    m_session->openFile(entry->kind);
     return true;
 }
 
-void CMainFrame::machineFileOpened(const QString& path) {
-    machineLoaded(QFileInfo(path), false);
-    updateFilesStatus();
-    scheduleCommandStates();
-}
-
-void CMainFrame::machineLoaded(const QFileInfo& file, bool keepChanges) {
-    const auto count = static_cast<std::int64_t>(m_document->m_mailboxes.size());
-    m_machineStatus = {file.fileName(),
-                       count == 0 ? file_status::state::empty : file_status::state::loaded, count};
-    findSource(file.absoluteFilePath());
-    if (!keepChanges) {
-        // What the last program did is no news after a new load.
-        m_view->showChanged({});
-        showStatus(QString());
-    }
-}
-
-void CMainFrame::OnUpdateFrameTitle(const QString& documentTitle) {
+void CMainFrame::updateFrameTitle(const QString& documentTitle) {
     setWindowTitle(documentTitle + QStringLiteral(" - ") + QString::fromUtf8(kAppTitle));
 }
 
 std::optional<std::string> CMainFrame::chooseFileToOpen(const std::string& filter,
                                                         const std::string& initialName) {
-    m_view->flushDisplay();
-    std::optional<QString> chosen;
-    if (!m_scriptedAnswers.empty()) {
-        chosen = m_scriptedAnswers.front();
-        m_scriptedAnswers.pop_front();
-    } else {
-        chosen = m_ui.openFile(this,
-                               openFileRequest(filter, QString::fromStdString(initialName), false));
-    }
-    if (!chosen) {
-        return std::nullopt;
-    }
-    if (filter == kMachineFileFilter) {
-        m_tests->noteMachineFile(chosen->toStdString());
-    }
-    return chosen->toStdString();
+    return m_session->chooseFileToOpen(filter, initialName);
 }
 
 void CMainFrame::message(std::string_view text) {
@@ -544,7 +500,7 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
                 // shortcut acts on it; its key press then comes back here.
                 event->accept();
             } else {
-                OnCmdMsg(*command);
+                routeCommand(*command);
             }
             return true;
         }
@@ -554,7 +510,7 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
 
 void CMainFrame::keyPressEvent(QKeyEvent* event) {
     if (const auto command = acceleratorOf(*event, false)) {
-        OnCmdMsg(*command);
+        routeCommand(*command);
         event->accept();
         return;
     }
@@ -567,7 +523,7 @@ void CMainFrame::showEvent(QShowEvent* event) {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
-    m_debugger->stopRunning();
+    m_session->stopRunning();
     event->accept();
     if (m_onClose) {
         m_onClose();
@@ -595,13 +551,13 @@ void CMainFrame::applyChoices(const window_choices& choices) {
 }
 
 void CMainFrame::setSpeedShown(int speed) {
-    m_debugger->setSpeed(speed);
+    m_session->setSpeed(speed);
     m_speedValue->setText(QString::fromUtf8(kSpeedFormat).arg(speed));
 }
 
 void CMainFrame::saveChoices() {
     if (m_writeChoices && !m_writeChoices(m_choices)) {
-        showStatus(QString::fromUtf8(kSettingsNotSaved));
+        showStatus(kSettingsNotSaved);
     }
 }
 
@@ -632,9 +588,10 @@ void CMainFrame::scheduleCommandStates() {
 
 void CMainFrame::updateCommandStates() {
     m_statesScheduled = false;
-    if (!m_debugger) {
+    if (!m_session) {
         return;
     }
+    const command_states states = m_session->commandStates();
     for (const auto& [id, action] : m_actions) {
         switch (id) {
             case ID_VIEW_ZOOM_IN:
@@ -652,34 +609,22 @@ void CMainFrame::updateCommandStates() {
             case ID_VIEW_TOOL_BAR:
                 action->setChecked(m_choices.toolBar);
                 break;
-            case ID_DEBUG_REASSEMBLE:
-                action->setEnabled(m_sourceFiles.hasSource());
-                break;
             default:
-                action->setEnabled(m_debugger->isEnabled(id));
+                if (const auto command = sessionCommandOf(id)) {
+                    action->setEnabled(states.isEnabled(*command));
+                }
                 break;
         }
     }
-    // While a run goes on in slices, only Stop ends it: Step and Run wait.
-    const bool running = m_debugger->currentMode() == debug_controller::mode::running;
-    const bool idle = m_debugger->currentMode() == debug_controller::mode::idle;
     if (QWidget* step = controlById(*m_view, IDC_STEP)) {
-        step->setEnabled(!running);
+        step->setEnabled(states.step);
     }
     if (QWidget* run = controlById(*m_view, IDC_RUN)) {
-        run->setEnabled(idle);
+        run->setEnabled(states.run);
     }
 }
 
-void CMainFrame::showStatus(const QString& text) {
-    m_statusMessage->setText(text);
-}
-
-void CMainFrame::updateFilesStatus() {
-    m_filesStatus->setText(filesStatus(m_machineStatus, m_inboxStatus));
-}
-
-void CMainFrame::OnZoom(int step) {
+void CMainFrame::zoomBy(int step) {
     const auto& levels = window_choices::kZoomLevels;
     auto current = std::ranges::find(levels, m_choices.zoomPercent);
     int zoom = window_choices::kDefaultZoom;
@@ -702,21 +647,21 @@ void CMainFrame::OnZoom(int step) {
     updateCommandStates();
 }
 
-void CMainFrame::OnSidePanel() {
+void CMainFrame::toggleSidePanel() {
     m_choices.sidePanel = !m_choices.sidePanel;
     updateSidePanel();
     saveChoices();
     updateCommandStates();
 }
 
-void CMainFrame::OnToolBar() {
+void CMainFrame::toggleToolBar() {
     m_choices.toolBar = !m_choices.toolBar;
     m_toolBar->setVisible(m_choices.toolBar);
     saveChoices();
     updateCommandStates();
 }
 
-void CMainFrame::OnDebugMenu() {
+void CMainFrame::openDebugMenu() {
     // Opened as the menu bar opens its own, under its title, without a loop of its own.
     updateCommandStates();
     m_debugMenu->popup(m_debugMenuButton->mapToGlobal(QPoint(0, m_debugMenuButton->height())));
@@ -724,49 +669,6 @@ void CMainFrame::OnDebugMenu() {
 
 // ---------------------------------------------------------------------------------
 // The source and its side panel.
-
-void CMainFrame::findSource(const QString& machinePath) {
-    // Breakpoints belong to a program: they stay while the same file is loaded again, as
-    // after every halt, and go with another.
-    if (machinePath != m_machinePath) {
-        m_debugger->debugger().clearBreakpoints();
-    }
-    m_machinePath = machinePath;
-    if (!m_sourceWatcher.files().isEmpty()) {
-        m_sourceWatcher.removePaths(m_sourceWatcher.files());
-    }
-    m_sourceFiles = sourceFilesOf(machinePath);
-    m_sourcePanel->clearErrors();
-    std::optional<source_text> text;
-    if (m_sourceFiles.hasSource()) {
-        text = m_assembledSource ? std::move(m_assembledSource) : readSource(m_sourceFiles);
-    }
-    m_assembledSource.reset();
-    if (text) {
-        showSource(*text);
-        m_sourceWatcher.addPath(m_sourceFiles.source());
-    } else {
-        m_sourcePanel->clearSource();
-    }
-    updateSourceNotice();
-    showBreakpoints();
-    showCurrentLine(m_view->m_instructionCounter);
-    updateSidePanel();
-}
-
-void CMainFrame::showSource(const source_text& source) {
-    m_sourcePanel->showSource(QFileInfo(m_sourceFiles.source()).fileName(), source.text);
-    m_sourcePanel->view().setLineMailboxes(
-        lineMailboxes(mailboxLines(source.bytes), m_sourcePanel->view().blockCount()));
-}
-
-void CMainFrame::updateSourceNotice() {
-    m_sourcePanel->setSourceNewer(m_sourcePanel->hasSource() && m_sourceFiles.sourceNewer());
-    // An editor that saves by replacing the file ends the watch on the old one.
-    if (m_sourceFiles.hasSource() && m_sourceWatcher.files().isEmpty()) {
-        m_sourceWatcher.addPath(m_sourceFiles.source());
-    }
-}
 
 void CMainFrame::updateSidePanel() {
     if (m_sideDock == nullptr) {
@@ -807,95 +709,158 @@ void CMainFrame::keepFormWhole() {
     }
 }
 
-void CMainFrame::showBreakpoints() {
-    const std::vector<int> mailboxes = m_debugger->debugger().breakpoints();
+// ---------------------------------------------------------------------------------
+// What the session shows.
+
+void CMainFrame::show(const form_variables& variables) {
+    m_view->show(variables);
+}
+
+void CMainFrame::refreshMailboxes() {
+    m_view->refreshMailboxes();
+}
+
+void CMainFrame::refreshInbox() {
+    m_view->refreshInbox();
+}
+
+void CMainFrame::clearOutbox() {
+    m_view->clearOutbox();
+}
+
+void CMainFrame::appendOutbox(std::int32_t value) {
+    m_view->appendOutbox(value);
+}
+
+void CMainFrame::appendOutboxValues(std::span<const std::int32_t> values) {
+    m_view->appendOutboxValues(values);
+}
+
+void CMainFrame::message(machine_message kind, std::string_view text) {
+    m_view->message(kind, text);
+}
+
+void CMainFrame::paused(pause_reason reason, std::int32_t counter) {
+    m_view->paused(reason, counter);
+}
+
+void CMainFrame::removeLastOutbox(std::span<const std::int32_t> remaining) {
+    m_view->removeLastOutbox(remaining);
+}
+
+void CMainFrame::showStatus(std::string_view text) {
+    m_statusMessage->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+void CMainFrame::showChanges(const change_record& changes) {
+    m_view->showChanged(changes);
+}
+
+void CMainFrame::showBreakpoints(const std::vector<int>& mailboxes, const std::vector<int>& lines) {
     m_view->showBreakpoints(mailboxes);
-    std::vector<int> lines;
-    for (const int mailbox : mailboxes) {
-        if (const int line = m_sourcePanel->view().lineOfMailbox(mailbox); line > 0) {
-            lines.push_back(line);
-        }
-    }
-    m_sourcePanel->view().setBreakpointLines(std::move(lines));
+    m_sourcePanel->view().setBreakpointLines(lines);
 }
 
-void CMainFrame::showCurrentLine(int mailbox) {
-    m_sourcePanel->view().setCurrentLine(m_sourcePanel->view().lineOfMailbox(mailbox));
+void CMainFrame::showCurrentLine(int line) {
+    m_sourcePanel->view().setCurrentLine(line);
 }
 
-int CMainFrame::breakpointTarget() const {
-    if (m_document == nullptr || m_document->m_mailboxes.empty()) {
-        return -1;
-    }
-    const int count = static_cast<int>(m_document->m_mailboxes.size());
+void CMainFrame::showCommandStates(const command_states&) {
+    // At once: a run that goes on in slices disables Step and Run before the press returns.
+    updateCommandStates();
+}
+
+view_selection CMainFrame::selection() const {
+    view_selection chosen;
     const source_view& source = m_sourcePanel->view();
-    if (source.hasFocus()) {
-        const int mailbox = source.mailboxOfLine(source.cursorLine());
-        return mailbox < count ? mailbox : -1;
+    chosen.sourceFocused = source.hasFocus();
+    chosen.sourceLine = source.cursorLine();
+    if (const auto* list =
+            qobject_cast<list_box_control*>(controlById(*m_view, IDC_MAILBOX_LIST))) {
+        chosen.mailboxRow = list->currentRow();
     }
-    if (const auto* list = qobject_cast<list_box_control*>(controlById(*m_view, IDC_MAILBOX_LIST));
-        list != nullptr && list->currentRow() >= 0) {
-        return list->currentRow();
-    }
-    const int counter = m_view->GetMachine().counter();
-    return counter >= 0 && counter < count ? counter : -1;
+    return chosen;
 }
 
-std::optional<source_place> CMainFrame::placeOf(int mailbox) const {
-    const int line = m_sourcePanel->view().lineOfMailbox(mailbox);
-    if (line <= 0) {
+void CMainFrame::flush() {
+    m_view->flushDisplay();
+}
+
+void CMainFrame::wakeAfter(int milliseconds) {
+    m_wakeTimer.start(milliseconds);
+}
+
+void CMainFrame::showMessage(std::string_view text) {
+    m_view->message(text);
+}
+
+std::optional<std::string> CMainFrame::chooseFile(const std::string& filter,
+                                                  const std::string& initialName, bool mustExist) {
+    const std::optional<QString> chosen = m_ui.openFile(
+        this, openFileRequest(filter, QString::fromStdString(initialName), mustExist));
+    if (!chosen) {
         return std::nullopt;
     }
-    // The statement as the assembler reads it: its words, without the comment.
-    const QString text = m_sourcePanel->view().lineText(line);
-    const QString statement = statementOf(text).simplified();
-    return source_place{line, statement.isEmpty() ? text.simplified() : statement};
+    return chosen->toStdString();
 }
 
-// ---------------------------------------------------------------------------------
-// Reassemble and Reload.
+std::optional<std::size_t> CMainFrame::showTestResults(const case_run& run) {
+    tests_dialog dialog(run, this);
+    m_ui.runModal(dialog);
+    return dialog.chosenCase();
+}
 
-void CMainFrame::OnReassemble() {
-    m_debugger->stopRunning();
-    m_view->flushDisplay();
-    const source_files files = m_sourceFiles;
-    std::optional<source_text> text = readSource(files);
-    const assembly_outcome outcome = reassemble(files, text);
-    if (!outcome.assembled) {
-        // Nothing is loaded: the panel shows the source as it now is and what is wrong,
-        // but no line of it as the loaded program's, which came from the source before.
-        if (text) {
-            m_sourcePanel->showSource(QFileInfo(files.source()).fileName(), text->text);
-            showBreakpoints();
-        }
-        std::vector<source_panel::error_entry> errors;
-        for (const auto& message : outcome.messages) {
-            errors.push_back({message.text, message.line, message.detail});
-        }
-        if (!outcome.writeError.isEmpty()) {
-            errors.push_back({outcome.writeError, 0, {}});
-        }
-        const QString name = QFileInfo(files.source()).fileName();
-        m_sourcePanel->showErrors(QString::fromUtf8(kAssemblyFailedHeading).arg(name), errors);
-        updateSourceNotice();
-        updateSidePanel();
-        showStatus(outcome.writeError.isEmpty()
-                       ? QString::fromUtf8(kAssemblyFailed).arg(name)
-                       : QString::fromUtf8(kAssemblyWriteFailed).arg(outcome.writeError));
-        updateCommandStates();
-        return;
+void CMainFrame::showBusy(bool busy) {
+    if (busy) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    } else {
+        QApplication::restoreOverrideCursor();
     }
-    // As if the two File commands had been chosen, in this order, with these files.
-    m_scriptedAnswers = {files.machine()};
-    m_assembledSource = std::move(text);
-    OnCmdMsg(ID_OPEN_MACHINE_FILE);
-    m_assembledSource.reset();
-    if (m_inboxFromCase) {
-        m_tests->reloadCaseInbox();
-    } else if (!m_inboxPath.isEmpty()) {
-        m_scriptedAnswers = {m_inboxPath};
-        OnCmdMsg(ID_OPEN_INBOX_FILE);
+}
+
+void CMainFrame::showFiles(std::string_view text) {
+    m_filesStatus->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+void CMainFrame::showSource(const source_listing& source) {
+    if (!m_sourceWatcher.files().isEmpty()) {
+        m_sourceWatcher.removePaths(m_sourceWatcher.files());
     }
-    m_scriptedAnswers.clear();
-    showStatus(QString::fromUtf8(kAssembled).arg(QFileInfo(files.source()).fileName()));
+    m_sourcePanel->showSource(QString::fromStdString(source.name),
+                              QString::fromStdString(source.text));
+    m_sourcePanel->view().setLineMailboxes(source.lineMailboxes);
+    m_sourceWatcher.addPath(QString::fromStdString(source.path));
+}
+
+void CMainFrame::clearSource() {
+    if (!m_sourceWatcher.files().isEmpty()) {
+        m_sourceWatcher.removePaths(m_sourceWatcher.files());
+    }
+    m_sourcePanel->clearSource();
+}
+
+void CMainFrame::showSourceNewer(bool newer) {
+    m_sourcePanel->setSourceNewer(newer);
+    // An editor that saves by replacing the file ends the watch on the old one.
+    if (const source_files& files = m_session->sourceFiles();
+        files.hasSource() && m_sourceWatcher.files().isEmpty()) {
+        m_sourceWatcher.addPath(QString::fromStdString(files.source()));
+    }
+    // The notice comes last after every change of the panel: whether it shows follows.
+    updateSidePanel();
+}
+
+void CMainFrame::showAssemblyMessages(std::string_view heading,
+                                      const std::vector<assembly_message>& messages) {
+    std::vector<source_panel::error_entry> errors;
+    for (const assembly_message& message : messages) {
+        errors.push_back({QString::fromStdString(message.text), message.line,
+                          QString::fromStdString(message.detail)});
+    }
+    m_sourcePanel->showErrors(
+        QString::fromUtf8(heading.data(), static_cast<qsizetype>(heading.size())), errors);
+}
+
+void CMainFrame::clearAssemblyMessages() {
+    m_sourcePanel->clearErrors();
 }

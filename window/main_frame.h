@@ -1,34 +1,31 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QFileSystemWatcher>
 #include <QMainWindow>
+#include <QTimer>
 
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 
 #include "brimlow_doc.h"
+#include "debug_session.h"
 #include "framework/commands.h"
 #include "framework/dialogs.h"
 #include "framework/settings.h"
-#include "reassembly.h"
-#include "status_texts.h"
 
 class CBrimlowView;
 class QAction;
 class QDockWidget;
-class QFileInfo;
 class QKeyEvent;
 class QLabel;
 class QMenu;
 class QSlider;
 class QToolBar;
 class QToolButton;
-class debug_controller;
 class source_panel;
-class tests_menu;
 
 // The main window: menu 128, accelerator table 128 and the form as its client area.
 // Commands go to the document, then the application: the form's map holds only its
@@ -36,11 +33,17 @@ class tests_menu;
 //
 // Around them, the debugger's additions: the Debug menu at the menu bar's right end, the
 // tool bar, the side panel with the source, and the status bar. Their commands come first
-// in the routing, and their keys after those of table 128.
-class CMainFrame final : public QMainWindow, public document_host, public command_target {
+// in the routing, and their keys after those of table 128. The debugging session decides
+// what they do and what they show; the frame draws it.
+class CMainFrame final : public QMainWindow,
+                         public document_host,
+                         public command_target,
+                         private session_view {
     Q_OBJECT
 
   public:
+    using QMainWindow::show;
+
     CMainFrame(ui_services& ui, command_target& application);
     ~CMainFrame() override;
 
@@ -48,9 +51,8 @@ class CMainFrame final : public QMainWindow, public document_host, public comman
     // applied next set it up, and fitToScreen sizes the window before it is shown.
     CBrimlowView& CreateView(CBrimlowDoc& document, std::uint64_t maxSteps);
 
-    bool OnCmdMsg(unsigned id) override;
-    void OnUpdateFrameTitle(const QString& documentTitle);
-    tests_menu& testsMenu() const { return *m_tests; }
+    bool routeCommand(unsigned id) override;
+    void updateFrameTitle(const QString& documentTitle);
 
     // Runs once the window has closed: the application's exit step.
     void setOnClose(std::function<void()> onClose) { m_onClose = std::move(onClose); }
@@ -64,10 +66,7 @@ class CMainFrame final : public QMainWindow, public document_host, public comman
     // A size that holds the form and what is shown around it, within the screen.
     void fitToScreen();
 
-    // The framework's Open has read a machine file.
-    void machineFileOpened(const QString& path);
-
-    debug_controller& debugger() const { return *m_debugger; }
+    debug_session& session() const { return *m_session; }
     source_panel& sourcePanel() const { return *m_sourcePanel; }
     QAction* commandAction(unsigned id) const;
 
@@ -85,49 +84,76 @@ class CMainFrame final : public QMainWindow, public document_host, public comman
     void closeEvent(QCloseEvent* event) override;
 
   private:
+    // session_view
+    void show(const form_variables& variables) override;
+    void refreshMailboxes() override;
+    void refreshInbox() override;
+    void clearOutbox() override;
+    void appendOutbox(std::int32_t value) override;
+    void appendOutboxValues(std::span<const std::int32_t> values) override;
+    void message(machine_message kind, std::string_view text) override;
+    void paused(pause_reason reason, std::int32_t counter) override;
+    void removeLastOutbox(std::span<const std::int32_t> remaining) override;
+    void showStatus(std::string_view text) override;
+    void showChanges(const change_record& changes) override;
+    void showBreakpoints(const std::vector<int>& mailboxes, const std::vector<int>& lines) override;
+    void showCurrentLine(int line) override;
+    void showCommandStates(const command_states& states) override;
+    view_selection selection() const override;
+    void flush() override;
+    void wakeAfter(int milliseconds) override;
+    void showMessage(std::string_view text) override;
+    std::optional<std::string> chooseFile(const std::string& filter, const std::string& initialName,
+                                          bool mustExist) override;
+    std::optional<std::size_t> showTestResults(const case_run& run) override;
+    void showBusy(bool busy) override;
+    void showFiles(std::string_view text) override;
+    void showSource(const source_listing& source) override;
+    void clearSource() override;
+    void showSourceNewer(bool newer) override;
+    void showAssemblyMessages(std::string_view heading,
+                              const std::vector<assembly_message>& messages) override;
+    void clearAssemblyMessages() override;
+
     void buildMenu();
     void buildAdditions();
     void connectAdditions();
     bool documentCommand(unsigned id);
-    // A machine file was read: the status bar, the source and the breakpoints follow it,
-    // and unless kept, the marks and status of what the last program did go.
-    void machineLoaded(const QFileInfo& file, bool keepChanges);
     bool frameCommand(unsigned id);
     std::optional<unsigned> acceleratorOf(const QKeyEvent& key, bool inMenu) const;
     void connectCommand(QAction& action);
 
     // The commands of the additions that the frame handles itself.
-    void OnZoom(int step);
-    void OnSidePanel();
-    void OnToolBar();
-    void OnReassemble();
-    void OnDebugMenu();
+    void zoomBy(int step);
+    void toggleSidePanel();
+    void toggleToolBar();
+    void openDebugMenu();
 
     void saveChoices();
     void scheduleCommandStates();
     void updateCommandStates();
-    void showStatus(const QString& text);
-    void updateFilesStatus();
-    // After a machine file was read: its source, if one is beside it, goes to the panel.
-    void findSource(const QString& machinePath);
-    void showSource(const source_text& source);
-    void updateSourceNotice();
     void updateSidePanel();
     void keepFormWhole();
-    void showBreakpoints();
-    void showCurrentLine(int mailbox);
-    int breakpointTarget() const;
-    std::optional<source_place> placeOf(int mailbox) const;
     void setSpeedShown(int speed);
 
     ui_services& m_ui;
     command_target& m_application;
     CBrimlowDoc* m_document = nullptr;
     CBrimlowView* m_view = nullptr;
-    tests_menu* m_tests = nullptr;
     std::function<void()> m_onClose;
 
-    std::unique_ptr<debug_controller> m_debugger;
+    // Monotonic time for the session.
+    class elapsed_clock final : public session_clock {
+      public:
+        elapsed_clock() { m_timer.start(); }
+        std::int64_t milliseconds() const override { return m_timer.elapsed(); }
+
+      private:
+        QElapsedTimer m_timer;
+    };
+    elapsed_clock m_clock;
+    std::unique_ptr<debug_session> m_session;
+    QTimer m_wakeTimer;
     std::map<unsigned, QAction*> m_actions;
     QMenu* m_debugMenu = nullptr;
     QToolButton* m_debugMenuButton = nullptr;
@@ -145,17 +171,5 @@ class CMainFrame final : public QMainWindow, public document_host, public comman
     window_choices m_choices;
     std::function<bool(const window_choices&)> m_writeChoices;
 
-    // What the file commands loaded last, for the status bar and for Reassemble and Reload.
-    file_status m_machineStatus;
-    file_status m_inboxStatus;
-    QString m_machinePath;
-    QString m_inboxPath;
-    // The inbox came from a case of the Tests menu, not from m_inboxPath.
-    bool m_inboxFromCase = false;
-    source_files m_sourceFiles;
     QFileSystemWatcher m_sourceWatcher;
-    // While set, the document's dialogs are answered with these paths.
-    std::deque<QString> m_scriptedAnswers;
-    // While Reassemble loads what it assembled: the source as it was read for it.
-    std::optional<source_text> m_assembledSource;
 };

@@ -45,7 +45,6 @@ inline constexpr const char* kUntitled = "Untitled";
 inline constexpr const char* kAboutCaption = "About Brimlow";
 inline constexpr const char* kAboutText = "Brimlow Version 1.0";
 inline constexpr const char* kInstructionCounterLabel = "Instruction Counter";
-inline constexpr const char* kCorrectInbox = "Correct your inbox file and reload";
 // The title of every open-file dialog; the framework's Open offers only its own filter.
 inline constexpr const char* kOpenTitle = "Open";
 inline constexpr const char* kAllFilesFilter = "All Files (*.*)|*.*||";
@@ -84,39 +83,4 @@ inline constexpr const char* kChangedDescription = "Changed";
 // The status bar's two parts, for screen readers.
 inline constexpr const char* kStatusName = "Status";
 inline constexpr const char* kFilesName = "Loaded files";
-// The status bar. The loaded files, with their sizes, joined by a middle dot.
-inline constexpr const char* kFilesSeparator = " \u00b7 ";
-inline constexpr const char* kFileSize = "%1: %2 %3";  // name, count, noun
-inline constexpr const char* kMailboxNoun[] = {"mailbox", "mailboxes"};
-inline constexpr const char* kValueNoun[] = {"value", "values"};
-inline constexpr const char* kEmptyFile = "%1: empty, nothing loaded";
-inline constexpr const char* kIllegalInboxFile = "%1: illegal number, nothing loaded";
-// A run in slices, counting.
-inline constexpr const char* kRunningFormat = "Running: %1 instructions";
-inline constexpr const char* kAnimatingFormat = "Animating: %1 instructions";
-// A pause says where it stopped as the machine words it (messages::stoppedBefore).
-inline constexpr const char* kBackBefore = "Stepped back before mailbox %1";
-// After any of them, where the source has the mailbox's line.
-inline constexpr const char* kAtLine = " at line %1: %2";
-inline constexpr const char* kAnimateLimit =
-    "Animate paused at the instruction limit of %1; Continue goes on";
-// A halt: what it was, and where.
-inline constexpr const char* kHaltAtMailbox = "%1 at mailbox %2";
-inline constexpr const char* kHaltProgramDone = "Program done";
-inline constexpr const char* kHaltInvalidInstruction = "Invalid instruction";
-inline constexpr const char* kHaltCalculatorOverflow = "Calculator overflow";
-inline constexpr const char* kHaltInboxEmpty = "Inbox empty";
-inline constexpr const char* kHaltInstructionLimit = "Instruction limit reached";
-inline constexpr const char* kHistoryDropped =
-    "Step Back reaches back %1 instructions; older ones were dropped";
 inline constexpr const char* kSettingsNotSaved = "The window's settings could not be saved";
-
-// The side panel.
-inline constexpr const char* kSourceNewer =
-    "The source is newer than the machine file: Reassemble and Reload (Ctrl+R) brings them "
-    "together.";
-inline constexpr const char* kAssemblyFailed = "%1 did not assemble; nothing was loaded";
-inline constexpr const char* kAssemblyFailedHeading =
-    "%1 did not assemble; nothing was loaded. The error file says:";
-inline constexpr const char* kAssemblyWriteFailed = "Reassembly could not write its files: %1";
-inline constexpr const char* kAssembled = "%1 assembled and reloaded";

@@ -31,7 +31,6 @@
 #include "about_dlg.h"
 #include "brimlow_app.h"
 #include "brimlow_view.h"
-#include "debug_controller.h"
 #include "main_frame.h"
 #include "options.h"
 #include "resource.h"
@@ -172,22 +171,22 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     CMainFrame& frame = *app.GetMainWnd();
-    frame.OnCmdMsg(ID_OPEN_MACHINE_FILE);
-    frame.OnCmdMsg(ID_OPEN_INBOX_FILE);
+    frame.routeCommand(ID_OPEN_MACHINE_FILE);
+    frame.routeCommand(ID_OPEN_INBOX_FILE);
     auto* mailboxes = frame.findChild<list_box_control*>(QStringLiteral("mailboxList"));
     for (const int mailbox : breakpoints) {
         // As a user would: the row selected, then Toggle Breakpoint.
         app.GetView()->flushDisplay();
         mailboxes->setCurrentRow(mailbox);
-        frame.OnCmdMsg(ID_DEBUG_TOGGLE_BREAKPOINT);
+        frame.routeCommand(ID_DEBUG_TOGGLE_BREAKPOINT);
     }
     app.GetView()->flushDisplay();
     mailboxes->setCurrentRow(-1);
     for (int i = 0; i < steps; ++i) {
-        frame.OnCmdMsg(ID_DEBUG_STEP);
+        frame.routeCommand(ID_DEBUG_STEP);
     }
     if (continueRun) {
-        frame.OnCmdMsg(ID_DEBUG_CONTINUE);
+        frame.routeCommand(ID_DEBUG_CONTINUE);
     }
     if (reassemble) {
         if (!editedSource.empty()) {
@@ -199,7 +198,7 @@ int main(int argc, char* argv[]) {
                 return 2;
             }
         }
-        frame.OnCmdMsg(ID_DEBUG_REASSEMBLE);
+        frame.routeCommand(ID_DEBUG_REASSEMBLE);
     }
     app.GetView()->flushDisplay();
     if (!size.empty()) {

@@ -15,6 +15,7 @@
 #include "framework/change_marks.h"
 #include "resource.h"
 #include "row_format.h"
+#include "session_texts.h"
 
 namespace {
 
@@ -81,14 +82,6 @@ int source_view::mailboxOfLine(int line) const {
         return -1;
     }
     return m_mailboxes[static_cast<std::size_t>(line - 1)];
-}
-
-int source_view::lineOfMailbox(int mailbox) const {
-    if (mailbox < 0) {
-        return 0;
-    }
-    const auto found = std::ranges::find(m_mailboxes, mailbox);
-    return found == m_mailboxes.end() ? 0 : static_cast<int>(found - m_mailboxes.begin()) + 1;
 }
 
 void source_view::setCurrentLine(int line) {
@@ -266,7 +259,7 @@ void source_view::paintMargin(QPaintEvent* event) {
 source_panel::source_panel(QWidget* parent)
     : QWidget(parent),
       m_title(new QLabel(this)),
-      m_notice(new QLabel(QString::fromUtf8(kSourceNewer), this)),
+      m_notice(new QLabel(QString::fromUtf8(session_texts::kSourceNewer), this)),
       m_view(new source_view(this)),
       m_errorHeading(new QLabel(this)),
       m_errors(new QListWidget(this)) {

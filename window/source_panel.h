@@ -22,7 +22,6 @@ class source_view final : public QPlainTextEdit {
     // The mailbox of every line (index 0 for line 1), -1 for a line that fills none.
     void setLineMailboxes(std::vector<int> mailboxes);
     int mailboxOfLine(int line) const;
-    int lineOfMailbox(int mailbox) const;
     // 0 for none.
     void setCurrentLine(int line);
     int currentLine() const { return m_currentLine; }

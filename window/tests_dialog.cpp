@@ -9,59 +9,47 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "case_text.h"
-#include "check_messages.h"
-#include "row_format.h"
+#include "session_texts.h"
 #include "tests_menu.h"
 
 namespace {
 
 enum column { kName, kVerdict, kInbox, kExpected, kActual, kColumns };
 
-QString valuesText(const std::vector<std::int32_t>& values, std::string (*row)(std::int32_t)) {
-    QStringList parts;
-    for (const std::int32_t value : values) {
-        parts << QString::fromStdString(row(value));
-    }
-    return parts.join(u' ');
-}
-
 }  // namespace
 
-CTestsDlg::CTestsDlg(const check::program_result& result,
-                     const std::vector<check::test_case>& cases, QWidget* parent)
-    : QDialog(parent), m_result(result), m_cases(cases) {
+tests_dialog::tests_dialog(const case_run& run, QWidget* parent) : QDialog(parent), m_run(run) {
     setObjectName(QStringLiteral("testsDialog"));
-    setWindowTitle(QString::fromUtf8(tests_texts::kDialogTitle));
+    setWindowTitle(QString::fromUtf8(session_texts::kTestResultsTitle));
 
-    auto* summary = new QLabel(QString::fromUtf8(tests_texts::summary(result.passed, cases.size()).c_str()), this);
+    auto* summary = new QLabel(QString::fromStdString(casesSummary(run)), this);
     summary->setObjectName(QStringLiteral("testsSummary"));
 
-    m_table = new QTableWidget(static_cast<int>(cases.size()), kColumns, this);
+    const std::vector<case_row> rows = caseRows(run);
+    m_table = new QTableWidget(static_cast<int>(rows.size()), kColumns, this);
     m_table->setObjectName(QStringLiteral("testsTable"));
-    m_table->setHorizontalHeaderLabels({QString::fromUtf8(tests_texts::kCaseColumn),
-                                        QString::fromUtf8(tests_texts::kResultColumn),
-                                        QString::fromUtf8(tests_texts::kInboxColumn),
-                                        QString::fromUtf8(tests_texts::kExpectedColumn),
-                                        QString::fromUtf8(tests_texts::kActualColumn)});
+    m_table->setHorizontalHeaderLabels({QString::fromUtf8(session_texts::kCaseColumn),
+                                        QString::fromUtf8(session_texts::kResultColumn),
+                                        QString::fromUtf8(session_texts::kInboxColumn),
+                                        QString::fromUtf8(session_texts::kExpectedColumn),
+                                        QString::fromUtf8(session_texts::kActualColumn)});
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->verticalHeader()->hide();
     m_table->horizontalHeader()->setStretchLastSection(true);
-    for (std::size_t i = 0; i < cases.size(); ++i) {
-        const check::case_outcome& outcome = result.cases[i];
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const case_row& shown = rows[i];
         const int row = static_cast<int>(i);
-        const auto cell = [this, row](int columnIndex, const QString& text) {
-            m_table->setItem(row, columnIndex, new QTableWidgetItem(text));
+        const auto cell = [this, row](int columnIndex, const std::string& text) {
+            m_table->setItem(row, columnIndex, new QTableWidgetItem(QString::fromStdString(text)));
         };
-        cell(kName, QString::fromStdString(cases[i].name));
-        cell(kVerdict, QString::fromUtf8(outcome.passed ? check::messages::kPass
-                                                        : check::messages::kFail));
-        cell(kInbox, valuesText(cases[i].inbox, inboxRow));
-        cell(kExpected, valuesText(cases[i].outbox, outboxRow));
-        cell(kActual, valuesText(outcome.passed ? cases[i].outbox : outcome.outbox, outboxRow));
-        if (!outcome.passed) {
+        cell(kName, shown.name);
+        cell(kVerdict, shown.verdict);
+        cell(kInbox, shown.inbox);
+        cell(kExpected, shown.expected);
+        cell(kActual, shown.actual);
+        if (!shown.passed) {
             m_table->item(row, kVerdict)->setForeground(Qt::red);
         }
     }
@@ -74,14 +62,14 @@ CTestsDlg::CTestsDlg(const check::program_result& result,
     m_details->setMaximumHeight(m_details->fontMetrics().lineSpacing() * 8);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
-    m_load = buttons->addButton(QString::fromUtf8(tests_texts::kLoadCase),
-                                QDialogButtonBox::ActionRole);
+    m_load =
+        buttons->addButton(QString::fromUtf8(tests_texts::kLoadCase), QDialogButtonBox::ActionRole);
     m_load->setObjectName(QStringLiteral("loadCaseButton"));
     m_load->setEnabled(false);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(m_load, &QPushButton::clicked, this, &CTestsDlg::chooseSelected);
-    connect(m_table, &QTableWidget::itemSelectionChanged, this, &CTestsDlg::showDetails);
-    connect(m_table, &QTableWidget::cellDoubleClicked, this, &CTestsDlg::chooseSelected);
+    connect(m_load, &QPushButton::clicked, this, &tests_dialog::chooseSelected);
+    connect(m_table, &QTableWidget::itemSelectionChanged, this, &tests_dialog::showDetails);
+    connect(m_table, &QTableWidget::cellDoubleClicked, this, &tests_dialog::chooseSelected);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(summary);
@@ -90,16 +78,12 @@ CTestsDlg::CTestsDlg(const check::program_result& result,
     layout->addWidget(buttons);
     resize(720, 420);
 
-    // The first failed case is the one a learner wants to see.
-    for (std::size_t i = 0; i < cases.size(); ++i) {
-        if (!result.cases[i].passed) {
-            m_table->selectRow(static_cast<int>(i));
-            break;
-        }
+    if (const std::optional<std::size_t> failed = firstFailedCase(run)) {
+        m_table->selectRow(static_cast<int>(*failed));
     }
 }
 
-void CTestsDlg::showDetails() {
+void tests_dialog::showDetails() {
     const int row = m_table->currentRow();
     const bool any = row >= 0 && !m_table->selectedItems().isEmpty();
     m_load->setEnabled(any);
@@ -107,16 +91,11 @@ void CTestsDlg::showDetails() {
         m_details->clear();
         return;
     }
-    const auto i = static_cast<std::size_t>(row);
-    const check::case_outcome& outcome = m_result.cases[i];
-    const std::string text =
-        m_cases[i].name + " (" + m_cases[i].origin + ")\n" +
-        (outcome.passed ? std::string(check::messages::kPass) + "\n"
-                        : check::failureText(m_cases[i], outcome));
-    m_details->setPlainText(QString::fromStdString(text));
+    m_details->setPlainText(
+        QString::fromStdString(caseReport(m_run, static_cast<std::size_t>(row))));
 }
 
-void CTestsDlg::chooseSelected() {
+void tests_dialog::chooseSelected() {
     const int row = m_table->currentRow();
     if (row < 0) {
         return;

@@ -5,8 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "program_check.h"
-#include "test_case.h"
+#include "case_runs.h"
 
 class QLabel;
 class QPlainTextEdit;
@@ -16,12 +15,11 @@ class QTableWidget;
 // The results of the Tests menu: a row a case with its verdict, inbox and both outboxes,
 // and the full report of the selected case. "Load Case" (or a double click) ends the
 // dialog with that case chosen, for the learner to step through.
-class CTestsDlg final : public QDialog {
+class tests_dialog final : public QDialog {
     Q_OBJECT
 
   public:
-    CTestsDlg(const check::program_result& result, const std::vector<check::test_case>& cases,
-              QWidget* parent = nullptr);
+    explicit tests_dialog(const case_run& run, QWidget* parent = nullptr);
 
     // The case to load, once the dialog has ended with one.
     std::optional<std::size_t> chosenCase() const { return m_chosen; }
@@ -30,8 +28,7 @@ class CTestsDlg final : public QDialog {
     void showDetails();
     void chooseSelected();
 
-    const check::program_result& m_result;
-    const std::vector<check::test_case>& m_cases;
+    const case_run& m_run;
     QTableWidget* m_table;
     QPlainTextEdit* m_details;
     QPushButton* m_load;

@@ -23,7 +23,6 @@
 #include "brimlow_app.h"
 #include "brimlow_doc.h"
 #include "brimlow_view.h"
-#include "debug_controller.h"
 #include "main_frame.h"
 #include "resource.h"
 
@@ -190,7 +189,7 @@ void BM_Run10M_Window(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         // New makes the loaded machine ready again without reading the file.
-        window.app.GetMainWnd()->OnCmdMsg(ID_FILE_NEW);
+        window.app.GetMainWnd()->routeCommand(ID_FILE_NEW);
         QCoreApplication::processEvents();
         state.ResumeTiming();
         QTest::mouseClick(run, Qt::LeftButton);
@@ -265,7 +264,7 @@ void BM_LongRun_Window(benchmark::State& state) {
             last = clock.elapsed();
         });
         tick.start();
-        while (window.app.GetMainWnd()->debugger().currentMode() != debug_controller::mode::idle) {
+        while (window.app.GetMainWnd()->session().mode() != session_mode::idle) {
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
         }
     }

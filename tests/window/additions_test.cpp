@@ -23,7 +23,6 @@
 #include "assembly.h"
 #include "dialog_templates.h"
 #include "framework/dialog_template.h"
-#include "reassembly.h"
 #include "resource.h"
 #include "source_panel.h"
 #include "window_fixture.h"
@@ -484,39 +483,6 @@ TEST_F(AdditionsTest, FailedReassemblyLoadsNothingAndListsTheErrorFile) {
     settle();
     EXPECT_FALSE(panel().hasErrors());
     EXPECT_EQ(form().mailboxes.at(1), "01 : 902");
-}
-
-TEST(ErrorFileLines, EachMessageNamesItsSourceLine) {
-    // Mailbox m's statement stands on line 10 + m.
-    std::vector<int> lineOfMailbox(100);
-    for (int mailbox = 0; mailbox < 100; ++mailbox) {
-        lineOfMailbox[static_cast<std::size_t>(mailbox)] = 10 + mailbox;
-    }
-    const QString source = QStringLiteral(".zem\n.a  B a\n.DC x 1\n.a  STOP\n.DC x 2\n.END\n");
-    struct message_case {
-        const char* message;
-        int line;
-    };
-    const message_case cases[] = {
-        {"Too few parameters on line 4", 5},
-        {"Too many parameters on line 0", 1},
-        {"numeric value on line 3 is too large to fit in mailbox ", 12},
-        {"non-numeric characters in value 1x on line 1", 10},
-        {"non-numeric characters in value -1x on line 2", 11},
-        {"error #303 on line 7", 17},
-        {"unknown mnemonic Load on line 0", 10},
-        {"undefined operand cnt on line 99", 109},
-        {"duplicate jump name : .a", 4},
-        {"duplicate DC name : x", 5},
-        {"duplicate DC and Jump name : x", 5},
-        {"no '.zem' found in input file", 0},
-        {"No '.end' in input file", 0},
-        {"too many mailboxes to assign in input file", 0},
-        {"error #303 on line 120", 0},
-    };
-    for (const auto& [message, line] : cases) {
-        EXPECT_EQ(messageLine(QString::fromUtf8(message), source, lineOfMailbox), line) << message;
-    }
 }
 
 }  // namespace

@@ -10,7 +10,6 @@
 #include <QTest>
 #include <QTextBlock>
 
-#include "debug_controller.h"
 #include "framework/change_marks.h"
 #include "resource.h"
 #include "source_panel.h"
@@ -73,7 +72,7 @@ class DebuggerTest : public WindowTest {
         ASSERT_TRUE(start());
     }
 
-    debug_controller& debugger() const { return frame().debugger(); }
+    debug_session& debugger() const { return frame().session(); }
     source_view& source() const { return frame().sourcePanel().view(); }
 
     void load(const char* name, const char* program, const std::string& inbox) {
@@ -92,12 +91,11 @@ class DebuggerTest : public WindowTest {
 
     // Until a run in slices or an animation has ended.
     void waitUntilIdle(int limitMs = 60'000) {
-        for (int waited = 0;
-             debugger().currentMode() != debug_controller::mode::idle && waited < limitMs;
+        for (int waited = 0; debugger().mode() != session_mode::idle && waited < limitMs;
              waited += 5) {
             QTest::qWait(5);
         }
-        ASSERT_EQ(debugger().currentMode(), debug_controller::mode::idle);
+        ASSERT_EQ(debugger().mode(), session_mode::idle);
         settle();
     }
 
@@ -354,13 +352,13 @@ TEST_F(DebuggerTest, AnimatePausesAndStepsOnFromWhereItStood) {
     load("countdown", kCountdown, "400\n");
     control<QSlider>("speedSlider")->setValue(control<QSlider>("speedSlider")->maximum());
     command("animateAction");
-    EXPECT_EQ(debugger().currentMode(), debug_controller::mode::animating);
+    EXPECT_EQ(debugger().mode(), session_mode::animating);
     EXPECT_TRUE(control<QAction>("pauseAction")->isEnabled());
     EXPECT_FALSE(control<QAbstractButton>("runButton")->isEnabled());
     QTest::qWait(100);
     key(&frame(), Qt::Key_Pause, Qt::NoModifier);
     settle();
-    EXPECT_EQ(debugger().currentMode(), debug_controller::mode::idle);
+    EXPECT_EQ(debugger().mode(), session_mode::idle);
     EXPECT_TRUE(cpu().machineReady());
     const std::size_t printed = form().outbox.size();
     EXPECT_GT(printed, 0u);
@@ -378,7 +376,7 @@ TEST_F(DebuggerTest, AnimatePausesAndStepsOnFromWhereItStood) {
     settle();
     const std::size_t before = form().outbox.size();
     step();
-    EXPECT_EQ(debugger().currentMode(), debug_controller::mode::idle);
+    EXPECT_EQ(debugger().mode(), session_mode::idle);
     QTest::qWait(30);
     EXPECT_LE(form().outbox.size(), before + 1);
     EXPECT_THAT(messageTexts(), IsEmpty());
@@ -404,13 +402,13 @@ TEST_F(DebuggerTest, LongRunStoppedAndContinuedEndsAsAnUninterruptedRun) {
 
     run();
     // The press came back with the run still going, in slices.
-    ASSERT_EQ(debugger().currentMode(), debug_controller::mode::running);
+    ASSERT_EQ(debugger().mode(), session_mode::running);
     EXPECT_FALSE(control<QAbstractButton>("runButton")->isEnabled());
     EXPECT_FALSE(control<QAbstractButton>("stepButton")->isEnabled());
     EXPECT_EQ(statusMessage().rfind("Running: ", 0), 0u) << statusMessage();
     key(&frame(), Qt::Key_Escape, Qt::NoModifier);
     settle();
-    ASSERT_EQ(debugger().currentMode(), debug_controller::mode::idle);
+    ASSERT_EQ(debugger().mode(), session_mode::idle);
     EXPECT_TRUE(cpu().machineReady());
     EXPECT_THAT(messageTexts(), IsEmpty());
     EXPECT_EQ(statusMessage().rfind("Stopped before mailbox ", 0), 0u) << statusMessage();

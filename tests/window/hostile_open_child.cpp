@@ -62,6 +62,6 @@ int main(int argc, char* argv[]) {
     } else if (std::strcmp(command, "inbox") == 0) {
         id = ID_OPEN_INBOX_FILE;
     }
-    app.GetMainWnd()->OnCmdMsg(id);
+    app.GetMainWnd()->routeCommand(id);
     return 0;
 }

@@ -28,10 +28,10 @@ class TestsMenuTest : public WindowTest {
 
     // Runs the tests against the answer to the case dialog; inside, `inDialog` sees the
     // results dialog before it ends.
-    void runTests(const QString& cases, const std::function<void(CTestsDlg&)>& inDialog) {
+    void runTests(const QString& cases, const std::function<void(tests_dialog&)>& inDialog) {
         ui.answers.push_back(cases);
         ui.onModal = [&](QDialog& dialog) {
-            auto* results = qobject_cast<CTestsDlg*>(&dialog);
+            auto* results = qobject_cast<tests_dialog*>(&dialog);
             ASSERT_NE(results, nullptr);
             inDialog(*results);
         };
@@ -70,7 +70,7 @@ TEST_F(TestsMenuTest, ListsEveryCaseWithBothOutboxesAndLoadsAFailedOneForSteppin
     openMachine(machineFile(kSum));
     const QString cases = writeFile("sum.cases", "fine: 3 4 -> 7\nwrong: 1 1 -> 3\n");
     bool shown = false;
-    runTests(cases, [&](CTestsDlg& dialog) {
+    runTests(cases, [&](tests_dialog& dialog) {
         shown = true;
         EXPECT_EQ(dialog.findChild<QLabel*>("testsSummary")->text(), "1 of 2 cases passed");
         auto* table = dialog.findChild<QTableWidget*>("testsTable");
@@ -87,7 +87,8 @@ TEST_F(TestsMenuTest, ListsEveryCaseWithBothOutboxesAndLoadsAFailedOneForSteppin
     });
     ASSERT_TRUE(shown);
     ASSERT_EQ(ui.dialogs.size(), 2u);
-    EXPECT_TRUE(ui.dialogs.back().nameFilters.contains("Case Files (*.cases *.inbox.txt *.outbox.txt)"));
+    EXPECT_TRUE(
+        ui.dialogs.back().nameFilters.contains("Case Files (*.cases *.inbox.txt *.outbox.txt)"));
 
     // The case's inbox is in the list and the machine is ready from mailbox 00.
     settle();
@@ -103,7 +104,7 @@ TEST_F(TestsMenuTest, ACasesInboxStaysThroughReassemblyUntilAnInboxFileIsOpened)
         QStringLiteral("prog"), ".zem\n READ\n STO x\n READ\n ADD x\n PRINT\n STOP\n.DC x\n.END\n");
     openMachine(machine);
     openInbox(writeFile("prog.txt", "5\n6\n7\n"));
-    runTests(writeFile("sum.cases", "small: 2 2 -> 4\n"), [](CTestsDlg& dialog) {
+    runTests(writeFile("sum.cases", "small: 2 2 -> 4\n"), [](tests_dialog& dialog) {
         dialog.findChild<QTableWidget*>("testsTable")->selectRow(0);
         dialog.findChild<QPushButton*>("loadCaseButton")->click();
     });
@@ -129,7 +130,7 @@ TEST_F(TestsMenuTest, ChoosingACaseReloadsTheMachineFileAfterARunChangedIt) {
     ASSERT_EQ(document().m_mailboxes[6], 5);
     settle();
     ASSERT_THAT(control<list_box_control>("mailboxList")->changedRows(), ElementsAre(6));
-    runTests(writeFile("sum.cases", "a: 2 2 -> 4\n"), [](CTestsDlg& dialog) {
+    runTests(writeFile("sum.cases", "a: 2 2 -> 4\n"), [](tests_dialog& dialog) {
         auto* table = dialog.findChild<QTableWidget*>("testsTable");
         table->selectRow(0);
         dialog.findChild<QPushButton*>("loadCaseButton")->click();
@@ -146,7 +147,8 @@ TEST_F(TestsMenuTest, ChoosingACaseReloadsTheMachineFileAfterARunChangedIt) {
 TEST_F(TestsMenuTest, ClosingTheDialogChangesNothing) {
     openMachine(machineFile(kSum));
     openInbox(writeFile("in.txt", "9\n"));
-    runTests(writeFile("sum.cases", "a: 2 2 -> 4\n"), [](CTestsDlg& dialog) { dialog.reject(); });
+    runTests(writeFile("sum.cases", "a: 2 2 -> 4\n"),
+             [](tests_dialog& dialog) { dialog.reject(); });
     settle();
     EXPECT_THAT(form().inbox, ElementsAre("9"));
 }
@@ -157,7 +159,7 @@ TEST_F(TestsMenuTest, AFileOfAPairStandsForItsFolder) {
     writeFile("b.outbox.txt", "003\n");
     const QString a = writeFile("a.inbox.txt", "-1\n-1\n");
     writeFile("a.outbox.txt", "-002\n");
-    runTests(a, [](CTestsDlg& dialog) {
+    runTests(a, [](tests_dialog& dialog) {
         auto* table = dialog.findChild<QTableWidget*>("testsTable");
         EXPECT_EQ(rows(*table),
                   (std::vector<std::vector<std::string>>{{"a", "PASS", "-1 -1", "-002", "-002"},
@@ -167,7 +169,7 @@ TEST_F(TestsMenuTest, AFileOfAPairStandsForItsFolder) {
 
 TEST_F(TestsMenuTest, BadCasesAndProgramsAreMessagesNotDialogs) {
     openMachine(machineFile(kSum));
-    runTests(writeFile("bad.cases", "x: 600 -> 1\n"), [](CTestsDlg&) { FAIL(); });
+    runTests(writeFile("bad.cases", "x: 600 -> 1\n"), [](tests_dialog&) { FAIL(); });
     ASSERT_EQ(messageTexts().size(), 1u);
     EXPECT_TRUE(messageTexts()[0].ends_with("bad.cases:1: inbox values must be -500 to 499"))
         << messageTexts()[0];
@@ -176,7 +178,7 @@ TEST_F(TestsMenuTest, BadCasesAndProgramsAreMessagesNotDialogs) {
     const QString gone = dir.filePath("gone.zem");
     openMachine(gone);
     clearMessages();
-    runTests(writeFile("sum.cases", "a: 1 -> 1\n"), [](CTestsDlg&) { FAIL(); });
+    runTests(writeFile("sum.cases", "a: 1 -> 1\n"), [](tests_dialog&) { FAIL(); });
     EXPECT_THAT(messageTexts(), ElementsAre("You Entered An Incorrect File Name or Path"));
     EXPECT_TRUE(ui.modalTitles.empty());
 }
@@ -185,7 +187,7 @@ TEST_F(TestsMenuTest, RunsOnAMachineFileOpenedTheFrameworksWay) {
     const QString path = machineFile(kSum, "opened.zem");
     ASSERT_TRUE(app->OpenDocumentFile(path));
     bool shown = false;
-    runTests(writeFile("sum.cases", "a: 1 2 -> 3\n"), [&](CTestsDlg& dialog) {
+    runTests(writeFile("sum.cases", "a: 1 2 -> 3\n"), [&](tests_dialog& dialog) {
         shown = true;
         EXPECT_EQ(dialog.findChild<QLabel*>("testsSummary")->text(), "1 of 1 cases passed");
     });

@@ -35,7 +35,7 @@ class command_target {
   public:
     virtual ~command_target() = default;
     // Returns whether a handler took the command.
-    virtual bool OnCmdMsg(unsigned id) = 0;
+    virtual bool routeCommand(unsigned id) = 0;
 };
 
 inline constexpr int BN_CLICKED = 0;

@@ -9,6 +9,8 @@
 #include <functional>
 #include <memory>
 
+#include "animate_pace.h"
+
 class QSettings;
 
 using settings_factory = std::function<std::unique_ptr<QSettings>()>;
@@ -37,9 +39,9 @@ struct window_choices {
     static constexpr std::array<int, 9> kZoomLevels = {75, 100, 125, 150, 175, 200, 250, 300, 400};
     static constexpr int kDefaultZoom = 100;
     // Animate's instructions a second.
-    static constexpr int kSlowestSpeed = 1;
-    static constexpr int kFastestSpeed = 1000;
-    static constexpr int kDefaultSpeed = 5;
+    static constexpr int kSlowestSpeed = kSlowestAnimateSpeed;
+    static constexpr int kFastestSpeed = kFastestAnimateSpeed;
+    static constexpr int kDefaultSpeed = kDefaultAnimateSpeed;
 
     int zoomPercent = kDefaultZoom;
     int animateSpeed = kDefaultSpeed;
