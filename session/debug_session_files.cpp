@@ -167,7 +167,7 @@ void debug_session::reassembleAndReload() {
     const source_files files = m_sourceFiles;
     const std::string name = fileNameOf(files.source());
     std::optional<source_text> text = readSource(files);
-    const assembly_outcome outcome = reassemble(files, text);
+    const assembly_outcome outcome = reassemble(files);
     if (!outcome.assembled) {
         // Nothing is loaded: the source shows as it now is with what is wrong, but no line
         // of it as the loaded program's, which came from the source before.

@@ -80,16 +80,13 @@ std::optional<source_text> readSource(const source_files& files) {
     return source;
 }
 
-assembly_outcome reassemble(const source_files& files, const std::optional<source_text>& source) {
+assembly_outcome reassemble(const source_files& files) {
     assembly_outcome outcome;
-    const quorrel::file_result result = quorrel::assemble_files(files.base);
+    const quorrel::file_result result = quorrel::assemble_files(files.base, {.with_details = true});
     outcome.writeError = result.file_error;
     outcome.assembled = !result.failed && result.file_error.empty();
     if (result.failed) {
-        // An error file that cannot be read says nothing.
-        const std::string errorFile = readBytes(files.errors()).value_or(std::string());
-        outcome.messages = assemblyMessages(errorFile, source ? source->bytes : std::string(),
-                                            fileNameOf(files.source()), *result.failed);
+        outcome.messages = assemblyMessages(result.messages, *result.failed);
     }
     return outcome;
 }

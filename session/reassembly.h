@@ -37,14 +37,12 @@ struct assembly_outcome {
     bool assembled = false;
     // Why a file could not be written in full; empty when all were.
     std::string writeError;
-    // What the error file says, when the assembly failed.
+    // What the error file says, when the assembly failed, each on the line it names.
     std::vector<assembly_message> messages;
 };
 
 // Assembles NAME.asm into NAME.zem, NAME.dbg and NAME.err exactly as Quorrel does.
-// source is NAME.asm as read just before (nothing when it could not be read): the
-// messages of a failed assembly are placed on its lines.
-assembly_outcome reassemble(const source_files& files, const std::optional<source_text>& source);
+assembly_outcome reassemble(const source_files& files);
 
 // A path as the file commands keep it: absolute, without "." and "..".
 std::string absolutePath(const std::string& path);
