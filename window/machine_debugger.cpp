@@ -64,7 +64,7 @@ bool machine_debugger::canStepBack() const {
 }
 
 void machine_debugger::stepBack() {
-    m_cpu.OnStepBack();
+    m_cpu.stepBack();
 }
 
 bool machine_debugger::historyDropped() const {
