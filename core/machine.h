@@ -32,7 +32,7 @@ enum class halt {
 enum class slice_end {
     running,  // instructions are to follow: call runSlice again
     halted,   // a halt, or a press refused with the not-ready messages
-    paused,   // before a mailbox with a breakpoint, or at a stop request; still ready
+    paused,   // before a mailbox with a breakpoint, or at a stop; still ready
 };
 
 // What a fetch observer answers for the instruction it was shown.
@@ -191,8 +191,8 @@ class machine {
     std::int32_t& operandMailbox() { return m_mailboxes[static_cast<std::size_t>(m_operand)]; }
 
     // run_loop.cpp: instructions up to a halt, a pause or the end of a slice, the state in
-    // locals and nothing shown but full outbox blocks.
-    // The mailboxes as the loop holds them and how values decode; made at the first Run.
+    // locals and nothing shown but full outbox blocks. Its table (the mailboxes as it holds
+    // them, and how values decode) is its own, made at the first Run.
     struct run_table;
     struct run_table_deleter {
         void operator()(run_table* table) const;
