@@ -262,10 +262,3 @@ void machine::showCounter() {
     m_form.m_instructionCounter = m_counter;
     m_display.show(m_form);
 }
-
-void machine::formFromMachine() {
-    m_form.m_calculatorDisplay = m_calculator.m_accumulator;
-    m_form.m_zeroLight = m_calculator.m_zero;
-    m_form.m_positiveLight = m_calculator.m_positive;
-    m_form.m_instructionCounter = m_counter;
-}

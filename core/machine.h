@@ -178,7 +178,13 @@ class machine {
     void say(machine_message kind);
     void showCalculator();
     void showCounter();
-    void formFromMachine();
+    // Inline: the run loop sets the fields from it at the end of every slice.
+    void formFromMachine() {
+        m_form.m_calculatorDisplay = m_calculator.m_accumulator;
+        m_form.m_zeroLight = m_calculator.m_zero;
+        m_form.m_positiveLight = m_calculator.m_positive;
+        m_form.m_instructionCounter = m_counter;
+    }
 
     // step_cycle.cpp: one instruction, with every change shown as it happens.
     void cycle();
