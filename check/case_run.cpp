@@ -41,21 +41,22 @@ run_result runFresh(const mailbox_array& program, const std::vector<std::int32_t
     return {run.halted, std::move(run.haltMessage), run.shown, std::move(display.m_outbox)};
 }
 
-// Thrown out of the machine's run: nothing else stops a Run between two instructions.
-struct printed_more {};
-
 // Counts the instructions, and stops the run at the PRINT that would go past the
-// expected outbox.
+// expected outbox, before it executes.
 class print_counter final : public fetch_observer {
   public:
     explicit print_counter(std::size_t expected) : m_expected(expected) {}
-    void fetched(std::int32_t, std::int32_t instruction) override {
+    fetch_verdict fetched(std::int32_t, std::int32_t instruction) override {
         ++m_instructions;
         if (instruction == kPrint && ++m_prints > m_expected) {
-            throw printed_more{};
+            m_printedMore = true;
+            return fetch_verdict::stopHere;
         }
+        return fetch_verdict::goOn;
     }
+    // Fetched, the PRINT that printed more included.
     std::uint64_t m_instructions = 0;
+    bool m_printedMore = false;
 
   private:
     std::size_t m_expected;
@@ -78,20 +79,18 @@ case_outcome runCase(const mailbox_array& program, const test_case& c,
                      std::uint64_t defaultMaxSteps) {
     const std::uint64_t maxSteps = c.maxSteps.value_or(defaultMaxSteps);
     case_outcome outcome;
-    run_result run;
     print_counter counter(c.outbox.size());
-    try {
-        run = runFresh(program, c.inbox, maxSteps, &counter);
-        outcome.instructions = counter.m_instructions;
-        outcome.halted = run.halted;
-        outcome.haltMessage = std::move(run.haltMessage);
-    } catch (const printed_more&) {
+    run_result run = runFresh(program, c.inbox, maxSteps, &counter);
+    outcome.instructions = counter.m_instructions;
+    if (counter.m_printedMore) {
         // Again to just after that PRINT, to show the value it printed: the machine
         // runs the same way from the same load, so the limit stops it right there.
         run = runFresh(program, c.inbox, counter.m_instructions, nullptr);
-        outcome.instructions = counter.m_instructions;
         outcome.printedMore = true;
         outcome.haltMessage = messages::kPrintedMore;
+    } else {
+        outcome.halted = run.halted;
+        outcome.haltMessage = std::move(run.haltMessage);
     }
     outcome.state = run.state;
     outcome.firstDifference = firstDifference(c.outbox, run.outbox);

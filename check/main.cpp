@@ -1,5 +1,6 @@
 // brimlow-check: checks programs against test cases, for teachers and for learners.
 #include <sched.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -170,7 +171,7 @@ int run(int argc, char** argv) {
     }
 
     terminal_output out;
-    const check::terminal_style style{check::colourWanted(), quiet};
+    const check::terminal_style style{cli::colourWanted(STDOUT_FILENO), quiet};
     const auto results = check::checkPrograms(
         programs, cases.cases, maxSteps, jobs, [&](const check::program_result& result) {
             out.write(check::programReport(result, cases.cases, style));

@@ -1,10 +1,7 @@
 #include "terminal_report.h"
 
-#include <unistd.h>
-
 #include "case_text.h"
 #include "check_messages.h"
-#include "options.h"
 
 namespace check {
 
@@ -59,10 +56,6 @@ std::string summaryLine(const std::vector<program_result>& results) {
         passed += result.allPassed() ? 1 : 0;
     }
     return messages::summary(passed, results.size() - passed) + "\n";
-}
-
-bool colourWanted() {
-    return cli::colourWanted(STDOUT_FILENO);
 }
 
 }  // namespace check

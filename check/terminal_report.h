@@ -21,7 +21,4 @@ std::string programReport(const program_result& result, const std::vector<test_c
 // The closing line over all programs: "N passed, N failed".
 std::string summaryLine(const std::vector<program_result>& results);
 
-// Whether standard output wants colour: a terminal, and NO_COLOR unset or empty.
-bool colourWanted();
-
 }  // namespace check

@@ -6,6 +6,8 @@
 #include <deque>
 #include <vector>
 
+#include "instruction.h"
+
 // What Step Back needs to go back over the instructions executed since a program started:
 // the state every so many instructions (a checkpoint) and every inbox value read since the
 // oldest checkpoint. The machine goes back to the checkpoint before the instruction to undo
@@ -15,8 +17,6 @@
 // the mailboxes every few thousand.
 class execution_history {
   public:
-    // Only mailboxes 00 to 99 can change: no operand names another.
-    static constexpr std::size_t kChangeable = 100;
     static constexpr std::size_t kDefaultCapacity = 10'000'000;
     static constexpr std::uint64_t kCheckpointInterval = 4096;
 
@@ -27,7 +27,7 @@ class execution_history {
         std::int32_t counter = 0;
         std::int32_t result = 0;  // the calculator's signed reading
         std::size_t mailboxCount = 0;
-        std::array<std::int32_t, kChangeable> mailboxes{};
+        std::array<std::int32_t, instruction::kChangeable> mailboxes{};
     };
 
     // At least this many of the newest instructions stay within reach (up to one

@@ -1,12 +1,14 @@
 #pragma once
 
-#include <array>
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <vector>
 
+#include "breakpoints.h"
 #include "calculator.h"
+#include "change_tracker.h"
 #include "history.h"
 #include "machine_display.h"
 #include "number.h"
@@ -30,25 +32,26 @@ enum class halt {
 enum class slice_end {
     running,  // instructions are to follow: call runSlice again
     halted,   // a halt, or a press refused with the not-ready messages
-    paused,   // before a mailbox with a breakpoint, or at a stop request; still ready
+    paused,   // before a mailbox with a breakpoint, or at a stop; still ready
 };
 
-// Sees each instruction after its fetch and before it executes.
+// What a fetch observer answers for the instruction it was shown.
+enum class fetch_verdict {
+    goOn,
+    // The instruction is not executed: the press ends there as at a stop request. The
+    // counter names the instruction's mailbox, the machine is ready with the program under
+    // way, everything executed before it is shown, nothing is said and the display's
+    // paused() is told (pause_reason::stopped). Step, Run and Continue alike; the next
+    // Step or Continue fetches the same instruction again.
+    stopHere,
+};
+
+// Sees each instruction after its fetch and before it executes, before the counter moves
+// on.
 class fetch_observer {
   public:
     virtual ~fetch_observer() = default;
-    virtual void fetched(std::int32_t mailbox, std::int32_t instruction) = 0;
-};
-
-// What the last Step, Step Back, Run or Continue changed on the form, from the moment the
-// press began to the moment it ended.
-struct change_record {
-    std::vector<std::int32_t> mailboxes;  // ascending
-    bool calculator = false;
-    bool zeroLight = false;
-    bool positiveLight = false;
-
-    bool operator==(const change_record&) const = default;
+    virtual fetch_verdict fetched(std::int32_t mailbox, std::int32_t instruction) = 0;
 };
 
 // The execution state of the form and its instruction cycle, driven by the Step, Run,
@@ -58,6 +61,17 @@ struct change_record {
 // runSlice until it says the press ended), so that a window stays alive meanwhile; the
 // display sees exactly what the unsliced press shows. While a sliced press is under way
 // (running()), the other presses do nothing; makeReady abandons it.
+//
+// One class, one file a concern, in the order a press meets them:
+//   machine.cpp      the state and the rules of the presses: readiness, the start of a
+//                    program, the begin and end of a Run, the halts and their messages
+//   step_cycle.cpp   Step's fetch, decode and execute, every change shown as it happens
+//   run_loop.cpp     Run's and Continue's loop over its own decode table, showing nothing
+//                    until the press ends
+//   step_back.cpp    Step Back: back to a checkpoint of the history (history.h), then the
+//                    run loop again, silently, up to the instruction before
+//   breakpoints.h    where Run and Continue pause
+//   change_tracker.h what the last press changed on the form
 class machine {
   public:
     static constexpr std::uint64_t kDefaultMaxSteps = 10'000'000;
@@ -75,19 +89,19 @@ class machine {
     // does. The instruction-limit halt is the one halt it may go on from: that halt leaves
     // the machine not ready, so Step and Run refuse as after any halt, but everything as
     // it was, and Continue runs another limit's worth from the counter the halt names.
-    void OnContinue();
+    void continueRun();
     // Undoes the last instruction executed, whichever press executed it, a halting one
     // included, as far back as the start of the program (the last load, or the last Run
     // press); the machine is then stepping (ready, program under way). A value READ goes
     // back to the front of the inbox as it now is. Needs history enabled.
-    void OnStepBack();
+    void stepBack();
 
     // A machine file line was stored (or the form got its initial update while the
     // document holds a machine file): a program under way is abandoned, and its history
     // with it. Breakpoints stay: the window cannot tell here whether a new file came.
     void makeReady();
 
-    // The sliced forms of OnRun and OnContinue. begin* does what the press does before its
+    // The sliced forms of OnRun and continueRun. begin* does what the press does before its
     // first instruction and says whether instructions are to follow (running) or how the
     // press ended at once, for example with the not-ready messages. runSlice executes at
     // most maxInstructions of them and says how the slice ended; with no press under way
@@ -111,9 +125,9 @@ class machine {
     // display's paused() is told. Step ignores them. Any mailbox from 00 to the last
     // loaded one (at least 99).
     bool toggleBreakpoint(std::int32_t mailbox);  // true when the mailbox now has one
-    bool hasBreakpoint(std::int32_t mailbox) const;
-    void clearBreakpoints();
-    std::vector<std::int32_t> breakpoints() const;  // ascending
+    bool hasBreakpoint(std::int32_t mailbox) const { return m_breakpoints.has(mailbox); }
+    void clearBreakpoints() { m_breakpoints.clear(); }
+    std::vector<std::int32_t> breakpoints() const { return m_breakpoints.list(); }
 
     // Run executes at most this many instructions per press, so a runaway program
     // cannot keep the window from responding.
@@ -144,36 +158,35 @@ class machine {
     const calculator& calc() const { return m_calculator; }
     const form_variables& formVariables() const { return m_form; }
     const std::vector<std::int32_t>& outbox() const { return m_outbox; }
-    const change_record& lastChanges() const { return m_changes; }
-
-    // What Run does with a mailbox's value, decided once when the Run starts and again
-    // whenever STO or STA changes the mailbox.
-    struct decoded_mailbox {
-        std::uint32_t action;
-        std::int32_t operand;
-    };
-    // A mailbox as Run holds it while it runs: the value, its signed reading and what it
-    // does as an instruction.
-    struct run_mailbox {
-        std::int32_t value;
-        std::int32_t signedValue;
-        decoded_mailbox decoded;
-    };
+    const change_record& lastChanges() const { return m_changes.last(); }
 
   private:
     enum class press { step, run };
 
+    // machine.cpp: the presses' rules.
     void startProgram();
     void notReady();
     void notReadyForRun();
+    void beginPress();
+    void endPress(slice_end end);
+    // How a press that has ended left the machine.
+    slice_end endedState() const;
+    // What a Run or Continue changed, shown once at its end (or when a load abandons it).
+    void showWhatPressChanged();
+    // Halts are rare; keeping them out of line keeps the hot paths small.
+    [[gnu::cold, gnu::noinline]] void stop(halt kind);
+    void say(machine_message kind);
+    void showCalculator();
+    void showCounter();
+    // Inline: the run loop sets the fields from it at the end of every slice.
+    void formFromMachine() {
+        m_form.m_calculatorDisplay = m_calculator.m_accumulator;
+        m_form.m_zeroLight = m_calculator.m_zero;
+        m_form.m_positiveLight = m_calculator.m_positive;
+        m_form.m_instructionCounter = m_counter;
+    }
 
-    // What every press does first and last, for the change record.
-    void beginChanges();
-    void endChanges();
-    // Since beginChanges.
-    bool mailboxesChanged() const;
-
-    // Step: one instruction, with every change shown as it happens.
+    // step_cycle.cpp: one instruction, with every change shown as it happens.
     void cycle();
     void decode();
     void execute();
@@ -183,50 +196,50 @@ class machine {
     bool operandLoaded() const;
     std::int32_t& operandMailbox() { return m_mailboxes[static_cast<std::size_t>(m_operand)]; }
 
-    // Run and Continue: instructions up to a halt, a pause or the end of a slice, the
-    // state in locals and nothing shown but full outbox blocks.
-    void beginPress();
-    template <bool kObserve, bool kBreak>
-    slice_end runLoop(std::uint64_t maxInstructions);
-    using loop_function = slice_end (machine::*)(std::uint64_t);
-    // Without and with the fetch observer, without and with breakpoints.
-    static const loop_function kLoops[4];
-    void replay(std::uint64_t instructions);
-    // Fills the table of how values 000..999 decode for a machine of this many mailboxes.
-    void decodeValues(std::size_t loaded);
-    static decoded_mailbox decodedOf(const decoded_mailbox* plain, std::size_t loaded,
-                                     std::int32_t value);
-    run_mailbox runMailboxOf(const decoded_mailbox* plain, std::size_t loaded,
-                             std::int32_t value) const;
-    // The mailboxes as Run holds them, from the document's.
+    // run_loop.cpp: instructions up to a halt, a pause or the end of a slice, the state in
+    // locals and nothing shown but full outbox blocks. Its table (the mailboxes as it holds
+    // them, and how values decode) is its own, made at the first Run.
+    struct run_table;
+    struct run_table_deleter {
+        void operator()(run_table* table) const;
+    };
+    // From the document's mailboxes, once a press: meanwhile they change only through the
+    // loop, and a load abandons the press.
     void loadRunMailboxes();
     void storeRunMailboxes();
+    // The loop for the observer and the breakpoints as they are (for a replay: neither).
+    slice_end runInstructions(std::uint64_t maxInstructions);
+    template <bool kObserve, bool kBreak>
+    slice_end runLoop(std::uint64_t maxInstructions);
     [[gnu::noinline]] void handOutboxBlock(std::size_t used);
-    // What the press changed, shown once at its end (or when a load abandons it).
-    void showWhatPressChanged();
-    void endPress(slice_end end);
-    // How a press that has ended left the machine.
-    slice_end endedState() const;
-    bool recording() const;
 
-    // Halts are rare; keeping them out of line keeps the hot paths small.
-    [[gnu::cold, gnu::noinline]] void stop(halt kind);
-    void say(machine_message kind);
-    void showCalculator();
-    void showCounter();
-    void formFromMachine();
-    // Adds to the printed values; wraps around (unsigned) to go back.
-    void countPrinted(std::uint64_t printed);
+    // step_back.cpp: the fast loop again, showing nothing.
+    void replay(std::uint64_t instructions);
+    bool recording() const { return m_historyEnabled; }
 
     mailbox_array& m_mailboxes;
     inbox_queue& m_inbox;
     machine_display& m_display;
     fetch_observer* m_observer = nullptr;
     std::uint64_t m_maxSteps = kDefaultMaxSteps;
-    std::vector<run_mailbox> m_running;
-    static constexpr std::size_t kPlainValues = 1000;
-    std::vector<decoded_mailbox> m_decodedValues;
-    std::size_t m_decodedValuesFor = 0;
+    bool m_keepOutbox = true;
+
+    // The program.
+    form_variables m_form;
+    std::int32_t m_counter = 0;
+    std::int32_t m_instruction = 0;
+    std::int32_t m_operation = 0;
+    std::int32_t m_operand = 0;
+    calculator m_calculator;
+    number m_number;
+    std::vector<std::int32_t> m_outbox;
+    // Values printed since the start, kept or not.
+    std::uint64_t m_printed = 0;
+    bool m_started = false;
+    bool m_machineReady = false;
+    bool m_resumable = false;
+    press m_press = press::step;
+    halt m_lastHalt = halt::none;
 
     // A Run or Continue under way.
     bool m_pressActive = false;
@@ -236,37 +249,15 @@ class machine {
     halt m_pressHalt = halt::none;
     pause_reason m_pauseReason = pause_reason::stopped;
     std::atomic<bool> m_stopRequested{false};
-    bool m_resumable = false;
     std::vector<std::int32_t> m_outboxBlock;
     std::size_t m_outboxBlockUsed = 0;
-    bool m_keepOutbox = true;
+    std::unique_ptr<run_table, run_table_deleter> m_runTable;
 
-    std::vector<std::uint8_t> m_breakpoints;  // by mailbox, at least one past the last loaded
-    std::size_t m_breakpointCount = 0;
+    breakpoint_set m_breakpoints;
 
     execution_history m_history;
     bool m_historyEnabled = false;
     bool m_replaying = false;  // Step Back executes again, showing nothing
 
-    static constexpr std::size_t kChangeable = execution_history::kChangeable;
-    std::array<std::int32_t, kChangeable> m_mailboxesBefore{};
-    std::size_t m_mailboxesBeforeCount = 0;
-    form_variables m_formBefore;
-    change_record m_changes;
-
-    form_variables m_form;
-    std::int32_t m_counter = 0;
-    std::int32_t m_instruction = 0;
-    std::int32_t m_operation = 0;
-    std::int32_t m_operand = 0;
-    calculator m_calculator;
-    number m_number;
-    std::vector<std::int32_t> m_outbox;
-    std::int32_t m_outboxCount = 0;
-    std::uint64_t m_printed = 0;
-    bool m_started = false;
-    bool m_machineReady = false;
-    bool m_halted = false;
-    press m_press = press::step;
-    halt m_lastHalt = halt::none;
+    change_tracker m_changes;
 };

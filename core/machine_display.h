@@ -16,10 +16,10 @@ struct form_variables {
     bool operator==(const form_variables&) const = default;
 };
 
-// Why a Run or Continue stopped with the machine still ready.
+// Why a press stopped before an instruction with the machine still ready.
 enum class pause_reason {
     breakpoint,  // the next mailbox has a breakpoint
-    stopped,     // someone asked the machine to stop
+    stopped,     // a stop request, or a fetch observer's stopHere
 };
 
 // Everything the instruction cycle may do to the screen. The window draws it; tests
@@ -48,8 +48,9 @@ class machine_display {
     }
     // Modal: returns once the user has closed it.
     virtual void message(machine_message kind, std::string_view text) = 0;
-    // A Run or Continue stopped before executing mailbox `counter`; the machine is still
-    // ready, so Step and Continue go on from there. Not modal.
+    // A Run or Continue (or a Step, at an observer's stopHere) stopped before executing
+    // mailbox `counter`; the machine is still ready, so Step and Continue go on from there.
+    // Not modal.
     virtual void paused(pause_reason, std::int32_t /*counter*/) {}
     // Step Back took the last printed value off the outbox; `remaining` is the outbox the
     // machine keeps (empty when it keeps no copy).

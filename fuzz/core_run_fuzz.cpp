@@ -36,13 +36,14 @@ using trace = std::vector<std::pair<std::int32_t, std::int32_t>>;
 class tracer final : public fetch_observer {
   public:
     explicit tracer(const mailbox_array* mailboxes) : m_mailboxes(mailboxes) {}
-    void fetched(std::int32_t mailbox, std::int32_t instruction) override {
+    fetch_verdict fetched(std::int32_t mailbox, std::int32_t instruction) override {
         // Only Step keeps the document's mailboxes up to date while it runs.
         if (m_mailboxes != nullptr) {
             check(mailbox >= 0 && static_cast<std::size_t>(mailbox) < m_mailboxes->size());
             check((*m_mailboxes)[static_cast<std::size_t>(mailbox)] == instruction);
         }
         fetches.emplace_back(mailbox, instruction);
+        return fetch_verdict::goOn;
     }
     trace fetches;
 

@@ -19,6 +19,7 @@
 #include "options.h"
 #include "row_format.h"
 #include "run_options.h"
+#include "runner_messages.h"
 
 namespace {
 
@@ -206,13 +207,14 @@ class console_display final : public null_display {
 // "NN III" on standard error before each instruction.
 class trace_printer final : public fetch_observer {
   public:
-    void fetched(std::int32_t mailbox, std::int32_t instruction) override {
+    fetch_verdict fetched(std::int32_t mailbox, std::int32_t instruction) override {
         char line[2 * kMaxPaddedLength + 2];
         char* end = writePadded(line, mailbox, kMailboxDigits);
         *end++ = ' ';
         end = writePadded(end, instruction, kValueDigits);
         *end++ = '\n';
         std::fwrite(line, 1, static_cast<std::size_t>(end - line), stderr);
+        return fetch_verdict::goOn;
     }
 };
 

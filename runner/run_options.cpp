@@ -1,7 +1,7 @@
 #include "run_options.h"
 
-#include "messages.h"
 #include "options.h"
+#include "runner_messages.h"
 
 std::optional<int> parseRunOptions(int argc, const char* const* argv, run_options& options) {
     CLI::App app(messages::kRunnerDescription, kRunnerName);

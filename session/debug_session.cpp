@@ -335,7 +335,7 @@ void debug_session::afterPress(bool halted) {
 
 void debug_session::stepBack() {
     stopRunning();
-    m_cpu.OnStepBack();
+    m_cpu.stepBack();
     showChanges();
     m_view.flush();
     if (m_cpu.historyDropped() && !m_cpu.canStepBack()) {

@@ -26,7 +26,7 @@ TEST(MachineContinue, GoesOnFromWhereTheStepsLeft) {
     ASSERT_EQ(l.m.counter(), 0);
     // No new start: the outbox keeps the 4 that the steps printed.
     EXPECT_EQ(
-        l.press(&machine::OnContinue),
+        l.press(&machine::continueRun),
         (events{"append block of 2: 5 6", "refresh inbox", "show 6 zero 0 positive 1 counter 1",
                 "message Inbox Is Empty Program Will Halt", "show 6 zero 0 positive 1 counter 0",
                 kReload}));
@@ -40,7 +40,7 @@ TEST(MachineContinue, JustAfterALoadStartsTheProgramAsStepDoes) {
     loaded l(kEcho, {4});
     l.m.OnRun();
     l.m.makeReady();
-    const events shown = l.press(&machine::OnContinue);
+    const events shown = l.press(&machine::continueRun);
     ASSERT_GE(shown.size(), 2u);
     EXPECT_EQ(shown[0], "clear outbox");
     EXPECT_EQ(shown[1], "show 0 zero 1 positive 1 counter 0");
@@ -52,7 +52,7 @@ TEST(MachineContinue, WhenNotReadySaysWhatRunSays) {
     inbox_queue inbox;
     event_display screen(mailboxes, inbox);
     machine m(mailboxes, inbox, screen);
-    m.OnContinue();
+    m.continueRun();
     EXPECT_EQ(screen.messages(),
               (std::vector<std::string>{std::string(messages::kNotReady),
                                         std::string(messages::kReloadToDoAgain)}));
@@ -71,7 +71,7 @@ class ContinueHalts : public testing::TestWithParam<halt_texts> {};
 TEST_P(ContinueHalts, SpeakAsRunDoes) {
     loaded l(GetParam().program, {});
     l.m.OnStep();
-    l.press(&machine::OnContinue);
+    l.press(&machine::continueRun);
     EXPECT_EQ(l.screen.messages(), GetParam().messages);
     EXPECT_FALSE(l.m.machineReady());
     EXPECT_FALSE(l.m.started());
@@ -102,8 +102,8 @@ TEST(MachineContinue, AfterTheLimitRunsAnotherLimitsWorthFromWhereItStopped) {
     ASSERT_EQ(pieces.m.lastHalt(), halt::instructionLimit);
     EXPECT_FALSE(pieces.m.machineReady());
     EXPECT_TRUE(pieces.m.canContinue());
-    pieces.m.OnContinue();
-    pieces.m.OnContinue();
+    pieces.m.continueRun();
+    pieces.m.continueRun();
     const std::string limit = "Instruction Limit Of 7 Reached Program Will Halt";
     const std::string reload(messages::kReloadToDoAgain);
     EXPECT_EQ(pieces.screen.messages(),
@@ -125,7 +125,7 @@ TEST(MachineContinue, OnlyContinueGoesOnAfterTheLimit) {
               (events{"message You must load or reload the machine file", kReload}));
     // Run's refusal changed nothing: Continue still may.
     EXPECT_TRUE(l.m.canContinue());
-    l.m.OnContinue();
+    l.m.continueRun();
     EXPECT_EQ(l.m.lastHalt(), halt::instructionLimit);
 }
 
@@ -137,7 +137,7 @@ TEST(MachineContinue, AnyOtherHaltEndsIt) {
     int continued = 0;
     while (l.m.canContinue()) {
         ASSERT_EQ(l.m.lastHalt(), halt::instructionLimit);
-        l.m.OnContinue();
+        l.m.continueRun();
         ++continued;
     }
     EXPECT_EQ(continued, 3);  // 14 instructions in all
@@ -160,15 +160,15 @@ TEST(MachineBreakpoints, StopBeforeTheMailboxEachTimeAroundTheLoop) {
     EXPECT_TRUE(l.m.outbox().empty());  // the PRINT at 02 has not run
 
     // Continue runs the PRINT it stopped before, and stops there on the next round.
-    EXPECT_EQ(l.press(&machine::OnContinue),
+    EXPECT_EQ(l.press(&machine::continueRun),
               (events{"append block of 1: 1", "refresh inbox", "show 2 zero 0 positive 1 counter 2",
                       "breakpoint before 2"}));
-    l.m.OnContinue();
+    l.m.continueRun();
     EXPECT_EQ(l.m.outbox(), (values{1, 2}));
     EXPECT_EQ(l.screen.messages(), std::vector<std::string>{});
 
     // The 0 makes BZ leave the loop: the program runs to its end.
-    l.m.OnContinue();
+    l.m.continueRun();
     EXPECT_EQ(l.m.outbox(), (values{1, 2, 3}));
     EXPECT_EQ(l.screen.messages(),
               (std::vector<std::string>{"Program Done", "Reload Machine File To Do Again"}));
@@ -180,7 +180,7 @@ TEST(MachineBreakpoints, NotOnTheFirstInstructionOfThePress) {
     l.m.OnRun();  // 00 runs at once, then the loop comes back to it
     EXPECT_EQ(l.screen.events.back(), "breakpoint before 0");
     EXPECT_EQ(l.m.outbox(), (values{1}));
-    l.m.OnContinue();  // from 00 again, to its end
+    l.m.continueRun();  // from 00 again, to its end
     EXPECT_EQ(l.m.lastHalt(), halt::programDone);
 }
 
@@ -249,10 +249,10 @@ TEST(MachineChanges, AContinueStopReportsEverythingSinceThePressBegan) {
     // LOAD 30: the calculator from the blank form's 0 to 5, the positive light on.
     l.m.OnStep();
     EXPECT_EQ(l.m.lastChanges(), (change_record{{}, true, false, true}));
-    l.m.OnContinue();
+    l.m.continueRun();
     // 10 and 11 written; the calculator went from 5 to 999, both lights off.
     EXPECT_EQ(l.m.lastChanges(), (change_record{{10, 11}, true, false, true}));
-    l.m.OnContinue();
+    l.m.continueRun();
     // 12 was written with its own value: nothing to see.
     EXPECT_EQ(l.m.lastChanges(), (change_record{{}, true, true, true}));
 }

@@ -419,8 +419,9 @@ TEST(MachineStep, StepHasNoInstructionLimit) {
 
 class counting_observer : public fetch_observer {
   public:
-    void fetched(std::int32_t mailbox, std::int32_t instruction) override {
+    fetch_verdict fetched(std::int32_t mailbox, std::int32_t instruction) override {
         seen.push_back(std::to_string(mailbox) + ":" + std::to_string(instruction));
+        return fetch_verdict::goOn;
     }
     std::vector<std::string> seen;
 };

@@ -59,8 +59,9 @@ class screen_model : public machine_display {
 
 class fetch_recorder : public fetch_observer {
   public:
-    void fetched(std::int32_t mailbox, std::int32_t instruction) override {
+    fetch_verdict fetched(std::int32_t mailbox, std::int32_t instruction) override {
         seen.emplace_back(mailbox, instruction);
+        return fetch_verdict::goOn;
     }
     std::vector<std::pair<std::int32_t, std::int32_t>> seen;
 };

@@ -22,8 +22,9 @@ using values = std::vector<std::int32_t>;
 
 class fetch_recorder : public fetch_observer {
   public:
-    void fetched(std::int32_t mailbox, std::int32_t instruction) override {
+    fetch_verdict fetched(std::int32_t mailbox, std::int32_t instruction) override {
         seen.emplace_back(mailbox, instruction);
+        return fetch_verdict::goOn;
     }
     std::vector<std::pair<std::int32_t, std::int32_t>> seen;
 };
@@ -52,7 +53,7 @@ struct session {
         for (int press = 0; press < 5 && l.m.canContinue(); ++press) {
             const bool run = !viaContinue && press == 0;
             if (slice == 0) {
-                run ? l.m.OnRun() : l.m.OnContinue();
+                run ? l.m.OnRun() : l.m.continueRun();
             } else if ((run ? l.m.beginRun() : l.m.beginContinue()) == slice_end::running) {
                 while (l.m.runSlice(slice) == slice_end::running) {
                     ASSERT_TRUE(l.m.running());
@@ -121,7 +122,7 @@ TEST(BreakpointsOnRandomPrograms, LeaveTheEndWhereARunWithoutThemEnds) {
         paused.m.toggleBreakpoint(5);
         paused.m.OnRun();
         while (paused.m.machineReady()) {
-            paused.m.OnContinue();
+            paused.m.continueRun();
         }
         EXPECT_EQ(paused.mailboxes, plain.mailboxes);
         EXPECT_EQ(paused.inbox, plain.inbox);
@@ -140,7 +141,10 @@ const mailbox_array kRunaway = program({{0, 600}});
 
 class first_fetch : public fetch_observer {
   public:
-    void fetched(std::int32_t, std::int32_t) override { seen.store(true); }
+    fetch_verdict fetched(std::int32_t, std::int32_t) override {
+        seen.store(true);
+        return fetch_verdict::goOn;
+    }
     std::atomic<bool> seen{false};
 };
 
@@ -155,7 +159,7 @@ void expectPausedByTheStop(loaded& l) {
     EXPECT_EQ(l.screen.messages(), std::vector<std::string>{});
     // Continue goes on from there.
     l.m.setMaxSteps(10);
-    l.m.OnContinue();
+    l.m.continueRun();
     EXPECT_EQ(l.m.lastHalt(), halt::instructionLimit);
 }
 
@@ -231,8 +235,8 @@ TEST(SlicedRun, WhileUnderWayOtherPressesDoNothingAndALoadAbandonsIt) {
     l.screen.events.clear();
     l.m.OnStep();
     l.m.OnRun();
-    l.m.OnContinue();
-    l.m.OnStepBack();
+    l.m.continueRun();
+    l.m.stepBack();
     EXPECT_NE(l.m.beginRun(), slice_end::running);
     EXPECT_NE(l.m.beginContinue(), slice_end::running);
     EXPECT_EQ(l.screen.events, events{});

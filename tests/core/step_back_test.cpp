@@ -36,7 +36,7 @@ machine_state startOf(const program_case& c) {
     loaded l(c);
     l.m.setHistoryEnabled(true);
     l.m.OnStep();
-    l.m.OnStepBack();
+    l.m.stepBack();
     return machine_state(l);
 }
 
@@ -78,7 +78,7 @@ void expectEveryPointAsFresh(const program_case& c, by how) {
             }
             if (l.m.machineReady()) {
                 l.m.setMaxSteps(kLimit - steps);
-                l.m.OnContinue();
+                l.m.continueRun();
             }
             break;
         }
@@ -87,7 +87,7 @@ void expectEveryPointAsFresh(const program_case& c, by how) {
     std::size_t executed = fresh.size();
     ASSERT_EQ(l.m.historySize(), executed);
     while (l.m.canStepBack()) {
-        l.m.OnStepBack();
+        l.m.stepBack();
         --executed;
         if (executed > 0) {
             ASSERT_EQ(machine_state(l), fresh[executed - 1]) << "after going back to " << executed;
@@ -97,7 +97,7 @@ void expectEveryPointAsFresh(const program_case& c, by how) {
     expectStartOf(machine_state(l), c);
     EXPECT_EQ(machine_state(l), startOf(c));
     l.screen.events.clear();
-    l.m.OnStepBack();
+    l.m.stepBack();
     EXPECT_EQ(l.screen.events, events{});
 }
 
@@ -146,24 +146,24 @@ TEST(StepBack, TellsTheDisplayWhatToRedraw) {
     l.m.OnRun();
     EXPECT_EQ(l.m.outbox(), values{14});
     // The halt is undone: ready again, nothing said.
-    EXPECT_EQ(l.press(&machine::OnStepBack), (events{"show 14 zero 0 positive 1 counter 5"}));
+    EXPECT_EQ(l.press(&machine::stepBack), (events{"show 14 zero 0 positive 1 counter 5"}));
     EXPECT_TRUE(l.m.machineReady());
     EXPECT_EQ(l.m.lastHalt(), halt::none);
-    EXPECT_EQ(l.press(&machine::OnStepBack),
+    EXPECT_EQ(l.press(&machine::stepBack),
               (events{"remove last outbox, 0 left", "show 14 zero 0 positive 1 counter 4"}));
-    EXPECT_EQ(l.press(&machine::OnStepBack), (events{"show 7 zero 0 positive 1 counter 3"}));
-    EXPECT_EQ(l.press(&machine::OnStepBack), (events{"show 7 zero 0 positive 1 counter 2"}));
-    EXPECT_EQ(l.press(&machine::OnStepBack),
+    EXPECT_EQ(l.press(&machine::stepBack), (events{"show 7 zero 0 positive 1 counter 3"}));
+    EXPECT_EQ(l.press(&machine::stepBack), (events{"show 7 zero 0 positive 1 counter 2"}));
+    EXPECT_EQ(l.press(&machine::stepBack),
               (events{"refresh mailboxes", "show 7 zero 0 positive 1 counter 1"}));
     EXPECT_EQ(l.m.lastChanges(), (change_record{{10}, false, false, false}));
-    EXPECT_EQ(l.press(&machine::OnStepBack),
+    EXPECT_EQ(l.press(&machine::stepBack),
               (events{"refresh inbox", "show 0 zero 1 positive 1 counter 0"}));
     EXPECT_EQ(l.m.lastChanges(), (change_record{{}, true, true, false}));
     EXPECT_EQ(l.inbox, (inbox_queue{7, 8}));
     EXPECT_FALSE(l.m.canStepBack());
 
     // And forward again to the same end.
-    l.m.OnContinue();
+    l.m.continueRun();
     EXPECT_EQ(l.m.outbox(), values{14});
     EXPECT_EQ(l.m.lastHalt(), halt::programDone);
 }
@@ -180,12 +180,12 @@ TEST(StepBack, ThenContinueEndsWhereTheRunEnded) {
     back.m.setHistoryEnabled(true);
     back.m.OnRun();
     for (std::uint64_t k = back.m.historySize() / 2; k > 0; --k) {
-        back.m.OnStepBack();
+        back.m.stepBack();
     }
     back.m.setMaxSteps(kLimit - back.m.historySize());
     back.screen.events.clear();
     once.screen.events.clear();
-    back.m.OnContinue();
+    back.m.continueRun();
     EXPECT_EQ(back.mailboxes, once.mailboxes);
     EXPECT_EQ(back.inbox, once.inbox);
     EXPECT_EQ(back.m.outbox(), once.m.outbox());
@@ -201,7 +201,7 @@ TEST(StepBack, OverMoreThanOneCheckpointInterval) {
     l.m.OnRun();
     ASSERT_EQ(l.m.historySize(), kLong);
     for (std::uint64_t executed = kLong; executed > 1; --executed) {
-        l.m.OnStepBack();
+        l.m.stepBack();
         ASSERT_EQ(machine_state(l), fresh[executed - 2]) << "after going back to " << executed - 1;
     }
 }
@@ -218,7 +218,7 @@ TEST(StepBack, KeepsAtLeastTheCapacityAndSaysWhenOlderHistoryWasDropped) {
     EXPECT_LT(l.m.historySize(), kExecuted);
     std::uint64_t executed = kExecuted;
     while (l.m.canStepBack()) {
-        l.m.OnStepBack();
+        l.m.stepBack();
         --executed;
         ASSERT_EQ(machine_state(l), fresh[executed - 1]);
     }
@@ -239,7 +239,7 @@ TEST(StepBack, NeedsHistoryTurnedOn) {
     loaded l(kSum);
     l.m.OnStep();
     EXPECT_FALSE(l.m.canStepBack());
-    EXPECT_EQ(l.press(&machine::OnStepBack), events{});
+    EXPECT_EQ(l.press(&machine::stepBack), events{});
     // Turned on halfway, it goes back as far as that.
     l.m.setHistoryEnabled(true);
     l.m.OnStep();

@@ -13,7 +13,7 @@ struct fresh_run {
     // What the machine said of its halt; Run's closing message is not part of it.
     std::string haltMessage;
     form_variables shown;
-    // The Run stopped on request, before its halt.
+    // The Run ended before its halt: stopped on request, or by the observer's verdict.
     bool stopped = false;
 };
 
