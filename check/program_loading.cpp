@@ -35,7 +35,9 @@ loaded_program assembleSource(const std::string& path) {
         return failed(failure == read_failure::tooLarge ? messages::kSourceTooLarge
                                                         : messages::kIncorrectPath);
     }
-    const quorrel::memory_result assembled = quorrel::assemble_in_memory(*source);
+    // The report quotes the error file; the records would only cost memory.
+    const quorrel::memory_result assembled =
+        quorrel::assemble_in_memory(*source, {.with_messages = false});
     if (assembled.failed) {
         return failed(messages::kDoesNotAssemble,
                       assembled.error_file_text + quorrel::abort_line(*assembled.failed));
