@@ -52,21 +52,25 @@ if(NOT result EQUAL 0 OR NOT outbox STREQUAL expected)
   string(APPEND problems "\n  brimlow-run on the sample exited with ${result}, printing:\n${outbox}")
 endif()
 
-# A Vim with no settings of its own but the user's runtime folders.
+# A Vim with no settings of its own but the user's runtime folders: the file type and
+# syntax it gives the sample, then the scripts it read, which are the user's own files
+# even where the package has put the same into /usr.
 set(vim_answer "${WORK}/vim.txt")
 execute_process(COMMAND ${user_env} "${VIM}" -Nes -i NONE -u NONE -c "filetype on" -c "syntax on"
                         -c "edit ${sample}/sum.asm"
-                        -c "call writefile([&filetype, get(b:, 'current_syntax', '')], '${vim_answer}')"
+                        -c "call writefile([&filetype, get(b:, 'current_syntax', '')] + map(getscriptinfo(), 'v:val.name'), '${vim_answer}')"
                         -c "qa!"
                 INPUT_FILE /dev/null RESULT_VARIABLE result OUTPUT_QUIET ERROR_QUIET TIMEOUT 60)
 set(answer)
 if(EXISTS "${vim_answer}")
   file(STRINGS "${vim_answer}" answer)
 endif()
-if(NOT answer STREQUAL "brimlow;brimlow")
+list(SUBLIST answer 0 2 kinds)
+if(NOT kinds STREQUAL "brimlow;brimlow" OR NOT "${home}/.vim/ftdetect/brimlow.vim" IN_LIST answer
+   OR NOT "${home}/.vim/syntax/brimlow.vim" IN_LIST answer)
   file(GLOB_RECURSE vim_files RELATIVE "${home}" "${home}/*.vim")
-  string(APPEND problems "\n  Vim gives sum.asm the file type and syntax \"${answer}\" (${result}); "
-                         "the Vim files installed: ${vim_files}")
+  string(APPEND problems "\n  Vim gives sum.asm the file type and syntax \"${kinds}\" (${result}) "
+                         "from ${answer}; the Vim files installed: ${vim_files}")
 endif()
 
 # The menu entry opens machine files: in the cache that update-desktop-database made, and
