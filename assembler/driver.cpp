@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -97,6 +98,24 @@ diagnostic_counts show_diagnostics(const std::string& source_name, bool colour) 
     return counts;
 }
 
+// CLI11 writes a short option's value after a space, "-W error"; the help writes -Werror
+// as one word, as it is typed and as the manual page has it.
+class quorrel_help : public CLI::Formatter {
+  public:
+    explicit quorrel_help(const CLI::Option* warning_option) : warning_option(warning_option) {}
+
+    std::string make_option_name(const CLI::Option* option, bool positional) const override {
+        return option == warning_option ? "-Werror"
+                                        : CLI::Formatter::make_option_name(option, positional);
+    }
+    std::string make_option_opts(const CLI::Option* option) const override {
+        return option == warning_option ? "" : CLI::Formatter::make_option_opts(option);
+    }
+
+  private:
+    const CLI::Option* warning_option;
+};
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -117,15 +136,17 @@ int main(int argc, char* argv[]) {
                  "hint, and warnings for programs that are probably wrong; the\n"
                  "listing gets each line's source line in a last column");
     std::string warning_mode;
-    app.add_option("-W", warning_mode,
-                   "-Werror: a warning fails the run too (implies --diagnostics)")
-        ->type_name("error")
-        ->check(CLI::Validator(
-            [](const std::string& mode) {
-                return mode == "error" ? std::string()
-                                       : "-W" + mode + " is unknown; the warning option is -Werror";
-            },
-            ""));
+    const CLI::Option* warning_option =
+        app.add_option("-W", warning_mode, "A warning fails the run too (implies --diagnostics)")
+            ->type_name("error")
+            ->check(CLI::Validator(
+                [](const std::string& mode) {
+                    return mode == "error"
+                               ? std::string()
+                               : "-W" + mode + " is unknown; the warning option is -Werror";
+                },
+                ""));
+    app.formatter(std::make_shared<quorrel_help>(warning_option));
     app.footer(
         "Exit status: 0 when every machine file was written, 1 when a stage failed, a\n"
         "file could not be read or written, or -Werror met a warning, 2 for a bad\n"

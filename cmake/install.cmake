@@ -24,8 +24,23 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${BRIMLOW_DOCDIR}/
 # Source highlighting for the editors that read these folders.
 install(FILES ${PROJECT_SOURCE_DIR}/editors/brimlow-asm.xml
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/org.kde.syntax-highlighting/syntax)
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/editors/vim/
-        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/vim/vimfiles)
+# Vim reads share/vim/vimfiles of /usr, but no such folder of a user's prefix: an install
+# into ~/.local puts its Vim files into ~/.vim, the first folder of that user's Vim. The
+# prefix is known only when installing (cmake --install --prefix).
+install(CODE "set(brimlow_vim_files \"${PROJECT_SOURCE_DIR}/editors/vim/\")
+  set(brimlow_datadir \"${CMAKE_INSTALL_DATAROOTDIR}\")")
+install(CODE [[
+  cmake_path(ABSOLUTE_PATH brimlow_datadir BASE_DIRECTORY "${CMAKE_INSTALL_PREFIX}")
+  set(brimlow_vim_dir "${brimlow_datadir}/vim/vimfiles")
+  if(DEFINED ENV{HOME} AND NOT "$ENV{HOME}" STREQUAL "")
+    cmake_path(SET brimlow_prefix NORMALIZE "${CMAKE_INSTALL_PREFIX}/")
+    cmake_path(SET brimlow_user_prefix NORMALIZE "$ENV{HOME}/.local/")
+    if(brimlow_prefix STREQUAL brimlow_user_prefix)
+      set(brimlow_vim_dir "$ENV{HOME}/.vim")
+    endif()
+  endif()
+  file(INSTALL "${brimlow_vim_files}" DESTINATION "${brimlow_vim_dir}")
+]])
 
 # The PNG sizes that packaging/ renders the simulator's icon in.
 set(BRIMLOW_ICON_SIZES 16 22 24 32 48 64 128 256)
