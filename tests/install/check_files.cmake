@@ -1,7 +1,8 @@
 # The installed tree holds exactly the expected files: the programs, their manual pages,
 # the MIME types, the simulator's desktop entry, metainfo and icons, the README, the
-# documents and the samples. Icons have the size their folder names, manual pages the
-# project's version.
+# changelog, the copyright file, the documents and the samples. Icons have the size their
+# folder names, manual pages the project's version; manual pages and the changelog are
+# compressed as Debian wants them, and the copyright file holds the LICENSE's terms.
 #   cmake -D INSTALLED=installed.cmake -P check_files.cmake
 cmake_minimum_required(VERSION 3.25)
 include("${INSTALLED}")
