@@ -42,8 +42,8 @@ bool resolve_operand(int a, int& error_flag) {
         note_target(record, operand_target::data_item, c);
         switch (value.size()) {
             case 0:
-                value = "0" + two_digits(c);
-                break;
+                value += '0';
+                [[fallthrough]];
             case 1:
                 value += two_digits(c);
                 break;

@@ -302,13 +302,18 @@ void analysis::line_read(const source_line& line, line_use use) {
             break;
         case line_use::code:
             if (m_code.size() <= static_cast<std::size_t>(mailbox_count)) {
-                if (classify_statement(line).kind == statement_kind::labelled) {
-                    m_code.push_back({line.number + 1, place(line, 1), place(line, 2),
-                                      place(line, 3), line.shown});
-                } else {
-                    m_code.push_back(
-                        {line.number + 1, {}, place(line, 1), place(line, 2), line.shown});
+                // A label comes first; the mnemonic and the operand follow it.
+                const bool labelled = classify_statement(line).kind == statement_kind::labelled;
+                const long mnemonic = labelled ? 2 : 1;
+                code_line code;
+                code.line = line.number + 1;
+                if (labelled) {
+                    code.label = place(line, 1);
                 }
+                code.mnemonic = place(line, mnemonic);
+                code.operand = place(line, mnemonic + 1);
+                code.shown = line.shown;
+                m_code.push_back(std::move(code));
             }
             break;
         case line_use::data:

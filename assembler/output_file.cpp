@@ -79,7 +79,9 @@ std::string hidden_name(const std::string& target) {
         suffix += letters[random() % (sizeof letters - 1)];
     }
     const fs::path path = target;
-    return (path.parent_path() / ("." + path.filename().string() + "." + suffix + ".tmp")).string();
+    std::string name(1, '.');
+    name.append(path.filename().string()).append(".").append(suffix).append(".tmp");
+    return (path.parent_path() / name).string();
 }
 
 // Tries hidden names until make(name) gives something other than EEXIST; true when it

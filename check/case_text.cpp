@@ -23,8 +23,14 @@ std::string outboxText(const std::vector<std::int32_t>& values, std::optional<st
         text += "... ";
     }
     for (std::size_t i = first; i < last; ++i) {
-        text += i == first ? "" : " ";
-        text += mark == i ? "[" + outboxRow(values[i]) + "]" : outboxRow(values[i]);
+        if (i != first) {
+            text += ' ';
+        }
+        if (mark == i) {
+            text.append("[").append(outboxRow(values[i])).append("]");
+        } else {
+            text += outboxRow(values[i]);
+        }
     }
     if (mark && *mark >= values.size()) {
         text += values.empty() ? "[end]" : " [end]";
@@ -40,7 +46,10 @@ std::string outboxText(const std::vector<std::int32_t>& values, std::optional<st
 std::string inboxText(const std::vector<std::int32_t>& values) {
     std::string text;
     for (std::size_t i = 0; i < std::min(values.size(), kInboxShown); ++i) {
-        text += (i == 0 ? "" : " ") + inboxRow(values[i]);
+        if (i != 0) {
+            text += ' ';
+        }
+        text += inboxRow(values[i]);
     }
     if (values.size() > kInboxShown) {
         text += " ... (" + std::to_string(values.size()) + " values)";

@@ -5,10 +5,16 @@
 namespace check::messages {
 
 namespace {
-std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string quoted(std::string_view text) {
+    std::string result(1, '"');
+    result.append(text).push_back('"');
+    return result;
+}
 }  // namespace
 
-std::string notANumber(std::string_view word) { return quoted(word) + " is not a whole number"; }
+std::string notANumber(std::string_view word) {
+    return quoted(word) + " is not a whole number";
+}
 
 std::string unknownHalt(std::string_view word) {
     return quoted(word) + " is no halt (" + haltWordList() + ")";
@@ -26,7 +32,9 @@ std::string duplicateName(std::string_view name, std::size_t firstLine) {
     return "the name " + quoted(name) + " is taken by line " + std::to_string(firstLine);
 }
 
-std::string missingPartner(std::string_view partner) { return "has no " + std::string(partner); }
+std::string missingPartner(std::string_view partner) {
+    return "has no " + std::string(partner);
+}
 
 std::string moreErrors(std::size_t count) {
     return std::to_string(count) + " more errors not shown";

@@ -15,7 +15,9 @@ namespace {
 
 constexpr const char* kNotAFile = "not a regular file";
 
-std::string reason(int error) { return std::strerror(error); }
+std::string reason(int error) {
+    return std::strerror(error);
+}
 
 }  // namespace
 
@@ -33,7 +35,9 @@ std::optional<std::string> writeReportFile(const std::string& path, std::string_
     if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
         return kNotAFile;
     }
-    std::string pattern = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+    std::string hidden(1, '.');
+    hidden.append(target.filename().string()).append(".XXXXXX");
+    std::string pattern = (target.parent_path() / hidden).string();
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     const int fd = mkstemp(name.data());

@@ -11,6 +11,21 @@ foreach(program IN LISTS BRIMLOW_PROGRAMS)
   endif()
 endforeach()
 install(TARGETS ${brimlow_installed_programs} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# A stripped install (cpack, cmake --install --strip) also drops what Debian's own packages
+# drop: the compiler's ident (.comment) and the .note section.
+if(CMAKE_STRIP)
+  install(CODE "
+    if(CMAKE_INSTALL_DO_STRIP)
+      foreach(program IN ITEMS ${brimlow_installed_programs})
+        set(path \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/\${program}\")
+        execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment
+                                --remove-section=.note \"\${path}\" RESULT_VARIABLE result)
+        if(NOT result EQUAL 0)
+          message(FATAL_ERROR \"${CMAKE_STRIP} could not strip \${path}\")
+        endif()
+      endforeach()
+    endif()")
+endif()
 
 # The README, the documents and the sample programs with their inboxes, expected
 # outboxes and test cases.

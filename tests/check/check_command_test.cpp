@@ -158,7 +158,9 @@ TEST_F(CheckCommand, ColourOnlyOnATerminalWithoutNoColor) {
         const std::string command = "cd '" + m_dir.path().string() + "' && " + environment +
                                     " script -qec \"" + BRIMLOW_CHECK +
                                     " sum.cases sum.asm last.asm\" /dev/null >'" + out() + "'";
-        std::system(command.c_str());
+        // One of the programs fails its cases.
+        const int status = std::system(command.c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << command;
         return readFile(out());
     };
     const std::string coloured = onTerminal("env -u NO_COLOR");
