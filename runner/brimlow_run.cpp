@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <span>
 #include <string>
@@ -220,9 +221,9 @@ class trace_printer final : public fetch_observer {
 
 // A file that cannot be used ends the program before anything runs.
 int inputError(const loaded_file& loaded, const std::string& path) {
-    if (loaded.failure == load_failure::incorrectPath) {
-        std::fprintf(stderr, messages::kRunnerIncorrectPathFormat, messages::kIncorrectPath,
-                     path.c_str());
+    if (loaded.failure != load_failure::illegalNumber) {
+        std::fprintf(stderr, messages::kRunnerFileFailureFormat,
+                     failureMessage(loaded.failure).c_str(), path.c_str());
     } else {
         std::fprintf(stderr, messages::kRunnerIllegalNumberFormat, messages::kIllegalNumber,
                      static_cast<long long>(loaded.illegalLine + 1));
@@ -276,12 +277,14 @@ int main(int argc, char** argv) {
         return closeAfterAnswer(*status);
     }
 
-    const loaded_file program = loadFile(options.machineFile, file_kind::machine);
+    loaded_file program = loadFile(options.machineFile, file_kind::machine);
     if (!program.loaded()) {
         return inputError(program, options.machineFile);
     }
     warnIfNoMachineFile(program, options.machineFile);
     mailbox_array mailboxes(program.values.begin(), program.values.end());
+    // The values are kept once, in the machine's array.
+    std::deque<std::int32_t>().swap(program.values);
     inbox_queue inbox;
     if (options.inboxFile) {
         loaded_file input = loadFile(*options.inboxFile, file_kind::inbox, program.lastValue);

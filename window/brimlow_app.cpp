@@ -100,6 +100,10 @@ bool CBrimlowApp::OpenDocumentFile(const QString& path) {
     m_view->flushDisplay();
     const QFileInfo info(path);
     const loaded_file loaded = loadFile(info.absoluteFilePath().toStdString(), file_kind::machine);
+    if (loaded.failure == load_failure::tooLarge) {
+        m_ui.messageBox(m_frame.get(), QString::fromStdString(failureMessage(loaded.failure)));
+        return false;
+    }
     if (!loaded.loaded()) {
         m_ui.messageBox(m_frame.get(), QStringLiteral("Cannot open the file \"%1\".").arg(path));
         return false;
