@@ -319,6 +319,34 @@ TEST(BrimlowOutput, HelpOrVersionThatCannotBeWrittenFails) {
     }
 }
 
+// Without a display Qt cannot start: a wrong command line is answered before it, as it is
+// answered with one.
+TEST(BrimlowOutput, AWrongCommandLineNeedsNoDisplay) {
+    const std::vector<std::string> environments[] = {
+        {"QT_QPA_PLATFORM=offscreen"},
+        {"QT_QPA_PLATFORM=xcb", "DISPLAY=", "WAYLAND_DISPLAY="},
+    };
+    for (const std::vector<const char*>& arguments :
+         {std::vector<const char*>{"--bogus"},
+          std::vector<const char*>{"-style", "fusion", "a", "b"},
+          std::vector<const char*>{"--max-steps", "0"}}) {
+        SCOPED_TRACE(::testing::PrintToString(arguments));
+        std::vector<test_support::child_result> runs;
+        for (const std::vector<std::string>& environment : environments) {
+            test_support::child_options options;
+            options.arguments = {BRIMLOW_EXECUTABLE};
+            options.arguments.insert(options.arguments.end(), arguments.begin(), arguments.end());
+            options.environment = environment;
+            options.timeLimitSeconds = 30;
+            runs.push_back(test_support::runChild(options));
+            EXPECT_EQ(runs.back().status, 2) << environment.front() << ": " << runs.back().err;
+            EXPECT_EQ(runs.back().out, "");
+            EXPECT_TRUE(runs.back().err.starts_with("Brimlow: ")) << runs.back().err;
+        }
+        EXPECT_EQ(runs[0].err, runs[1].err);
+    }
+}
+
 // ---------------------------------------------------------------------------------
 // The form.
 
