@@ -290,6 +290,44 @@ TEST(EndlessFile, EveryWayInReadsAtConstantMemoryUntilEnded) {
     }
 }
 
+// Too little memory for a file, on the command line or through a menu's command: the
+// program ends with what it was doing, not with Qt's or the library's abort.
+TEST(OutOfMemory, EndsTheProgramWithWhatItWasDoing) {
+    if (test_support::underAddressSanitizer()) {
+        GTEST_SKIP() << "the sanitizer's allocator ends the program itself when memory runs out";
+    }
+    struct memory_case {
+        const char* name;
+        const char* stream;
+        std::vector<std::string> arguments;
+        std::string says;
+    };
+    const memory_case cases[] = {
+        {"command_line",
+         "y",
+         {BRIMLOW_EXECUTABLE, "/dev/stdin"},
+         "Brimlow: out of memory while opening /dev/stdin\n"},
+        {"menu_command",
+         "5",
+         {HOSTILE_OPEN_CHILD, "inbox", "/dev/stdin", "later"},
+         "Brimlow: out of memory while carrying out OpenInboxfile\n"},
+    };
+    for (const auto& [name, stream, arguments, says] : cases) {
+        SCOPED_TRACE(name);
+        test_support::child_options options;
+        options.arguments = {"/bin/sh", "-c", "yes \"$0\" | exec \"$@\"", stream};
+        options.arguments.insert(options.arguments.end(), arguments.begin(), arguments.end());
+        options.environment = {"QT_QPA_PLATFORM=offscreen"};
+        options.memoryCapMiB = 200;
+        options.timeLimitSeconds = 60;
+        const test_support::child_result ran = test_support::runChild(options);
+        EXPECT_EQ(ran.status, 1) << ran.err;
+        // After whatever Qt says of the offscreen platform.
+        EXPECT_TRUE(ran.err.ends_with(says)) << ran.err;
+        EXPECT_EQ(ran.err.find("terminate called"), std::string::npos);
+    }
+}
+
 // --help and --version are the program's whole output: a write that fails is its failure.
 TEST(BrimlowOutput, HelpOrVersionThatCannotBeWrittenFails) {
     if (!std::filesystem::exists("/dev/full")) {
