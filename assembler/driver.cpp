@@ -16,6 +16,7 @@
 #include "diagnostics.h"
 #include "options.h"
 #include "output_file.h"
+#include "unexpected_failure.h"
 
 namespace {
 
@@ -116,9 +117,7 @@ class quorrel_help : public CLI::Formatter {
     const CLI::Option* warning_option;
 };
 
-}  // namespace
-
-int main(int argc, char* argv[]) {
+int run_quorrel(int argc, char* argv[]) {
     CLI::App app(
         "Assembles NAME.asm into the machine file NAME.zem, the listing NAME.dbg and the\n"
         "error file NAME.err. Without NAME it asks for the name on the console.",
@@ -170,29 +169,38 @@ int main(int argc, char* argv[]) {
 
     int status = assembled;
     for (const std::string& base_name : base_names) {
-        if (diagnostics) {
-            const diagnostic_counts counts =
-                show_diagnostics(base_name + std::string(quorrel::source_extension), colour);
-            if (warnings_fail && counts.warnings > 0) {
+        cli::whileDoing("assembling " + base_name + std::string(quorrel::source_extension), [&] {
+            if (diagnostics) {
+                const diagnostic_counts counts =
+                    show_diagnostics(base_name + std::string(quorrel::source_extension), colour);
+                if (warnings_fail && counts.warnings > 0) {
+                    status = stage_failed;
+                }
+            }
+            const quorrel::file_result result = quorrel::assemble_files(
+                base_name, {.listing_with_source_lines = diagnostics, .with_messages = false});
+            if (result.failed) {
+                std::fputs(quorrel::abort_line(*result.failed).c_str(), stdout);
                 status = stage_failed;
             }
-        }
-        const quorrel::file_result result = quorrel::assemble_files(
-            base_name, {.listing_with_source_lines = diagnostics, .with_messages = false});
-        if (result.failed) {
-            std::fputs(quorrel::abort_line(*result.failed).c_str(), stdout);
-            status = stage_failed;
-        }
-        // The console line comes first, also when both streams go to one terminal.
-        std::fflush(stdout);
-        if (!result.file_error.empty()) {
-            std::fprintf(stderr, "Quorrel: %s\n", result.file_error.c_str());
-            status = stage_failed;
-        }
+            // The console line comes first, also when both streams go to one terminal.
+            std::fflush(stdout);
+            if (!result.file_error.empty()) {
+                std::fprintf(stderr, "Quorrel: %s\n", result.file_error.c_str());
+                status = stage_failed;
+            }
+        });
     }
     if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
         std::fputs("Quorrel: cannot write standard output\n", stderr);
         status = stage_failed;
     }
     return status;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    return cli::guardedMain("Quorrel", "starting", stage_failed,
+                            [&] { return run_quorrel(argc, argv); });
 }

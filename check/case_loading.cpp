@@ -293,6 +293,8 @@ void readInboxFile(const std::string& path, test_case& c, error_list& errors) {
     const loaded_file inbox = loadFile(path, file_kind::inbox);
     if (inbox.failure == load_failure::incorrectPath) {
         errors.add(path + ": " + messages::kCannotRead);
+    } else if (inbox.failure == load_failure::tooLarge) {
+        errors.add(path + ": " + messages::kInboxTooLarge);
     } else if (inbox.failure == load_failure::illegalNumber) {
         errors.add(path + ":" + std::to_string(inbox.illegalLine + 1) + ": " + messages::kInboxRange);
     } else {

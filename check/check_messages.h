@@ -20,6 +20,7 @@ inline constexpr const char* kEmptyName = "the name before \":\" is empty";
 inline constexpr const char* kNoCases = "holds no cases";
 inline constexpr const char* kCannotRead = "cannot be read";
 inline constexpr const char* kTooLarge = "is too large for a case file";
+inline constexpr const char* kInboxTooLarge = "is too large for an inbox file";
 inline constexpr const char* kOutboxLine = "an outbox line holds one whole number";
 inline constexpr const char* kHaltMissing = "\"!\" needs a halt after it";
 inline constexpr const char* kOneHalt = "a case expects one halt";
@@ -42,6 +43,7 @@ inline constexpr const char* kNotAProgram =
 // A missing program is told as the document tells a missing machine file.
 inline constexpr const char* kIncorrectPath = ::messages::kIncorrectPath;
 inline constexpr const char* kSourceTooLarge = "is too large for a source";
+inline constexpr const char* kMachineFileTooLarge = "is too large for a machine file";
 inline constexpr const char* kDoesNotAssemble = "does not assemble";
 
 // Why a case failed.

@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <exception>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -19,6 +18,7 @@
 #include "report_file.h"
 #include "reports.h"
 #include "terminal_report.h"
+#include "unexpected_failure.h"
 #include "whole_number.h"
 
 namespace {
@@ -162,7 +162,8 @@ int run(int argc, char** argv) {
         return kUsageCasesOrOutput;
     }
 
-    const check::case_set cases = check::loadCases(casesPath);
+    const check::case_set cases = cli::whileDoing("reading the cases in " + casesPath,
+                                                  [&] { return check::loadCases(casesPath); });
     if (!cases.loaded()) {
         for (const std::string& error : cases.errors) {
             std::fprintf(stderr, "%s\n", error.c_str());
@@ -172,10 +173,12 @@ int run(int argc, char** argv) {
 
     terminal_output out;
     const check::terminal_style style{cli::colourWanted(STDOUT_FILENO), quiet};
-    const auto results = check::checkPrograms(
-        programs, cases.cases, maxSteps, jobs, [&](const check::program_result& result) {
-            out.write(check::programReport(result, cases.cases, style));
-        });
+    const auto results = cli::whileDoing("checking the programs", [&] {
+        return check::checkPrograms(programs, cases.cases, maxSteps, jobs,
+                                    [&](const check::program_result& result) {
+                                        out.write(check::programReport(result, cases.cases, style));
+                                    });
+    });
     out.write(check::summaryLine(results));
 
     int status = kAllPassed;
@@ -183,8 +186,10 @@ int run(int argc, char** argv) {
         status = result.allPassed() ? status : kSomeFailed;
     }
     for (const report_request& report : reports) {
-        if (const auto error = check::writeReportFile(
-                report.path, report.make(casesPath, results, cases.cases))) {
+        if (const auto error = cli::whileDoing("writing " + report.path, [&] {
+                return check::writeReportFile(report.path,
+                                              report.make(casesPath, results, cases.cases));
+            })) {
             complain(messages::cannotWrite(report.path, *error));
             status = kUsageCasesOrOutput;
         }
@@ -199,10 +204,6 @@ int run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    try {
-        return run(argc, argv);
-    } catch (const std::exception& e) {
-        complain(e.what());
-        return kUsageCasesOrOutput;
-    }
+    return cli::guardedMain(check::messages::kProgram, "starting", kUsageCasesOrOutput,
+                            [&] { return run(argc, argv); });
 }

@@ -5,34 +5,46 @@
 #include <condition_variable>
 #include <exception>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include "program_loading.h"
+#include "unexpected_failure.h"
 
 namespace check {
+
+namespace {
+
+void checkLoaded(const std::string& path, const std::vector<test_case>& cases,
+                 std::uint64_t maxSteps, program_result& result) {
+    loaded_program program = loadProgram(path);
+    result.loaded = program.loaded;
+    result.error = std::move(program.error);
+    result.details = std::move(program.details);
+    if (!program.loaded) {
+        return;
+    }
+    result.cases.reserve(cases.size());
+    for (const test_case& c : cases) {
+        result.cases.push_back(runCase(program.mailboxes, c, maxSteps));
+        result.passed += result.cases.back().passed ? 1 : 0;
+    }
+}
+
+}  // namespace
 
 program_result checkProgram(const std::string& path, const std::vector<test_case>& cases,
                             std::uint64_t maxSteps) {
     program_result result;
     result.path = path;
     try {
-        loaded_program program = loadProgram(path);
-        result.loaded = program.loaded;
-        result.error = std::move(program.error);
-        result.details = std::move(program.details);
-        if (!program.loaded) {
-            return result;
-        }
-        result.cases.reserve(cases.size());
-        for (const test_case& c : cases) {
-            result.cases.push_back(runCase(program.mailboxes, c, maxSteps));
-            result.passed += result.cases.back().passed ? 1 : 0;
-        }
-    } catch (const std::exception& e) {
+        cli::whileDoing("checking " + path, [&] { checkLoaded(path, cases, maxSteps, result); });
+    } catch (...) {
         // Out of memory for one submission fails that one, not the whole class.
+        const std::exception_ptr failure = std::current_exception();
         result = program_result{};
         result.path = path;
-        result.error = e.what();
+        result.error = cli::failureText(failure);
     }
     return result;
 }
@@ -47,24 +59,50 @@ std::vector<program_result> checkPrograms(
     std::condition_variable finished;
     std::atomic<std::size_t> next{0};
 
+    // A failure that even a program's own report could not hold, for the caller.
+    std::exception_ptr failure;
+
     const auto work = [&] {
         for (std::size_t i; (i = next.fetch_add(1)) < paths.size();) {
-            program_result result = checkProgram(paths[i], cases, maxSteps);
+            program_result result;
+            std::exception_ptr failed;
+            try {
+                result = checkProgram(paths[i], cases, maxSteps);
+            } catch (...) {
+                failed = std::current_exception();
+                // The others stop at their next program.
+                next.store(paths.size());
+            }
             const std::lock_guard lock(mutex);
             results[i] = std::move(result);
+            if (failed && !failure) {
+                failure = failed;
+            }
             done[i] = 1;
-            finished.notify_one();
+            finished.notify_all();
         }
     };
     const std::size_t threads = std::clamp<std::size_t>(jobs, 1, std::max<std::size_t>(paths.size(), 1));
     std::vector<std::jthread> workers;
     workers.reserve(threads);
     for (std::size_t t = 0; t < threads; ++t) {
-        workers.emplace_back(work);
+        try {
+            workers.emplace_back(work);
+        } catch (const std::system_error&) {
+            // Fewer threads than asked for do the same work; with none, this one does it.
+            break;
+        }
+    }
+    if (workers.empty()) {
+        work();
     }
     for (std::size_t i = 0; i < paths.size(); ++i) {
         std::unique_lock lock(mutex);
-        finished.wait(lock, [&] { return done[i] != 0; });
+        finished.wait(lock, [&] { return done[i] != 0 || failure; });
+        if (failure) {
+            lock.unlock();
+            std::rethrow_exception(failure);
+        }
         lock.unlock();
         if (onResult) {
             onResult(results[i]);

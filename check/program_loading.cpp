@@ -58,7 +58,8 @@ loaded_program loadProgram(const std::string& path) {
     }
     const loaded_file file = loadFile(path, file_kind::machine);
     if (!file.loaded()) {
-        return failed(messages::kIncorrectPath);
+        return failed(file.failure == load_failure::tooLarge ? messages::kMachineFileTooLarge
+                                                             : messages::kIncorrectPath);
     }
     return fromValues(file);
 }

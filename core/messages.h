@@ -50,6 +50,10 @@ inline std::string stoppedBefore(std::int32_t mailbox) {
 // The document's messages and its two open-file dialogs' filters.
 inline constexpr const char* kIncorrectPath = "You Entered An Incorrect File Name or Path";
 inline constexpr const char* kIllegalNumber = "You Entered An Illegal Number in your input file";
+// A file of more values than the document loads.
+inline std::string tooManyValues(std::int64_t most) {
+    return "The file holds more than " + std::to_string(most) + " values, too many to load";
+}
 inline constexpr const char* kMachineFileFilter = "ZEM Files (*.zem)|*.zem|All Files (*.*)|*.*||";
 inline constexpr const char* kInboxFileFilter = "Text Files (*.txt)|*.txt|All Files (*.*)|*.*||";
 

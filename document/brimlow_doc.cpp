@@ -10,9 +10,9 @@ std::optional<loaded_file> CBrimlowDoc::chooseAndLoad(const char* filter, std::s
     // Kept even when it fails, so the next dialog offers it again.
     path = *chosen;
     loaded_file loaded = loadFile(path, kind, m_lastValue);
-    if (loaded.failure == load_failure::incorrectPath) {
+    if (loaded.failure == load_failure::incorrectPath || loaded.failure == load_failure::tooLarge) {
         m_lastOpen = open_result::failed;
-        m_host.message(messages::kIncorrectPath);
+        m_host.message(failureMessage(loaded.failure));
         return std::nullopt;
     }
     m_lastOpen = open_result::loaded;

@@ -22,6 +22,19 @@ enum class load_failure {
     incorrectPath,
     // An inbox line holds a value outside -500..499.
     illegalNumber,
+    // More values than kMaxFileValues: nothing of the file is kept.
+    tooLarge,
+};
+
+// The most values a machine file or an inbox file gives. A program has 100 mailboxes and
+// a Run of the default limit reads at most 10 million values, so no file that is meant
+// comes near; a stream or a device given by mistake stops here, at 4 bytes a value kept,
+// instead of taking all the memory there is.
+inline constexpr std::int64_t kMaxFileValues = 50'000'000;
+
+// What a read may keep.
+struct read_control {
+    std::int64_t maxValues = kMaxFileValues;
 };
 
 // What reading a file gave. A reader that shows the file line by line replays values:
@@ -77,10 +90,15 @@ class stream_source final : public byte_source {
     std::istream& m_input;
 };
 
+// What the document says of a file that it did not load; empty for none.
+std::string failureMessage(load_failure failure);
+
 // Opens the file at path and reads it. lastValue is what a machine-file line without a
 // value stores until a line gives one. Opening a FIFO waits for its writer, and reading
 // it waits for its data, as any reader of one does.
-loaded_file loadFile(const std::string& path, file_kind kind, std::int32_t lastValue = 0);
+loaded_file loadFile(const std::string& path, file_kind kind, std::int32_t lastValue = 0,
+                     const read_control& control = {});
 
 // The reading part of loadFile, for a source that is open already.
-loaded_file readValues(byte_source& input, file_kind kind, std::int32_t lastValue = 0);
+loaded_file readValues(byte_source& input, file_kind kind, std::int32_t lastValue = 0,
+                       const read_control& control = {});

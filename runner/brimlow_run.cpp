@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <span>
 #include <string>
@@ -20,6 +21,7 @@
 #include "row_format.h"
 #include "run_options.h"
 #include "runner_messages.h"
+#include "unexpected_failure.h"
 
 namespace {
 
@@ -220,9 +222,9 @@ class trace_printer final : public fetch_observer {
 
 // A file that cannot be used ends the program before anything runs.
 int inputError(const loaded_file& loaded, const std::string& path) {
-    if (loaded.failure == load_failure::incorrectPath) {
-        std::fprintf(stderr, messages::kRunnerIncorrectPathFormat, messages::kIncorrectPath,
-                     path.c_str());
+    if (loaded.failure != load_failure::illegalNumber) {
+        std::fprintf(stderr, messages::kRunnerFileFailureFormat,
+                     failureMessage(loaded.failure).c_str(), path.c_str());
     } else {
         std::fprintf(stderr, messages::kRunnerIllegalNumberFormat, messages::kIllegalNumber,
                      static_cast<long long>(loaded.illegalLine + 1));
@@ -265,26 +267,38 @@ int closeAfterAnswer(int status) {
     return status;
 }
 
-}  // namespace
+// The machine is lent to the signal handlers only while it lives, however the run ends.
+class machine_lent {
+  public:
+    machine_lent() = default;
+    machine_lent(const machine_lent&) = delete;
+    machine_lent& operator=(const machine_lent&) = delete;
+    ~machine_lent() { g_machine.store(nullptr); }
+};
 
-int main(int argc, char** argv) {
-    holdClosedStandardStreams();
-    catchStopSignals();
-
+int runMachineFile(int argc, char** argv) {
     run_options options;
     if (const auto status = parseRunOptions(argc, argv, options)) {
         return closeAfterAnswer(*status);
     }
 
-    const loaded_file program = loadFile(options.machineFile, file_kind::machine);
+    loaded_file program;
+    mailbox_array mailboxes;
+    cli::whileDoing("reading the machine file " + options.machineFile, [&] {
+        program = loadFile(options.machineFile, file_kind::machine);
+        mailboxes.assign(program.values.begin(), program.values.end());
+        // The values are kept once, in the machine's array.
+        std::deque<std::int32_t>().swap(program.values);
+    });
     if (!program.loaded()) {
         return inputError(program, options.machineFile);
     }
     warnIfNoMachineFile(program, options.machineFile);
-    mailbox_array mailboxes(program.values.begin(), program.values.end());
     inbox_queue inbox;
     if (options.inboxFile) {
-        loaded_file input = loadFile(*options.inboxFile, file_kind::inbox, program.lastValue);
+        loaded_file input = cli::whileDoing("reading the inbox file " + *options.inboxFile, [&] {
+            return loadFile(*options.inboxFile, file_kind::inbox, program.lastValue);
+        });
         if (!input.loaded()) {
             return inputError(input, *options.inboxFile);
         }
@@ -300,8 +314,11 @@ int main(int argc, char** argv) {
     control.running = &g_machine;
     control.stopAlreadyRequested = [] { return g_signal != 0; };
     g_running.store(true);
-    const fresh_run run = runFromFreshLoad(mailboxes, inbox, options.maxSteps, display,
-                                           options.trace ? &tracer : nullptr, control);
+    const machine_lent lent;
+    const fresh_run run = cli::whileDoing("running " + options.machineFile, [&] {
+        return runFromFreshLoad(mailboxes, inbox, options.maxSteps, display,
+                                options.trace ? &tracer : nullptr, control);
+    });
 
     const int writeError = outbox.finish();
     const int signal = g_signal;
@@ -325,4 +342,13 @@ int main(int argc, char** argv) {
         return kSignalled + signal;
     }
     return statusOf(run.halted);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    holdClosedStandardStreams();
+    catchStopSignals();
+    return cli::guardedMain(kRunnerName, "starting", run_status::kUsageOrInput,
+                            [&] { return runMachineFile(argc, argv); });
 }

@@ -7,7 +7,8 @@
 namespace messages {
 
 // What it says about its files, and the line after the halt.
-inline constexpr const char* kRunnerIncorrectPathFormat = "%s: %s\n";  // message, path
+// A file that cannot be opened or is too large.
+inline constexpr const char* kRunnerFileFailureFormat = "%s: %s\n";  // message, path
 inline constexpr const char* kRunnerIllegalNumberFormat = "%s (line %lld)\n";
 inline constexpr const char* kRunnerStateFormat =
     "counter %d calculator %.3d zero %d positive %d\n";

@@ -82,7 +82,7 @@ void debug_session::loadTestCase(const check::test_case& chosen) {
     // refresh and the machine ready again.
     const loaded_file loaded = loadFile(m_chosenMachine, file_kind::machine);
     if (!loaded.loaded()) {
-        m_view.showMessage(messages::kIncorrectPath);
+        m_view.showMessage(failureMessage(loaded.failure));
         return;
     }
     m_document.openLoadedMachineFile(loaded);

@@ -8,6 +8,7 @@
 #include "file_loading.h"
 #include "main_frame.h"
 #include "resource.h"
+#include "unexpected_failure.h"
 
 namespace {
 
@@ -99,7 +100,13 @@ void CBrimlowApp::OnAppExit() {
 bool CBrimlowApp::OpenDocumentFile(const QString& path) {
     m_view->flushDisplay();
     const QFileInfo info(path);
-    const loaded_file loaded = loadFile(info.absoluteFilePath().toStdString(), file_kind::machine);
+    const loaded_file loaded = cli::whileDoing("opening " + path.toStdString(), [&] {
+        return loadFile(info.absoluteFilePath().toStdString(), file_kind::machine);
+    });
+    if (loaded.failure == load_failure::tooLarge) {
+        m_ui.messageBox(m_frame.get(), QString::fromStdString(failureMessage(loaded.failure)));
+        return false;
+    }
     if (!loaded.loaded()) {
         m_ui.messageBox(m_frame.get(), QStringLiteral("Cannot open the file \"%1\".").arg(path));
         return false;

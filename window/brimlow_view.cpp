@@ -8,6 +8,7 @@
 #include "framework/commands.h"
 #include "resource.h"
 #include "row_format.h"
+#include "unexpected_failure.h"
 
 namespace {
 
@@ -55,11 +56,11 @@ CBrimlowView::CBrimlowView(CBrimlowDoc& document, debug_session& session, ui_ser
 }
 
 void CBrimlowView::OnStep() {
-    m_session.pressStep();
+    cli::whileDoing("pressing Step", [this] { m_session.pressStep(); });
 }
 
 void CBrimlowView::OnRun() {
-    m_session.pressRun();
+    cli::whileDoing("pressing Run", [this] { m_session.pressRun(); });
 }
 
 void CBrimlowView::setZoom(int percent) {

@@ -1,6 +1,9 @@
 #include "command_line.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
+#include <string_view>
 
 #include <CLI/CLI.hpp>
 
@@ -35,20 +38,60 @@ class brimlow_command_line {
 
 }  // namespace
 
-std::optional<int> answerWithoutDisplay(int argc, const char* const* argv) {
-    command_line_info ignored;
-    brimlow_command_line lenient(ignored);
-    lenient.app().allow_extras();
-    try {
-        lenient.app().parse(argc, argv);
-        return std::nullopt;
-    } catch (const CLI::ParseError&) {
-        // Whatever stopped the lenient pass stops the full one the same way, since
-        // unknown arguments count last.
+std::vector<const char*> withoutQtOptions(int argc, const char* const* argv) {
+    // What Qt 6 takes, with the window system's own (xcb): more than one platform takes,
+    // so that a wrong command line found without them is wrong whatever Qt takes.
+    static constexpr std::string_view kWithValue[] = {
+        "platform",
+        "platformpluginpath",
+        "platformtheme",
+        "plugin",
+        "qwindowgeometry",
+        "geometry",
+        "qwindowicon",
+        "icon",
+        "qwindowtitle",
+        "title",
+        "session",
+        "style",
+        "stylesheet",
+        "display",
+        "name",
+        "visual",
+        "qmljsdebugger",
+    };
+    static constexpr std::string_view kFlags[] = {
+        "reverse", "testability", "widgetcount", "nograb", "dograb", "qdebug", "qdevel",
+    };
+    static constexpr std::string_view kJoined[] = {"style=", "stylesheet=", "qmljsdebugger="};
+    const auto among = [](std::string_view name, const auto& names) {
+        return std::find(std::begin(names), std::end(names), name) != std::end(names);
+    };
+    std::vector<const char*> left;
+    for (int i = 0; i < argc; ++i) {
+        std::string_view argument = argv[i];
+        if (i == 0 || argument.size() < 2 || argument[0] != '-') {
+            left.push_back(argv[i]);
+            continue;
+        }
+        argument.remove_prefix(argument[1] == '-' ? 2 : 1);
+        const bool joined =
+            std::any_of(std::begin(kJoined), std::end(kJoined),
+                        [&](std::string_view start) { return argument.starts_with(start); });
+        if (among(argument, kWithValue)) {
+            ++i;
+        } else if (!joined && !among(argument, kFlags)) {
+            left.push_back(argv[i]);
+        }
     }
-    // Afresh: the help shows the defaults, not what the lenient pass took in.
-    command_line_info fresh;
-    return parseCommandLine(argc, argv, fresh);
+    return left;
+}
+
+std::optional<int> answerWithoutDisplay(int argc, const char* const* argv) {
+    const std::vector<const char*> left = withoutQtOptions(argc, argv);
+    // Afresh: the help shows the defaults.
+    command_line_info ignored;
+    return parseCommandLine(static_cast<int>(left.size()), left.data(), ignored);
 }
 
 std::optional<int> parseCommandLine(int argc, const char* const* argv, command_line_info& info) {

@@ -3,15 +3,19 @@
 #include "brimlow_app.h"
 #include "command_line.h"
 #include "framework/dialogs.h"
+#include "guarded_application.h"
 #include "options.h"
 #include "resource.h"
+#include "unexpected_failure.h"
 
-int main(int argc, char* argv[]) {
+namespace {
+
+int runBrimlow(int argc, char* argv[]) {
     if (const auto status = answerWithoutDisplay(argc, argv)) {
         return *status;
     }
     // Qt takes its own options (-platform, -style, ...) out of argv.
-    QApplication application(argc, argv);
+    guarded_application application(argc, argv);
     QApplication::setApplicationName(QString::fromUtf8(kAppTitle));
     QApplication::setApplicationVersion(QString::fromStdString(cli::version()));
     // The desktop entry's name, so that the desktop puts the window under its icon.
@@ -28,4 +32,11 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     return QApplication::exec();
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    return cli::guardedMain(kAppTitle, "starting", guarded_application::kFailureStatus,
+                            [&] { return runBrimlow(argc, argv); });
 }

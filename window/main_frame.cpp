@@ -34,6 +34,7 @@
 #include "source_panel.h"
 #include "tests_dialog.h"
 #include "tests_menu.h"
+#include "unexpected_failure.h"
 
 namespace {
 
@@ -405,6 +406,25 @@ QAction* CMainFrame::commandAction(unsigned id) const {
 }
 
 bool CMainFrame::routeCommand(unsigned id) {
+    return cli::whileDoing([this, id] { return commandActivity(id); },
+                           [this, id] { return routeCommandOnce(id); });
+}
+
+std::string CMainFrame::commandActivity(unsigned id) const {
+    for (const QAction* action : findChildren<QAction*>()) {
+        if (action->data().isValid() && action->data().toUInt() == id) {
+            // "Open&Inboxfile..." as the menu shows it: OpenInboxfile.
+            QString text = action->text().remove(QLatin1Char('&'));
+            while (text.endsWith(QLatin1Char('.'))) {
+                text.chop(1);
+            }
+            return "carrying out " + text.toStdString();
+        }
+    }
+    return "carrying out command " + std::to_string(id);
+}
+
+bool CMainFrame::routeCommandOnce(unsigned id) {
     // The additions come first; no command of menu 128 is theirs.
     if (const auto command = sessionCommandOf(id); command && m_session) {
         m_session->execute(*command);

@@ -115,6 +115,9 @@ class CMainFrame final : public QMainWindow,
                               const std::vector<assembly_message>& messages) override;
     void clearAssemblyMessages() override;
 
+    bool routeCommandOnce(unsigned id);
+    // What carrying out a command is called when it fails: "carrying out OpenInboxfile".
+    std::string commandActivity(unsigned id) const;
     void buildMenu();
     void buildAdditions();
     void connectAdditions();

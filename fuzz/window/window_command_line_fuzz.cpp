@@ -1,7 +1,8 @@
-// Any argument vector for Brimlow's command line, through both of its passes. What the
-// first pass (before Qt starts) answers, the full pass answers alike; the full pass ends
-// with the help or the version on standard output, a usage error on standard error, or a
-// file and a limit of at least 1 and no output.
+// Any argument vector for Brimlow's command line, through both of its passes. The first
+// pass (before Qt starts) answers as the full pass does after a Qt that took all of its
+// options, and goes on whenever that one does; the full pass ends with the help or the
+// version on standard output, a usage error on standard error, or a file and a limit of
+// at least 1 and no output.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -15,6 +16,12 @@ namespace {
 
 using parse_result = caught_parse<command_line_info>;
 
+parse_result fullPass(const std::vector<const char*>& argv) {
+    return caughtParse<command_line_info>([&](command_line_info& info) {
+        return parseCommandLine(static_cast<int>(argv.size()), argv.data(), info);
+    });
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -23,16 +30,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int argc = static_cast<int>(words.size());
     const parse_result early = caughtParse<command_line_info>(
         [&](command_line_info&) { return answerWithoutDisplay(argc, argv.data()); });
-    const parse_result full = caughtParse<command_line_info>(
-        [&](command_line_info& info) { return parseCommandLine(argc, argv.data(), info); });
-    if (early.status) {
-        check(full.status == early.status && full.out == early.out && full.err == early.err);
-    } else {
-        check(early.out.empty() && early.err.empty());
-        if (full.status) {
-            // Unknown to Brimlow, and so left for Qt to take first.
-            noteOutcome("left-to-qt");
-        }
+    const parse_result full = fullPass(withoutQtOptions(argc, argv.data()));
+    check(full.status == early.status && full.out == early.out && full.err == early.err);
+    if (!early.status && fullPass(std::vector<const char*>(argv.begin(), argv.end() - 1)).status) {
+        // Options that only Qt knows, and so left for Qt to take first.
+        noteOutcome("left-to-qt");
     }
     if (!full.status) {
         check(full.out.empty() && full.err.empty());

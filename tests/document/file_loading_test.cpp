@@ -119,4 +119,63 @@ TEST(ReadValues, AFileThatCannotBeReadToItsEndGivesNothing) {
     }
 }
 
+TEST(ReadValues, MoreValuesThanTheCapGiveNothing) {
+    struct cap_case {
+        file_kind kind;
+        std::string text;
+        load_failure failure;
+        values stored;
+    };
+    const std::vector<cap_case> cases = {
+        {file_kind::machine, "0 1\n1 2\n2 3\n", load_failure::none, {1, 2, 3}},
+        {file_kind::machine, "0 1\n1 2\n2 3\n3", load_failure::tooLarge, {}},
+        // A line without a value stores the one before: it counts.
+        {file_kind::machine, "x\nx\nx\nx\n", load_failure::tooLarge, {}},
+        {file_kind::inbox, "1\n2\n3\n", load_failure::none, {1, 2, 3}},
+        {file_kind::inbox, "1\n2\n3\n\n", load_failure::tooLarge, {}},
+        // After an illegal line nothing more is kept.
+        {file_kind::inbox, "1\n2\n3\n500\n4\n5\n", load_failure::illegalNumber, {1, 2, 3}},
+        {file_kind::inbox, "1\n-501\n2\n3\n4\n", load_failure::illegalNumber, {1}},
+    };
+    for (const cap_case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::istringstream input(c.text);
+        stream_source bytes(input);
+        const loaded_file loaded = readValues(bytes, c.kind, 6, {.maxValues = 3});
+        EXPECT_EQ(loaded.failure, c.failure);
+        EXPECT_EQ(loaded.values, c.stored);
+        if (c.failure == load_failure::tooLarge) {
+            EXPECT_EQ(loaded.lastValue, 6);
+        }
+    }
+}
+
+// The same short line for ever, as a stream that nobody ends.
+class endless_source final : public byte_source {
+  public:
+    std::size_t read(char* buffer, std::size_t size) override {
+        for (std::size_t i = 0; i < size; ++i) {
+            buffer[i] = i % 2 == 0 ? '5' : '\n';
+        }
+        m_given += size;
+        return size;
+    }
+    bool failed() const override { return false; }
+    std::size_t given() const { return m_given; }
+
+  private:
+    std::size_t m_given = 0;
+};
+
+TEST(ReadValues, AStreamOfTooManyValuesIsReadNoFurther) {
+    for (const file_kind kind : {file_kind::machine, file_kind::inbox}) {
+        endless_source stream;
+        const loaded_file loaded = readValues(stream, kind, 0, {.maxValues = 100'000});
+        EXPECT_EQ(loaded.failure, load_failure::tooLarge);
+        EXPECT_TRUE(loaded.values.empty());
+        // Two bytes a value, and what is left of the block being read.
+        EXPECT_LT(stream.given(), 200'000u + (1u << 17));
+    }
+}
+
 }  // namespace

@@ -96,9 +96,15 @@ TEST(CommandLine, HelpVersionAndBadValuesAreAnsweredWithoutADisplay) {
         {{"-platform", "offscreen", "--help"}, 0, "Usage"},
         {{"--version"}, 0, "Brimlow " + cli::version()},
         {{"-style", "fusion", "--max-steps", "0"}, 2, "--max-steps"},
-        // Unknown here, but maybe Qt's: left for the full parse after Qt's start.
+        // Qt's own options are left for Qt.
         {{"-platform", "offscreen", "prog.zem"}, std::nullopt, ""},
-        {{"--bogus"}, std::nullopt, ""},
+        {{"--reverse", "prog.zem", "--qwindowtitle", "x", "-style=fusion"}, std::nullopt, ""},
+        // Taken by Qt as the style's name.
+        {{"-style", "--bogus"}, std::nullopt, ""},
+        // Known to neither: wrong before Qt starts, as after.
+        {{"--bogus"}, 2, "--bogus"},
+        {{"-platform", "offscreen", "--bogus"}, 2, "--bogus"},
+        {{"a.zem", "-reverse", "b.zem"}, 2, "b.zem"},
         {{}, std::nullopt, ""},
     };
     for (const auto& [arguments, status, shows] : cases) {
@@ -114,6 +120,34 @@ TEST(CommandLine, HelpVersionAndBadValuesAreAnsweredWithoutADisplay) {
     }
     // The help names the machine's own default limit.
     EXPECT_THAT(parse({"--help"}).out, HasSubstr(std::to_string(machine::kDefaultMaxSteps)));
+}
+
+TEST(CommandLine, LeavesQtItsOwnOptionsWithTheirValues) {
+    struct qt_case {
+        std::vector<const char*> arguments;
+        std::vector<std::string> left;
+    };
+    const qt_case cases[] = {
+        {{"-platform", "offscreen", "prog.zem"}, {"prog.zem"}},
+        {{"--style", "fusion", "--max-steps", "5"}, {"--max-steps", "5"}},
+        {{"-stylesheet=a.qss", "-reverse", "-widgetcount"}, {}},
+        {{"-display", ":1", "-name", "x", "-title", "t", "--nograb"}, {}},
+        {{"--bogus", "-platformtheme", "gtk3", "-x"}, {"--bogus", "-x"}},
+        // Not Qt's: a value joined by "=" only where Qt takes one so.
+        {{"-platform=offscreen", "--styles", "-", "--"},
+         {"-platform=offscreen", "--styles", "-", "--"}},
+        // A last option without its value.
+        {{"a.zem", "-session"}, {"a.zem"}},
+    };
+    for (const auto& [arguments, left] : cases) {
+        SCOPED_TRACE(::testing::PrintToString(arguments));
+        const auto argv = argvOf(arguments);
+        const std::vector<const char*> kept =
+            withoutQtOptions(static_cast<int>(argv.size()), argv.data());
+        std::vector<std::string> expected{"Brimlow"};
+        expected.insert(expected.end(), left.begin(), left.end());
+        EXPECT_EQ(std::vector<std::string>(kept.begin(), kept.end()), expected);
+    }
 }
 
 // Found by fuzzing: a limit given before --help made the help name it as the default.

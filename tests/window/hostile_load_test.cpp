@@ -290,6 +290,44 @@ TEST(EndlessFile, EveryWayInReadsAtConstantMemoryUntilEnded) {
     }
 }
 
+// Too little memory for a file, on the command line or through a menu's command: the
+// program ends with what it was doing, not with Qt's or the library's abort.
+TEST(OutOfMemory, EndsTheProgramWithWhatItWasDoing) {
+    if (test_support::underAddressSanitizer()) {
+        GTEST_SKIP() << "the sanitizer's allocator ends the program itself when memory runs out";
+    }
+    struct memory_case {
+        const char* name;
+        const char* stream;
+        std::vector<std::string> arguments;
+        std::string says;
+    };
+    const memory_case cases[] = {
+        {"command_line",
+         "y",
+         {BRIMLOW_EXECUTABLE, "/dev/stdin"},
+         "Brimlow: out of memory while opening /dev/stdin\n"},
+        {"menu_command",
+         "5",
+         {HOSTILE_OPEN_CHILD, "inbox", "/dev/stdin", "later"},
+         "Brimlow: out of memory while carrying out OpenInboxfile\n"},
+    };
+    for (const auto& [name, stream, arguments, says] : cases) {
+        SCOPED_TRACE(name);
+        test_support::child_options options;
+        options.arguments = {"/bin/sh", "-c", "yes \"$0\" | exec \"$@\"", stream};
+        options.arguments.insert(options.arguments.end(), arguments.begin(), arguments.end());
+        options.environment = {"QT_QPA_PLATFORM=offscreen"};
+        options.memoryCapMiB = 200;
+        options.timeLimitSeconds = 60;
+        const test_support::child_result ran = test_support::runChild(options);
+        EXPECT_EQ(ran.status, 1) << ran.err;
+        // After whatever Qt says of the offscreen platform.
+        EXPECT_TRUE(ran.err.ends_with(says)) << ran.err;
+        EXPECT_EQ(ran.err.find("terminate called"), std::string::npos);
+    }
+}
+
 // --help and --version are the program's whole output: a write that fails is its failure.
 TEST(BrimlowOutput, HelpOrVersionThatCannotBeWrittenFails) {
     if (!std::filesystem::exists("/dev/full")) {
@@ -316,6 +354,34 @@ TEST(BrimlowOutput, HelpOrVersionThatCannotBeWrittenFails) {
         const test_support::child_result ran = test_support::runChild(options);
         EXPECT_EQ(ran.status, 1);
         EXPECT_EQ(ran.err, err);
+    }
+}
+
+// Without a display Qt cannot start: a wrong command line is answered before it, as it is
+// answered with one.
+TEST(BrimlowOutput, AWrongCommandLineNeedsNoDisplay) {
+    const std::vector<std::string> environments[] = {
+        {"QT_QPA_PLATFORM=offscreen"},
+        {"QT_QPA_PLATFORM=xcb", "DISPLAY=", "WAYLAND_DISPLAY="},
+    };
+    for (const std::vector<const char*>& arguments :
+         {std::vector<const char*>{"--bogus"},
+          std::vector<const char*>{"-style", "fusion", "a", "b"},
+          std::vector<const char*>{"--max-steps", "0"}}) {
+        SCOPED_TRACE(::testing::PrintToString(arguments));
+        std::vector<test_support::child_result> runs;
+        for (const std::vector<std::string>& environment : environments) {
+            test_support::child_options options;
+            options.arguments = {BRIMLOW_EXECUTABLE};
+            options.arguments.insert(options.arguments.end(), arguments.begin(), arguments.end());
+            options.environment = environment;
+            options.timeLimitSeconds = 30;
+            runs.push_back(test_support::runChild(options));
+            EXPECT_EQ(runs.back().status, 2) << environment.front() << ": " << runs.back().err;
+            EXPECT_EQ(runs.back().out, "");
+            EXPECT_TRUE(runs.back().err.starts_with("Brimlow: ")) << runs.back().err;
+        }
+        EXPECT_EQ(runs[0].err, runs[1].err);
     }
 }
 

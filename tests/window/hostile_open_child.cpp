@@ -1,18 +1,21 @@
 // Brimlow's window, offscreen, opening one file through one of its commands, for a test
 // that runs it as a child process because the file may never end:
-//   hostile_open_child machine|inbox|open|start PATH
-// (start: PATH named on the command line)
+//   hostile_open_child machine|inbox|open|start PATH [later]
+// (start: PATH named on the command line; later: the command comes from the event loop,
+// as a menu's does)
 // Every file dialog is answered with PATH; every message goes to standard output, one a
 // line; the exit status is 0 once the command has returned.
 #include <QApplication>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstring>
 
 #include "brimlow_app.h"
 #include "framework/dialogs.h"
+#include "guarded_application.h"
 #include "main_frame.h"
 #include "resource.h"
 
@@ -37,12 +40,13 @@ class answering_ui final : public ui_services {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: hostile_open_child machine|inbox|open|start PATH\n");
+    if (argc != 3 && !(argc == 4 && std::strcmp(argv[3], "later") == 0)) {
+        std::fprintf(stderr, "usage: hostile_open_child machine|inbox|open|start PATH [later]\n");
         return 2;
     }
     const char* command = argv[1];
-    QApplication application(argc, argv);
+    const bool later = argc == 4;
+    guarded_application application(argc, argv);
     QTemporaryDir settings;
     answering_ui ui(QString::fromLocal8Bit(argv[2]));
     CBrimlowApp app(ui, [&settings] {
@@ -61,6 +65,13 @@ int main(int argc, char* argv[]) {
         id = ID_OPEN_MACHINE_FILE;
     } else if (std::strcmp(command, "inbox") == 0) {
         id = ID_OPEN_INBOX_FILE;
+    }
+    if (later) {
+        QTimer::singleShot(0, &application, [&app, id] {
+            app.GetMainWnd()->routeCommand(id);
+            QCoreApplication::quit();
+        });
+        return QApplication::exec();
     }
     app.GetMainWnd()->routeCommand(id);
     return 0;
