@@ -382,8 +382,8 @@ TEST_F(DebuggerTest, AnimatePausesAndStepsOnFromWhereItStood) {
     EXPECT_THAT(messageTexts(), IsEmpty());
 }
 
-// A learner who stopped at a breakpoint and animates on expects the program to move: each
-// Animate executes the BP it stands on and comes round to it again.
+// A learner who stands on a breakpoint and animates expects the program to move: Animate
+// executes the instruction it starts on, breakpoint or not, and stops at the next.
 TEST_F(DebuggerTest, AnimateFromABreakpointExecutesItAndStopsAtTheNext) {
     load("countdown", kCountdown, "2\n");
     debugger().toggleBreakpointAt(0);
