@@ -7,6 +7,7 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -23,6 +24,12 @@ namespace fs = std::filesystem;
 std::string reason(int error) {
     return std::generic_category().message(error);
 }
+
+int system_rename(const char* from, const char* to) {
+    return ::rename(from, to);
+}
+
+rename_call rename_into_place = system_rename;
 
 // The named temporary files being written, for removal from a signal handler.
 std::array<std::atomic<char*>, 16> pending_names{};
@@ -252,7 +259,7 @@ std::string output_file::commit() {
         }
     }
     if (error == 0 && !m_temporary_name.empty()) {
-        if (::rename(m_temporary_name.c_str(), m_target.c_str()) != 0) {
+        if (rename_into_place(m_temporary_name.c_str(), m_target.c_str()) != 0) {
             error = errno;
             ::unlink(m_temporary_name.c_str());
         }
@@ -282,6 +289,10 @@ void output_file::discard() {
     if (m_fd >= 0) {
         ::close(std::exchange(m_fd, -1));
     }
+}
+
+void set_rename_call(rename_call call) noexcept {
+    rename_into_place = call != nullptr ? call : system_rename;
 }
 
 void remove_temporary_files() noexcept {

@@ -60,4 +60,10 @@ class output_file {
 // async-signal-safe calls: for a handler of a signal that ends the program.
 void remove_temporary_files() noexcept;
 
+// The call that moves a finished temporary file over its old name, rename(2) unless a
+// test puts one in its place that fails as a full or failing disk would; nullptr puts
+// rename(2) back. Set before any output_file is committed, and only by tests.
+using rename_call = int (*)(const char* from, const char* to);
+void set_rename_call(rename_call call) noexcept;
+
 }  // namespace quorrel

@@ -1,9 +1,11 @@
 // Replacing an output file: the old file stays readable until the new one is complete,
-// with either kind of temporary file, and nothing is left behind.
+// with either kind of temporary file, also when it cannot be moved into place, and nothing
+// is left behind.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <set>
@@ -122,6 +124,31 @@ TEST_P(OutputFile, FullDeviceIsReported) {
     ASSERT_EQ(file.open(), "");
     std::fputs("anything\n", file.stream());
     EXPECT_EQ(file.finish(), "cannot write /dev/full: No space left on device");
+}
+
+// A move into place that fails, as on a failing disk.
+int failing_rename(const char*, const char*) {
+    errno = EIO;
+    return -1;
+}
+
+// Puts rename(2) back whatever the test does.
+struct rename_fails {
+    rename_fails() { quorrel::set_rename_call(failing_rename); }
+    ~rename_fails() { quorrel::set_rename_call(nullptr); }
+    rename_fails(const rename_fails&) = delete;
+    rename_fails& operator=(const rename_fails&) = delete;
+};
+
+TEST_P(OutputFile, FailedMoveIntoPlaceIsReportedAndKeepsTheOldFile) {
+    writeFile(path("a.zem"), "old\n");
+    const rename_fails failing;
+    output_file file(path("a.zem"), GetParam());
+    ASSERT_EQ(file.open(), "");
+    std::fputs("new\n", file.stream());
+    EXPECT_EQ(file.commit(), "cannot write " + path("a.zem") + ": Input/output error");
+    EXPECT_EQ(readFile(path("a.zem")), "old\n");
+    EXPECT_EQ(names(), std::set<std::string>{"a.zem"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Temporaries, OutputFile,

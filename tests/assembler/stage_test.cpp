@@ -14,6 +14,7 @@ namespace {
 using namespace quorrel;
 
 struct words_case {
+    const char* name;
     std::string line;
     long count;
     std::string first;
@@ -33,16 +34,19 @@ TEST_P(Words, CountAndPick) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, Words,
-    testing::Values(words_case{"", 0, "", "", ""}, words_case{" \t\v\f\r\n", 0, "", "", ""},
-                    words_case{"; ADD x", 0, "", "", ""},
-                    words_case{"ADD x;note y", 2, "ADD", "x", ""},
-                    words_case{"ADD;x", 1, "ADD", "", ""},
-                    words_case{".l\tLOAD\vx\fy\r\n", 4, ".l", "LOAD", "x"},
+    testing::Values(words_case{"empty", "", 0, "", "", ""},
+                    words_case{"white_space_only", " \t\v\f\r\n", 0, "", "", ""},
+                    words_case{"comment_only", "; ADD x", 0, "", "", ""},
+                    words_case{"comment_after_words", "ADD x;note y", 2, "ADD", "x", ""},
+                    words_case{"comment_glued_to_a_word", "ADD;x", 1, "ADD", "", ""},
+                    words_case{"every_kind_of_space", ".l\tLOAD\vx\fy\r\n", 4, ".l", "LOAD", "x"},
                     // Bytes of 128 and above, and NUL, belong to words.
-                    words_case{"caf\xc3\xa9 \x80", 2, "caf\xc3\xa9", "\x80", ""},
-                    words_case{std::string("a\0b c", 5), 2, std::string("a\0b", 3), "c", ""},
-                    words_case{std::string(1000, 'w').append(" x"), 2, std::string(1000, 'w'), "x",
-                               ""}));
+                    words_case{"bytes_above_127", "caf\xc3\xa9 \x80", 2, "caf\xc3\xa9", "\x80", ""},
+                    words_case{"nul_inside_a_word", std::string("a\0b c", 5), 2,
+                               std::string("a\0b", 3), "c", ""},
+                    words_case{"thousand_byte_word", std::string(1000, 'w').append(" x"), 2,
+                               std::string(1000, 'w'), "x", ""}),
+    [](const testing::TestParamInfo<words_case>& info) { return std::string(info.param.name); });
 
 class CodeGenerator : public testing::Test {
   protected:

@@ -1,6 +1,8 @@
 // Case files and folders of pairs: what they hold, and the message for every bad line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "case_loading.h"
 #include "test_files.h"
 
@@ -46,23 +48,62 @@ INSTANTIATE_TEST_SUITE_P(
         // A case without a name is named after its line.
         good_line{"\n\n5 -> 5\n", "line 3", {5}, {5}, halt::programDone, {}, 1},
         // Outbox values as brimlow-run prints them compare by value.
-        good_line{"padded: 42 -1 -> 042 -001 +3", "padded", {42, -1}, {42, -1, 3},
-                  halt::programDone, {}, 1},
-        good_line{"range: -500 499 -> -500 499", "range", {-500, 499}, {-500, 499},
-                  halt::programDone, {}, 1},
-        good_line{"none: -> ! inbox-empty", "none", {}, {}, halt::inboxEmpty, {}, 1},
-        good_line{"glued: 499 1 ->!overflow", "glued", {499, 1}, {}, halt::calculatorOverflow, {},
+        good_line{"padded: 42 -1 -> 042 -001 +3",
+                  "padded",
+                  {42, -1},
+                  {42, -1, 3},
+                  halt::programDone,
+                  {},
                   1},
-        good_line{"loop: -> 1 1 ! limit max-steps=40 weight=2.5", "loop", {}, {1, 1},
-                  halt::instructionLimit, 40, 2.5},
-        good_line{"settings first: 1 -> 1 weight=0 ! invalid", "settings first", {1}, {1},
-                  halt::invalidInstruction, {}, 0},
+        good_line{"range: -500 499 -> -500 499",
+                  "range",
+                  {-500, 499},
+                  {-500, 499},
+                  halt::programDone,
+                  {},
+                  1},
+        good_line{"none: -> ! inbox-empty", "none", {}, {}, halt::inboxEmpty, {}, 1},
+        good_line{
+            "glued: 499 1 ->!overflow", "glued", {499, 1}, {}, halt::calculatorOverflow, {}, 1},
+        good_line{"loop: -> 1 1 ! limit max-steps=40 weight=2.5",
+                  "loop",
+                  {},
+                  {1, 1},
+                  halt::instructionLimit,
+                  40,
+                  2.5},
+        good_line{"settings first: 1 -> 1 weight=0 ! invalid",
+                  "settings first",
+                  {1},
+                  {1},
+                  halt::invalidInstruction,
+                  {},
+                  0},
         good_line{"# a comment line\n  spaced name  :1->1 # the rest is a comment\n",
-                  "spaced name", {1}, {1}, halt::programDone, {}, 1},
+                  "spaced name",
+                  {1},
+                  {1},
+                  halt::programDone,
+                  {},
+                  1},
         good_line{"crlf: 1 2 -> 3 ! done\r\n", "crlf", {1, 2}, {3}, halt::programDone, {}, 1},
-        good_line{"\xEF\xBB\xBF" "bom: 1 -> 1", "bom", {1}, {1}, halt::programDone, {}, 1}));
+        good_line{"\xEF\xBB\xBF"
+                  "bom: 1 -> 1",
+                  "bom",
+                  {1},
+                  {1},
+                  halt::programDone,
+                  {},
+                  1}),
+    // Named by the case's name, a space as an underscore.
+    [](const testing::TestParamInfo<good_line>& info) {
+        std::string name = info.param.name;
+        std::ranges::replace(name, ' ', '_');
+        return name;
+    });
 
 struct bad_line {
+    const char* name;
     const char* text;
     const char* message;
 };
@@ -81,31 +122,38 @@ TEST_P(BadCaseLine, IsNamedWithFileAndLineAndNothingLoads) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, BadCaseLine,
-    testing::Values(
-        bad_line{"big: 500 -> 1", "inbox values must be -500 to 499"},
-        bad_line{"small: -501 -> 1", "inbox values must be -500 to 499"},
-        bad_line{"huge: 99999999999999999999999 -> 1", "inbox values must be -500 to 499"},
-        bad_line{"out: 1 -> 500", "outbox values must be -500 to 499"},
-        bad_line{"no arrow: 1 2 3", "a case needs \"->\" between the inbox and the outbox"},
-        bad_line{"two: 1 -> 2 -> 3", "a case has one \"->\""},
-        bad_line{": 1 -> 1", "the name before \":\" is empty"},
-        bad_line{"word: one -> 1", "\"one\" is not a whole number"},
-        bad_line{"fraction: 1 -> 1.5", "\"1.5\" is not a whole number"},
-        bad_line{"sign: +-1 -> 1", "\"+-1\" is not a whole number"},
-        bad_line{"halt: 1 -> ! stop",
-                 "\"stop\" is no halt (done, invalid, overflow, inbox-empty, limit)"},
-        bad_line{"bare: 1 -> 1 !", "\"!\" needs a halt after it"},
-        bad_line{"halts: 1 -> ! done ! limit", "a case expects one halt"},
-        bad_line{"order: 1 -> ! done 1", "outbox values come before \"!\" and the settings"},
-        bad_line{"setting: 1 -> 1 steps=5", "\"steps=5\" is no setting (max-steps=N, weight=W)"},
-        bad_line{"zero steps: 1 -> 1 max-steps=0",
-                 "max-steps= needs a whole number of instructions from 1 up"},
-        bad_line{"steps: 1 -> 1 max-steps=-3",
-                 "max-steps= needs a whole number of instructions from 1 up"},
-        bad_line{"twice: 1 -> 1 max-steps=3 max-steps=4", "\"max-steps=\" is set twice"},
-        bad_line{"weight: 1 -> 1 weight=-1", "weight= needs a number of 0 or more"},
-        bad_line{"weight word: 1 -> 1 weight=lots", "weight= needs a number of 0 or more"},
-        bad_line{"fine: 2 -> 2", "the name \"fine\" is taken by line 1"}));
+    testing::Values(bad_line{"big", "big: 500 -> 1", "inbox values must be -500 to 499"},
+                    bad_line{"small", "small: -501 -> 1", "inbox values must be -500 to 499"},
+                    bad_line{"huge", "huge: 99999999999999999999999 -> 1",
+                             "inbox values must be -500 to 499"},
+                    bad_line{"out", "out: 1 -> 500", "outbox values must be -500 to 499"},
+                    bad_line{"no_arrow", "no arrow: 1 2 3",
+                             "a case needs \"->\" between the inbox and the outbox"},
+                    bad_line{"two_arrows", "two: 1 -> 2 -> 3", "a case has one \"->\""},
+                    bad_line{"empty_name", ": 1 -> 1", "the name before \":\" is empty"},
+                    bad_line{"word", "word: one -> 1", "\"one\" is not a whole number"},
+                    bad_line{"fraction", "fraction: 1 -> 1.5", "\"1.5\" is not a whole number"},
+                    bad_line{"sign", "sign: +-1 -> 1", "\"+-1\" is not a whole number"},
+                    bad_line{"unknown_halt", "halt: 1 -> ! stop",
+                             "\"stop\" is no halt (done, invalid, overflow, inbox-empty, limit)"},
+                    bad_line{"bang_alone", "bare: 1 -> 1 !", "\"!\" needs a halt after it"},
+                    bad_line{"two_halts", "halts: 1 -> ! done ! limit", "a case expects one halt"},
+                    bad_line{"outbox_after_the_halt", "order: 1 -> ! done 1",
+                             "outbox values come before \"!\" and the settings"},
+                    bad_line{"unknown_setting", "setting: 1 -> 1 steps=5",
+                             "\"steps=5\" is no setting (max-steps=N, weight=W)"},
+                    bad_line{"zero_steps", "zero steps: 1 -> 1 max-steps=0",
+                             "max-steps= needs a whole number of instructions from 1 up"},
+                    bad_line{"negative_steps", "steps: 1 -> 1 max-steps=-3",
+                             "max-steps= needs a whole number of instructions from 1 up"},
+                    bad_line{"steps_twice", "twice: 1 -> 1 max-steps=3 max-steps=4",
+                             "\"max-steps=\" is set twice"},
+                    bad_line{"negative_weight", "weight: 1 -> 1 weight=-1",
+                             "weight= needs a number of 0 or more"},
+                    bad_line{"weight_word", "weight word: 1 -> 1 weight=lots",
+                             "weight= needs a number of 0 or more"},
+                    bad_line{"name_taken", "fine: 2 -> 2", "the name \"fine\" is taken by line 1"}),
+    [](const testing::TestParamInfo<bad_line>& info) { return std::string(info.param.name); });
 
 TEST(CaseFile, ReportsEveryBadLineUpToTwentyThenCountsTheRest) {
     std::string text;

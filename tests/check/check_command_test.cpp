@@ -78,8 +78,8 @@ class CheckCommand : public testing::Test {
     command_result check(const std::string& arguments, const std::string& before = "",
                          const std::string& after = "") {
         const std::string command = "cd '" + m_dir.path().string() + "' && " + before +
-                                    " env -u NO_COLOR " + BRIMLOW_CHECK + " " + arguments +
-                                    " >'" + out() + "' 2>'" + err() + "' </dev/null" + after;
+                                    " env -u NO_COLOR " + BRIMLOW_CHECK + " " + arguments + " >'" +
+                                    out() + "' 2>'" + err() + "' </dev/null" + after;
         const int raw = std::system(command.c_str());
         command_result result;
         if (WIFEXITED(raw)) {
@@ -204,9 +204,8 @@ TEST_F(CheckCommand, JunitReportIsValidAndReadsBack) {
     std::vector<std::string> suites;
     for (const pugi::xml_node suite : all.children("testsuite")) {
         suites.push_back(suite.attribute("name").value());
-        EXPECT_EQ(std::distance(suite.children("testcase").begin(),
-                                suite.children("testcase").end()),
-                  3);
+        EXPECT_EQ(
+            std::distance(suite.children("testcase").begin(), suite.children("testcase").end()), 3);
     }
     EXPECT_EQ(suites, (std::vector<std::string>{"sum.asm", "last.asm", "broken.asm"}));
     const pugi::xml_node last = all.find_child_by_attribute("testsuite", "name", "last.asm");
@@ -225,8 +224,9 @@ TEST_F(CheckCommand, JunitReportIsValidAndReadsBack) {
 TEST_F(CheckCommand, JunitReportStaysValidForAnyFileName) {
     const std::string odd = "odd \x01<&>\"\xff name.asm";
     writeFile(m_dir / odd, kSumSource);
-    ASSERT_EQ(check("--junit report.xml sum.cases \"$(printf 'odd \\001<&>\"\\377 name.asm')\"").status,
-              0);
+    ASSERT_EQ(
+        check("--junit report.xml sum.cases \"$(printf 'odd \\001<&>\"\\377 name.asm')\"").status,
+        0);
     const std::string lint = "xmllint --noout --schema '" + std::string(JUNIT_XSD) + "' '" +
                              (m_dir / "report.xml").string() + "' 2>/dev/null";
     EXPECT_EQ(std::system(lint.c_str()), 0) << readFile(m_dir / "report.xml");
@@ -262,8 +262,7 @@ TEST_F(CheckCommand, JsonReportHoldsEveryResult) {
     ASSERT_EQ(check("--json r.json sum.cases sum.zem last.asm missing.zem").status, 1);
     const auto report = nlohmann::json::parse(readFile(m_dir / "r.json"));
     EXPECT_EQ(report["cases_file"], "sum.cases");
-    EXPECT_EQ(report["summary"],
-              nlohmann::json({{"programs", 3}, {"passed", 1}, {"failed", 2}}));
+    EXPECT_EQ(report["summary"], nlohmann::json({{"programs", 3}, {"passed", 1}, {"failed", 2}}));
     EXPECT_EQ(report["cases"][2]["weight"], 2.0);
     const auto& last = report["programs"][1];
     EXPECT_EQ(last["program"], "last.asm");
@@ -319,9 +318,9 @@ TEST_F(CheckCommand, HostileProgramsFailWithAMessageAndNothingIsWritten) {
     writeFile(m_dir / "notes.txt", "hello");
     writeFile(m_dir / "empty.zem", "");
     const std::set<std::string> before = files();
-    const command_result r =
-        check("-q --json r.json sum.cases missing.asm folder.asm binary.asm binary.zem notes.txt "
-              "empty.zem");
+    const command_result r = check(
+        "-q --json r.json sum.cases missing.asm folder.asm binary.asm binary.zem notes.txt "
+        "empty.zem");
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "0 passed, 6 failed\n");
     std::set<std::string> after = files();
@@ -359,8 +358,8 @@ TEST_F(CheckCommand, AHundredThousandCasesGiveACorrectReport) {
     for (int i = 0; i < 100'000; ++i) {
         const int a = i % 200 - 100 == 0 ? 1 : i % 200 - 100;
         const int b = i % 7;
-        text += std::to_string(a) + " " + std::to_string(b) + " 0 -> " + std::to_string(a + b) +
-                "\r\n";
+        text +=
+            std::to_string(a) + " " + std::to_string(b) + " 0 -> " + std::to_string(a + b) + "\r\n";
     }
     writeFile(m_dir / "many.cases", text);
     const command_result r = check("--csv r.csv many.cases sum.asm last.asm");
@@ -395,8 +394,8 @@ TEST_F(CheckCommand, EndlessPrinterCostsNoMoreMemoryThanTheExpectedOutbox) {
     writeFile(m_dir / "printer.zem", machineFileText({902, 600}));
     writeFile(m_dir / "short.cases", "quiet: 0 -> 0\n");
     // Kept, 10^8 printed values would take 400 MB; the address space is 256 MB.
-    const command_result r = check("-j 1 --max-steps 200000000 --json r.json short.cases printer.zem",
-                                   "ulimit -v 262144 &&");
+    const command_result r = check(
+        "-j 1 --max-steps 200000000 --json r.json short.cases printer.zem", "ulimit -v 262144 &&");
     EXPECT_EQ(r.status, 1) << r.err;
     const auto report = nlohmann::json::parse(readFile(m_dir / "r.json"));
     EXPECT_EQ(report["programs"][0]["results"][0]["halt"], "printed-more");
@@ -408,7 +407,8 @@ TEST_F(CheckCommand, ReportsNeverOverwriteInputsOrEachOther) {
         const char* arguments;
         const char* message;
     } rows[] = {
-        {"--json sum.asm sum.cases sum.asm", "the report \"sum.asm\" would overwrite an input file"},
+        {"--json sum.asm sum.cases sum.asm",
+         "the report \"sum.asm\" would overwrite an input file"},
         {"--csv ./sum.cases sum.cases sum.asm",
          "the report \"./sum.cases\" would overwrite an input file"},
         {"--json r.json --junit r.json sum.cases sum.asm",
@@ -430,6 +430,26 @@ TEST_F(CheckCommand, AReportThroughALinkReplacesTheFileItPointsAt) {
     ASSERT_EQ(check("--csv marks.csv sum.cases sum.asm").status, 0);
     EXPECT_TRUE(fs::is_symlink(m_dir / "marks.csv"));
     EXPECT_EQ(readFile(m_dir / "reports/marks.csv"), "name,passed,total\nsum.asm,3,3\n");
+}
+
+// A teacher's marks are read by the rest of the group, or by the grading platform's other
+// user: a report is as readable as any new file of the user, not private as its temporary.
+TEST_F(CheckCommand, ReportsFollowTheUmaskLikeAnyNewFile) {
+    const struct {
+        const char* umask;
+        int mode;
+    } rows[] = {{"022", 0644}, {"002", 0664}, {"077", 0600}};
+    for (const auto& [umask, mode] : rows) {
+        SCOPED_TRACE(umask);
+        const command_result r = check("--csv marks.csv --junit r.xml sum.cases sum.asm",
+                                       std::string("umask ") + umask + " &&");
+        ASSERT_EQ(r.status, 0) << r.err;
+        for (const char* report : {"marks.csv", "r.xml"}) {
+            const auto permissions = static_cast<int>(fs::status(m_dir / report).permissions());
+            EXPECT_EQ(permissions, mode) << std::oct << report << " has " << permissions;
+            fs::remove(m_dir / report);
+        }
+    }
 }
 
 TEST_F(CheckCommand, FailedWritesAreErrors) {

@@ -261,7 +261,10 @@ TEST_P(Print, AppendsTheSignedReadingAndShowsNothingElse) {
 
 INSTANTIATE_TEST_SUITE_P(Values, Print,
                          testing::Values(print_case{999, -1}, print_case{42, 42}, print_case{0, 0},
-                                         print_case{500, -500}, print_case{499, 499}));
+                                         print_case{500, -500}, print_case{499, 499}),
+                         [](const testing::TestParamInfo<print_case>& info) {
+                             return "calculator_" + std::to_string(info.param.calculatorValue);
+                         });
 
 TEST(MachineStep, StoreRefreshesTheMailboxes) {
     mailbox_array p = withProgram({510, 312});
@@ -295,7 +298,14 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(store_address_case{512, 347, 547}, store_address_case{50, 347, 47},
                     store_address_case{600, 99, 699}, store_address_case{999, 100, 900},
                     store_address_case{1234, 347, 1281}, store_address_case{-7, 347, 47},
-                    store_address_case{512, 1500, 2000}, store_address_case{512, -3, 497}));
+                    store_address_case{512, 1500, 2000}, store_address_case{512, -3, 497}),
+    // mailbox_512_takes_347: the mailbox's value, then the calculator's; "minus" for a sign.
+    [](const testing::TestParamInfo<store_address_case>& info) {
+        const auto text = [](std::int32_t value) {
+            return value < 0 ? "minus" + std::to_string(-value) : std::to_string(value);
+        };
+        return "mailbox_" + text(info.param.mailbox) + "_takes_" + text(info.param.calculatorValue);
+    });
 
 TEST(MachineStep, BranchesNotTakenMakeNoDisplayCall) {
     mailbox_array p = withProgram({510, 750, 850});

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "number.h"
 
 namespace {
@@ -27,7 +29,12 @@ INSTANTIATE_TEST_SUITE_P(
                     conversion_case{500, true, 1500, -500}, conversion_case{999, true, 1999, -1},
                     conversion_case{1000, true, 2000, 0}, conversion_case{-1, false, 999, -1001},
                     conversion_case{-500, false, 500, -1500},
-                    conversion_case{-501, true, 499, -1501}));
+                    conversion_case{-501, true, 499, -1501}),
+    [](const testing::TestParamInfo<conversion_case>& info) {
+        const std::int32_t value = info.param.value;
+        return value < 0 ? "value_minus" + std::to_string(-value)
+                         : "value_" + std::to_string(value);
+    });
 
 TEST(Number, ConversionsAreInversesWithinTheirDomains) {
     const number n;

@@ -235,6 +235,28 @@ TEST(StepBack, KeepsAtLeastTheCapacityAndSaysWhenOlderHistoryWasDropped) {
     EXPECT_EQ(roomy.m.historySize(), kExecuted);
 }
 
+// Within reach stays the capacity and at most one checkpoint interval more: a checkpoint
+// kept past that holds a copy of the mailboxes and every inbox value read since, for
+// nothing.
+TEST(StepBack, ReachesTheCapacityAndAtMostOneCheckpointIntervalMore) {
+    for (const std::uint64_t capacity : {1u, 3u, 5u, 4096u, 8192u}) {
+        const std::uint64_t interval =
+            std::min<std::uint64_t>(capacity, execution_history::kCheckpointInterval);
+        for (const std::uint64_t executed : {capacity, 2 * capacity, 3 * capacity, 3 * capacity + 1,
+                                             7 * capacity + interval / 2}) {
+            SCOPED_TRACE(std::to_string(executed) + " instructions, capacity " +
+                         std::to_string(capacity));
+            loaded l(kMixed, executed);
+            l.m.setHistoryEnabled(true);
+            l.m.setHistoryCapacity(capacity);
+            l.m.OnRun();
+            ASSERT_EQ(l.m.lastHalt(), halt::instructionLimit);
+            EXPECT_GE(l.m.historySize(), capacity);
+            EXPECT_LE(l.m.historySize(), capacity + interval);
+        }
+    }
+}
+
 TEST(StepBack, NeedsHistoryTurnedOn) {
     loaded l(kSum);
     l.m.OnStep();

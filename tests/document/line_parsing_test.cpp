@@ -12,6 +12,7 @@ namespace {
 using namespace std::string_literals;
 
 struct machine_line_case {
+    const char* name;
     std::string line;
     std::optional<std::int32_t> value;
 };
@@ -24,22 +25,32 @@ TEST_P(MachineLines, GiveTheSecondIntegerAsScanfReadsIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, MachineLines,
-    testing::Values(machine_line_case{"  0 503 *** LOAD", 503},
-                    machine_line_case{"  3 250 *** ", 250},
-                    machine_line_case{"  2   0 *** STOP", 0}, machine_line_case{"7 42", 42},
-                    machine_line_case{"\t1\t\t-7 tail", -7}, machine_line_case{"1 +8", 8},
-                    machine_line_case{"12-5", -5}, machine_line_case{"1 2 3", 2},
-                    machine_line_case{"1 99999999999", INT32_MAX},
-                    machine_line_case{"1 -99999999999", INT32_MIN},
-                    machine_line_case{"1 000000000000000000000000000042", 42},
-                    machine_line_case{"", std::nullopt}, machine_line_case{"   ", std::nullopt},
-                    machine_line_case{"5", std::nullopt}, machine_line_case{"5 x", std::nullopt},
-                    machine_line_case{"x 5", std::nullopt}, machine_line_case{"1 -", std::nullopt},
-                    machine_line_case{"1 + 2", std::nullopt},
-                    machine_line_case{"1\0 2"s, std::nullopt}, machine_line_case{"1 2\0 3"s, 2},
-                    machine_line_case{"1 2\r", 2}, machine_line_case{"\xff 1 2", std::nullopt}));
+    testing::Values(machine_line_case{"as_quorrel_writes_it", "  0 503 *** LOAD", 503},
+                    machine_line_case{"without_a_mnemonic", "  3 250 *** ", 250},
+                    machine_line_case{"zero", "  2   0 *** STOP", 0},
+                    machine_line_case{"two_numbers_only", "7 42", 42},
+                    machine_line_case{"tabs_and_a_negative_value", "\t1\t\t-7 tail", -7},
+                    machine_line_case{"plus_sign", "1 +8", 8},
+                    machine_line_case{"sign_ends_the_first_number", "12-5", -5},
+                    machine_line_case{"third_number_ignored", "1 2 3", 2},
+                    machine_line_case{"too_big", "1 99999999999", INT32_MAX},
+                    machine_line_case{"too_small", "1 -99999999999", INT32_MIN},
+                    machine_line_case{"many_leading_zeros", "1 000000000000000000000000000042", 42},
+                    machine_line_case{"empty", "", std::nullopt},
+                    machine_line_case{"spaces_only", "   ", std::nullopt},
+                    machine_line_case{"one_number", "5", std::nullopt},
+                    machine_line_case{"word_after_the_first", "5 x", std::nullopt},
+                    machine_line_case{"word_first", "x 5", std::nullopt},
+                    machine_line_case{"sign_alone", "1 -", std::nullopt},
+                    machine_line_case{"sign_apart_from_its_digits", "1 + 2", std::nullopt},
+                    machine_line_case{"nul_after_the_first", "1\0 2"s, std::nullopt},
+                    machine_line_case{"nul_after_the_second", "1 2\0 3"s, 2},
+                    machine_line_case{"carriage_return", "1 2\r", 2},
+                    machine_line_case{"byte_above_127_first", "\xff 1 2", std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct inbox_line_case {
+    const char* name;
     std::string line;
     std::int32_t value;
 };
@@ -50,16 +61,24 @@ TEST_P(InboxLines, GiveAtoiOfTheWholeLine) {
     EXPECT_EQ(inboxLineValue(GetParam().line), GetParam().value) << GetParam().line;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lines, InboxLines,
-    testing::Values(inbox_line_case{"5", 5}, inbox_line_case{"-7", -7}, inbox_line_case{"499", 499},
-                    inbox_line_case{"  +12", 12}, inbox_line_case{"12abc", 12},
-                    inbox_line_case{"", 0}, inbox_line_case{"abc", 0}, inbox_line_case{"- 5", 0},
-                    inbox_line_case{"\t\v\f 3", 3}, inbox_line_case{"4294967296", INT32_MAX},
-                    inbox_line_case{"-4294967296", INT32_MIN}, inbox_line_case{"1\0002"s, 1},
-                    inbox_line_case{"\0"
-                                    "9"s,
-                                    0}));
+INSTANTIATE_TEST_SUITE_P(Lines, InboxLines,
+                         testing::Values(inbox_line_case{"positive", "5", 5},
+                                         inbox_line_case{"negative", "-7", -7},
+                                         inbox_line_case{"largest", "499", 499},
+                                         inbox_line_case{"spaces_and_plus", "  +12", 12},
+                                         inbox_line_case{"letters_after_digits", "12abc", 12},
+                                         inbox_line_case{"empty", "", 0},
+                                         inbox_line_case{"letters_only", "abc", 0},
+                                         inbox_line_case{"sign_apart_from_its_digits", "- 5", 0},
+                                         inbox_line_case{"every_kind_of_space", "\t\v\f 3", 3},
+                                         inbox_line_case{"too_big", "4294967296", INT32_MAX},
+                                         inbox_line_case{"too_small", "-4294967296", INT32_MIN},
+                                         inbox_line_case{"nul_after_a_digit", "1\0002"s, 1},
+                                         inbox_line_case{"nul_first",
+                                                         "\0"
+                                                         "9"s,
+                                                         0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Each line's value as the scanner gives it when the bytes come in pieces of the given
 // sizes, in turn.

@@ -401,6 +401,46 @@ TEST_F(AdditionsTest, ToolBarCommandAndSpeedAreRemembered) {
     EXPECT_EQ(control<QLabel>("speedValue")->text(), "1/s");
 }
 
+// Each key press changes the speed by about an eighth, so that a learner finds a pace between
+// two that are too fast and too slow; sixty presses span the whole range.
+TEST_F(AdditionsTest, SpeedSliderStepsEvenlyOverThePowersOfTen) {
+    auto* slider = control<QSlider>("speedSlider");
+    key(slider, Qt::Key_Home, Qt::NoModifier);
+    const std::pair<int, const char*> shown[] = {
+        {0, "1/s"},    {4, "2/s"},    {20, "10/s"},  {21, "11/s"},   {22, "13/s"},
+        {40, "100/s"}, {41, "112/s"}, {59, "891/s"}, {60, "1000/s"}, {61, "1000/s"},
+    };
+    int presses = 0;
+    for (const auto& [after, speed] : shown) {
+        for (; presses < after; ++presses) {
+            key(slider, Qt::Key_Right, Qt::NoModifier);
+        }
+        EXPECT_EQ(control<QLabel>("speedValue")->text().toStdString(), speed)
+            << presses << " presses";
+    }
+    EXPECT_EQ(frame().session().speed(), 1000);
+}
+
+TEST_F(AdditionsTest, ASavedSpeedOutsideTheRangeReadsAsTheDefault) {
+    const std::pair<QVariant, const char*> saved[] = {
+        {1, "1/s"},
+        {1000, "1000/s"},
+        {37, "37/s"},
+        {0, "5/s"},
+        {1001, "5/s"},
+        {-3, "5/s"},
+        {QStringLiteral("fast"), "5/s"},
+    };
+    for (const auto& [speed, shown] : saved) {
+        SCOPED_TRACE(speed.toString().toStdString());
+        app.reset();
+        settings()->setValue(QStringLiteral("Window/AnimateSpeed"), speed);
+        ASSERT_TRUE(start());
+        EXPECT_EQ(control<QLabel>("speedValue")->text().toStdString(), shown);
+        EXPECT_EQ(std::to_string(frame().session().speed()) + "/s", shown);
+    }
+}
+
 // ---------------------------------------------------------------------------------
 // Reassemble and Reload.
 

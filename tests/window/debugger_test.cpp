@@ -1,7 +1,7 @@
 // The Debug menu's machine commands through the window: Continue after Steps, breakpoints
 // in a loop, Step Back across a READ, a PRINT and a halt back to the load, the changes
-// shown after each action, the source's current line, Animate's Pause, and a long Run
-// stopped and continued to the same end as an uninterrupted one.
+// shown after each action, the source's current line, Animate's Pause and breakpoints, and
+// a long Run, which only Stop stops, continued to the same end as an uninterrupted one.
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -382,6 +382,25 @@ TEST_F(DebuggerTest, AnimatePausesAndStepsOnFromWhereItStood) {
     EXPECT_THAT(messageTexts(), IsEmpty());
 }
 
+// A learner who stands on a breakpoint and animates expects the program to move: Animate
+// executes the instruction it starts on, breakpoint or not, and stops at the next.
+TEST_F(DebuggerTest, AnimateFromABreakpointExecutesItAndStopsAtTheNext) {
+    load("countdown", kCountdown, "2\n");
+    debugger().toggleBreakpointAt(0);
+    debugger().toggleBreakpointAt(3);
+    control<QSlider>("speedSlider")->setValue(control<QSlider>("speedSlider")->maximum());
+    const std::vector<std::vector<std::string>> printed = {
+        {"002"}, {"002", "001"}, {"002", "001", "000"}};
+    for (const std::vector<std::string>& outbox : printed) {
+        key(&frame(), Qt::Key_F8, Qt::NoModifier);
+        waitUntilIdle();
+        EXPECT_EQ(form().outbox, outbox);
+        EXPECT_EQ(form().instructionCounter, "3");
+        EXPECT_EQ(statusMessage(), "Stopped before mailbox 03 at line 5: BP loop");
+    }
+    EXPECT_THAT(messageTexts(), IsEmpty());
+}
+
 TEST_F(DebuggerTest, LongRunStoppedAndContinuedEndsAsAnUninterruptedRun) {
     app.reset();
     command_line_info commandLine;
@@ -406,6 +425,11 @@ TEST_F(DebuggerTest, LongRunStoppedAndContinuedEndsAsAnUninterruptedRun) {
     EXPECT_FALSE(control<QAbstractButton>("runButton")->isEnabled());
     EXPECT_FALSE(control<QAbstractButton>("stepButton")->isEnabled());
     EXPECT_EQ(statusMessage().rfind("Running: ", 0), 0u) << statusMessage();
+    // Pause is Animate's: a plain Run stops only with Stop.
+    EXPECT_FALSE(control<QAction>("pauseAction")->isEnabled());
+    EXPECT_TRUE(control<QAction>("stopAction")->isEnabled());
+    key(&frame(), Qt::Key_Pause, Qt::NoModifier);
+    EXPECT_EQ(debugger().mode(), session_mode::running);
     key(&frame(), Qt::Key_Escape, Qt::NoModifier);
     settle();
     ASSERT_EQ(debugger().mode(), session_mode::idle);

@@ -223,8 +223,7 @@ TEST_F(ShellTest, LayoutKeepsTheRelativePlacesOfTheControls) {
 
 TEST_F(ShellTest, MenuMatchesTheResource) {
     QMenuBar* bar = frame().menuBar();
-    EXPECT_THAT(actionTexts(bar->actions()),
-                ElementsAre("&File", "Assemble", "&Tests", "&Help"));
+    EXPECT_THAT(actionTexts(bar->actions()), ElementsAre("&File", "Assemble", "&Tests", "&Help"));
     QAction* assemble = bar->actions().at(1);
     EXPECT_EQ(assemble->menu(), nullptr);
     EXPECT_TRUE(assemble->isEnabled());
@@ -473,6 +472,48 @@ TEST_F(ShellTest, RecentFilesAreReadAtStartAndWrittenAtExit) {
     EXPECT_EQ(stored->value("File2").toString(), opened[1]);
     EXPECT_EQ(stored->value("File3").toString(), opened[0]);
     EXPECT_EQ(stored->value("File4").toString(), "/old/a.zem");
+}
+
+// A file opened again moves to the front instead of taking a second place, which would
+// push an older file off the four.
+TEST_F(ShellTest, ReopenedFileMovesToTheFrontOfTheRecentFiles) {
+    app.reset();
+    settings()->setValue(QStringLiteral("Recent File List/File1"), QStringLiteral("/old/a.zem"));
+    ASSERT_TRUE(start());
+    const auto recentNames = [this] {
+        std::vector<std::string> names;
+        for (const QString& path : app->GetRecentFiles().entries()) {
+            names.push_back(QFileInfo(path).fileName().toStdString());
+        }
+        return names;
+    };
+    for (const char* name : {"1.zem", "2.zem", "3.zem"}) {
+        machineFile({0}, QString::fromUtf8(name));
+    }
+    const struct {
+        const char* opened;
+        std::vector<std::string> recent;
+    } opens[] = {
+        {"1.zem", {"1.zem", "a.zem"}},
+        {"2.zem", {"2.zem", "1.zem", "a.zem"}},
+        {"1.zem", {"1.zem", "2.zem", "a.zem"}},
+        {"1.zem", {"1.zem", "2.zem", "a.zem"}},
+        {"3.zem", {"3.zem", "1.zem", "2.zem", "a.zem"}},
+        {"2.zem", {"2.zem", "3.zem", "1.zem", "a.zem"}},
+    };
+    for (const auto& [opened, recent] : opens) {
+        SCOPED_TRACE(opened);
+        ui.answers.push_back(dir.filePath(QString::fromUtf8(opened)));
+        key(&frame(), Qt::Key_O, Qt::ControlModifier);
+        EXPECT_EQ(recentNames(), recent);
+    }
+    triggerAction("exitAction");
+    auto stored = settings();
+    stored->beginGroup(QStringLiteral("Recent File List"));
+    EXPECT_EQ(stored->childKeys().size(), 4);
+    EXPECT_EQ(stored->value("File1").toString(),
+              QFileInfo(dir.filePath("2.zem")).absoluteFilePath());
+    EXPECT_EQ(stored->value("File4").toString().toStdString(), "/old/a.zem");
 }
 
 // ---------------------------------------------------------------------------------
