@@ -29,7 +29,7 @@ CBrimlowApp::~CBrimlowApp() = default;
 bool CBrimlowApp::InitInstance(const command_line_info& commandLine) {
     SetRegistryKey(QString::fromUtf8(kRegistryKey));
     LoadStdProfileSettings(4);
-    CreateDocumentAndFrame(commandLine.maxSteps);
+    createDocumentAndFrame(commandLine.maxSteps);
     m_frame->applyChoices(readChoices(*m_settings()));
     m_frame->setChoicesWriter(
         [this](const window_choices& choices) { return writeChoices(*m_settings(), choices); });
@@ -57,15 +57,15 @@ void CBrimlowApp::LoadStdProfileSettings(int maxRecentFiles) {
     m_recentFiles.ReadList(*m_settings());
 }
 
-void CBrimlowApp::ExitInstance() {
+void CBrimlowApp::exitInstance() {
     m_recentFiles.WriteList(*m_settings());
 }
 
-void CBrimlowApp::CreateDocumentAndFrame(std::uint64_t maxSteps) {
+void CBrimlowApp::createDocumentAndFrame(std::uint64_t maxSteps) {
     m_frame = std::make_unique<CMainFrame>(m_ui, *this);
     m_document = std::make_unique<CBrimlowDoc>(*m_frame);
     m_view = &m_frame->CreateView(*m_document, maxSteps);
-    m_frame->setOnClose([this] { ExitInstance(); });
+    m_frame->setOnClose([this] { exitInstance(); });
 }
 
 bool CBrimlowApp::routeCommand(unsigned id) {

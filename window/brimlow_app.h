@@ -31,7 +31,7 @@ class CBrimlowApp final : public command_target {
 
     bool InitInstance(const command_line_info& commandLine = {});
     // Writes the recent-file list back; the framework's last step before the end.
-    void ExitInstance();
+    void exitInstance();
 
     bool routeCommand(unsigned id) override;
 
@@ -43,13 +43,13 @@ class CBrimlowApp final : public command_target {
 
     CMainFrame* GetMainWnd() const { return m_frame.get(); }
     CBrimlowDoc* GetDocument() const { return m_document.get(); }
-    CBrimlowView* GetView() const { return m_view; }
+    CBrimlowView* view() const { return m_view; }
     const recent_file_list& GetRecentFiles() const { return m_recentFiles; }
 
   private:
     void SetRegistryKey(const QString& key);
     void LoadStdProfileSettings(int maxRecentFiles);
-    void CreateDocumentAndFrame(std::uint64_t maxSteps);
+    void createDocumentAndFrame(std::uint64_t maxSteps);
 
     ui_services& m_ui;
     settings_factory m_settings;

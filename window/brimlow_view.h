@@ -24,7 +24,7 @@ class CBrimlowView final : public QWidget, public machine_display {
                  QWidget* parent = nullptr);
 
     CBrimlowDoc* GetDocument() const { return &m_document; }
-    machine& GetMachine() { return m_session.cpu(); }
+    machine& cpu() { return m_session.cpu(); }
 
     void OnInitialUpdate();
     void OnUpdate();

@@ -28,7 +28,7 @@ int runBrimlow(int argc, char* argv[]) {
     qt_ui_services ui;
     CBrimlowApp app(ui);
     if (!app.InitInstance(commandLine)) {
-        app.ExitInstance();
+        app.exitInstance();
         return 1;
     }
     return QApplication::exec();

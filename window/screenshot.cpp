@@ -176,11 +176,11 @@ int main(int argc, char* argv[]) {
     auto* mailboxes = frame.findChild<list_box_control*>(QStringLiteral("mailboxList"));
     for (const int mailbox : breakpoints) {
         // As a user would: the row selected, then Toggle Breakpoint.
-        app.GetView()->flushDisplay();
+        app.view()->flushDisplay();
         mailboxes->setCurrentRow(mailbox);
         frame.routeCommand(ID_DEBUG_TOGGLE_BREAKPOINT);
     }
-    app.GetView()->flushDisplay();
+    app.view()->flushDisplay();
     mailboxes->setCurrentRow(-1);
     for (int i = 0; i < steps; ++i) {
         frame.routeCommand(ID_DEBUG_STEP);
@@ -200,7 +200,7 @@ int main(int argc, char* argv[]) {
         }
         frame.routeCommand(ID_DEBUG_REASSEMBLE);
     }
-    app.GetView()->flushDisplay();
+    app.view()->flushDisplay();
     if (!size.empty()) {
         int width = 0, height = 0;
         if (std::sscanf(size.c_str(), "%dx%d", &width, &height) != 2) {

@@ -149,8 +149,8 @@ void windowLoad(benchmark::State& state, const QString& path, const char* action
         window.trigger(action);
     }
     state.counters["rows"] = action == std::string("openMachineFileAction")
-                                 ? window.app.GetView()->m_mailboxList.GetCount()
-                                 : window.app.GetView()->m_inboxList.GetCount();
+                                 ? window.app.view()->m_mailboxList.GetCount()
+                                 : window.app.view()->m_inboxList.GetCount();
 }
 
 void BM_InboxLoad_Document(benchmark::State& state) {

@@ -106,9 +106,9 @@ class WindowTest : public ::testing::Test {
     void clearMessages() { ui.messages.clear(); }
 
     CMainFrame& frame() const { return *app->GetMainWnd(); }
-    CBrimlowView& view() const { return *app->GetView(); }
+    CBrimlowView& view() const { return *app->view(); }
     CBrimlowDoc& document() const { return *app->GetDocument(); }
-    machine& cpu() const { return app->GetView()->GetMachine(); }
+    machine& cpu() const { return app->view()->cpu(); }
     template <class T>
     T* control(const char* name) const {
         return frame().findChild<T*>(QString::fromUtf8(name));
