@@ -9,7 +9,12 @@ std::optional<loaded_file> CBrimlowDoc::chooseAndLoad(const char* filter, std::s
     }
     // Kept even when it fails, so the next dialog offers it again.
     path = *chosen;
-    loaded_file loaded = loadFile(path, kind, m_lastValue);
+    loaded_file loaded = m_host.readFile(path, kind, m_lastValue);
+    if (loaded.failure == load_failure::cancelled) {
+        // As a failed open, without a message.
+        m_lastOpen = open_result::failed;
+        return std::nullopt;
+    }
     if (loaded.failure == load_failure::incorrectPath || loaded.failure == load_failure::tooLarge) {
         m_lastOpen = open_result::failed;
         m_host.message(failureMessage(loaded.failure));

@@ -24,6 +24,11 @@ class document_host {
     // Modal: returns once the user has closed it.
     virtual void message(std::string_view text) = 0;
     virtual void updateAllViews() = 0;
+    // Reads the chosen file, as loadFile does; a window may show how a long read goes and
+    // let the user cancel it (load_failure::cancelled).
+    virtual loaded_file readFile(const std::string& path, file_kind kind, std::int32_t lastValue) {
+        return loadFile(path, kind, lastValue);
+    }
 };
 
 // The framework's archive as the document sees it: a file being read, or a save.
@@ -54,7 +59,7 @@ class CBrimlowDoc {
     void OnOpenMachineFile();
     void OnOpenInboxFile();
     // The last OnOpenMachineFile or OnOpenInboxFile; its path is m_machinePath or
-    // m_inboxPath. Before the first, cancelled.
+    // m_inboxPath. Before the first, cancelled; a read that the user cancelled failed.
     open_result lastOpen() const { return m_lastOpen; }
     // The framework's Open reads a machine file through here; a save writes nothing.
     // A file that cannot be read to its end changes nothing.

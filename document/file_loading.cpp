@@ -1,5 +1,11 @@
 #include "file_loading.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <memory>
 #include <optional>
 
@@ -19,8 +25,60 @@ loaded_file failedLoad(std::int32_t lastValue, load_failure why = load_failure::
 
 }  // namespace
 
+file_source::file_source(const std::string& path, const std::atomic<bool>* cancel)
+    : m_cancel(cancel) {
+    // Without O_NONBLOCK, opening a FIFO would wait for its writer, beyond any cancel.
+    m_fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (m_fd < 0) {
+        return;
+    }
+    struct stat status {};
+    // A folder opens, but its first read fails: it is no file.
+    if (::fstat(m_fd, &status) == 0 && (S_ISREG(status.st_mode) || S_ISDIR(status.st_mode))) {
+        m_ready = true;
+        ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) & ~O_NONBLOCK);
+    }
+}
+
+file_source::~file_source() {
+    if (m_fd >= 0) {
+        ::close(m_fd);
+    }
+}
+
+bool file_source::waitForData() {
+    // A FIFO whose writer has not come yet reports nothing, neither data nor its end.
+    pollfd wanted{m_fd, POLLIN, 0};
+    const int tenthOfASecond = 100;
+    for (;;) {
+        if (m_cancel != nullptr && m_cancel->load()) {
+            return false;
+        }
+        const int ready = ::poll(&wanted, 1, m_cancel != nullptr ? tenthOfASecond : -1);
+        if (ready > 0 || (ready < 0 && errno != EINTR)) {
+            // The read tells what came: data, the end, or an error.
+            return true;
+        }
+    }
+}
+
 std::size_t file_source::read(char* buffer, std::size_t size) {
-    return std::fread(buffer, 1, size, m_file);
+    if (m_fd < 0 || m_failed) {
+        return 0;
+    }
+    for (;;) {
+        if (!m_ready && !waitForData()) {
+            return 0;
+        }
+        const ssize_t got = ::read(m_fd, buffer, size);
+        if (got >= 0) {
+            return static_cast<std::size_t>(got);
+        }
+        if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
+            m_failed = true;
+            return 0;
+        }
+    }
 }
 
 std::size_t stream_source::read(char* buffer, std::size_t size) {
@@ -41,21 +99,19 @@ std::string failureMessage(load_failure failure) {
             return messages::kIllegalNumber;
         case load_failure::tooLarge:
             return messages::tooManyValues(kMaxFileValues);
+        case load_failure::cancelled:
+            // The user knows.
+            break;
     }
     return {};
 }
 
 loaded_file loadFile(const std::string& path, file_kind kind, std::int32_t lastValue,
                      const read_control& control) {
-    // A folder opens, but its first read fails: it is no file.
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
-                                                               &std::fclose);
-    if (file == nullptr) {
+    file_source input(path, control.cancel);
+    if (!input.opened()) {
         return failedLoad(lastValue);
     }
-    // The blocks go straight into the reader's buffer.
-    std::setvbuf(file.get(), nullptr, _IONBF, 0);
-    file_source input(file.get());
     return readValues(input, kind, lastValue, control);
 }
 
@@ -94,8 +150,11 @@ loaded_file readValues(byte_source& input, file_kind kind, std::int32_t lastValu
         ++result.lineCount;
     };
 
+    const auto cancelled = [&control] {
+        return control.cancel != nullptr && control.cancel->load();
+    };
     const auto block = std::make_unique<char[]>(kBlock);
-    while (!tooLarge) {
+    while (!tooLarge && !cancelled()) {
         const std::size_t got = input.read(block.get(), kBlock);
         if (got == 0) {
             break;
@@ -108,6 +167,12 @@ loaded_file readValues(byte_source& input, file_kind kind, std::int32_t lastValu
                 takeLine();
             }
         }
+        if (control.valuesRead != nullptr) {
+            control.valuesRead->store(static_cast<std::int64_t>(result.values.size()));
+        }
+    }
+    if (cancelled()) {
+        return failedLoad(lastValueBefore, load_failure::cancelled);
     }
     // Half a file is no file: nothing of it is kept.
     if (!tooLarge && input.failed()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -24,6 +25,8 @@ enum class load_failure {
     illegalNumber,
     // More values than kMaxFileValues: nothing of the file is kept.
     tooLarge,
+    // The read was cancelled before its end: nothing of the file is kept.
+    cancelled,
 };
 
 // The most values a machine file or an inbox file gives. A program has 100 mailboxes and
@@ -32,9 +35,14 @@ enum class load_failure {
 // instead of taking all the memory there is.
 inline constexpr std::int64_t kMaxFileValues = 50'000'000;
 
-// What a read may keep.
+// What a read may keep, and how another thread may watch it and end it.
 struct read_control {
     std::int64_t maxValues = kMaxFileValues;
+    // Set: the values kept so far, updated block by block.
+    std::atomic<std::int64_t>* valuesRead = nullptr;
+    // Set: once true the read ends as cancelled, within a tenth of a second even while it
+    // waits for a FIFO's writer or for data that does not come.
+    const std::atomic<bool>* cancel = nullptr;
 };
 
 // What reading a file gave. A reader that shows the file line by line replays values:
@@ -68,15 +76,28 @@ class byte_source {
     virtual bool failed() const = 0;
 };
 
-// An open C file.
+// A file opened by its path. Opening waits for nothing, not even a FIFO's writer; reading
+// waits for data as long as it takes, or until cancel (when set) turns true.
 class file_source final : public byte_source {
   public:
-    explicit file_source(std::FILE* file) : m_file(file) {}
+    explicit file_source(const std::string& path, const std::atomic<bool>* cancel = nullptr);
+    ~file_source() override;
+    file_source(const file_source&) = delete;
+    file_source& operator=(const file_source&) = delete;
+
+    bool opened() const { return m_fd >= 0; }
     std::size_t read(char* buffer, std::size_t size) override;
-    bool failed() const override { return std::ferror(m_file) != 0; }
+    bool failed() const override { return m_failed; }
 
   private:
-    std::FILE* m_file;
+    // Until there is something to read, the end, or a cancel; false after a cancel.
+    bool waitForData();
+
+    int m_fd = -1;
+    // Its reads never wait: a regular file.
+    bool m_ready = false;
+    bool m_failed = false;
+    const std::atomic<bool>* m_cancel;
 };
 
 // A stream, which cannot tell a failed read from the end.
@@ -94,8 +115,8 @@ class stream_source final : public byte_source {
 std::string failureMessage(load_failure failure);
 
 // Opens the file at path and reads it. lastValue is what a machine-file line without a
-// value stores until a line gives one. Opening a FIFO waits for its writer, and reading
-// it waits for its data, as any reader of one does.
+// value stores until a line gives one. A FIFO is read once its writer comes, and reading
+// waits for its data, as any reader of one does.
 loaded_file loadFile(const std::string& path, file_kind kind, std::int32_t lastValue = 0,
                      const read_control& control = {});
 

@@ -6,6 +6,7 @@
 #include "about_dlg.h"
 #include "brimlow_view.h"
 #include "file_loading.h"
+#include "file_reading.h"
 #include "main_frame.h"
 #include "resource.h"
 #include "unexpected_failure.h"
@@ -34,8 +35,12 @@ bool CBrimlowApp::InitInstance(const command_line_info& commandLine) {
     m_frame->setChoicesWriter(
         [this](const window_choices& choices) { return writeChoices(*m_settings(), choices); });
     if (commandLine.fileName) {
+        // A read of the named file that the user cancelled starts the window as without one.
         if (!OpenDocumentFile(*commandLine.fileName)) {
-            return false;
+            if (!m_lastOpenCancelled) {
+                return false;
+            }
+            OnFileNew();
         }
     } else {
         OnFileNew();
@@ -101,8 +106,13 @@ bool CBrimlowApp::OpenDocumentFile(const QString& path) {
     m_view->flushDisplay();
     const QFileInfo info(path);
     const loaded_file loaded = cli::whileDoing("opening " + path.toStdString(), [&] {
-        return loadFile(info.absoluteFilePath().toStdString(), file_kind::machine);
+        return readFileShowingProgress(m_ui, m_frame.get(), info.absoluteFilePath().toStdString(),
+                                       file_kind::machine, 0);
     });
+    m_lastOpenCancelled = loaded.failure == load_failure::cancelled;
+    if (m_lastOpenCancelled) {
+        return false;
+    }
     if (loaded.failure == load_failure::tooLarge) {
         m_ui.messageBox(m_frame.get(), QString::fromStdString(failureMessage(loaded.failure)));
         return false;

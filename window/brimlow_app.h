@@ -39,6 +39,7 @@ class CBrimlowApp final : public command_target {
     void OnFileNew();
     void OnFileOpen();
     void OnAppExit();
+    // False when the file was not opened: it could not be read, or its read was cancelled.
     bool OpenDocumentFile(const QString& path);
 
     CMainFrame* GetMainWnd() const { return m_frame.get(); }
@@ -58,4 +59,6 @@ class CBrimlowApp final : public command_target {
     std::unique_ptr<CBrimlowDoc> m_document;
     std::unique_ptr<CMainFrame> m_frame;
     CBrimlowView* m_view = nullptr;
+    // The last OpenDocumentFile's read was cancelled.
+    bool m_lastOpenCancelled = false;
 };

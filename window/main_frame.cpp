@@ -26,6 +26,7 @@
 
 #include "about_dlg.h"
 #include "brimlow_view.h"
+#include "file_reading.h"
 #include "framework/change_marks.h"
 #include "framework/dialog_template.h"
 #include "framework/list_control.h"
@@ -501,6 +502,10 @@ void CMainFrame::message(std::string_view text) {
 
 void CMainFrame::updateAllViews() {
     m_view->OnUpdate();
+}
+
+loaded_file CMainFrame::readFile(const std::string& path, file_kind kind, std::int32_t lastValue) {
+    return readFileShowingProgress(m_ui, this, path, kind, lastValue);
 }
 
 std::optional<unsigned> CMainFrame::acceleratorOf(const QKeyEvent& key, bool inMenu) const {

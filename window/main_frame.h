@@ -75,6 +75,7 @@ class CMainFrame final : public QMainWindow,
                                                 const std::string& initialName) override;
     void message(std::string_view text) override;
     void updateAllViews() override;
+    loaded_file readFile(const std::string& path, file_kind kind, std::int32_t lastValue) override;
 
   protected:
     // The frame translates accelerator keys before the form or any control sees them.

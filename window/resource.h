@@ -48,6 +48,8 @@ inline constexpr const char* kInstructionCounterLabel = "Instruction Counter";
 // The title of every open-file dialog; the framework's Open offers only its own filter.
 inline constexpr const char* kOpenTitle = "Open";
 inline constexpr const char* kAllFilesFilter = "All Files (*.*)|*.*||";
+// A read that lasts: the file's name, the values kept so far.
+inline constexpr const char* kReadingFormat = "Reading %1: %2 values read so far";
 
 // ---------------------------------------------------------------------------------
 // The debugger's additions: the Debug menu and tool bar, the side panel, the status bar.

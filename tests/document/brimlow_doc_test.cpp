@@ -26,6 +26,15 @@ class scripted_host : public document_host {
         return answer;
     }
     void message(std::string_view text) override { messages.emplace_back(text); }
+    loaded_file readFile(const std::string& path, file_kind kind, std::int32_t lastValue) override {
+        if (!readFailure) {
+            return document_host::readFile(path, kind, lastValue);
+        }
+        loaded_file failed;
+        failed.failure = *readFailure;
+        failed.lastValue = lastValue;
+        return failed;
+    }
     void updateAllViews() override {
         ++updates;
         if (onUpdate) {
@@ -38,6 +47,8 @@ class scripted_host : public document_host {
     std::vector<std::string> messages;
     int updates = 0;
     std::function<void()> onUpdate;
+    // Set: every read ends so, as a window's read may.
+    std::optional<load_failure> readFailure;
 };
 
 class Document : public testing::Test {
@@ -146,6 +157,39 @@ TEST_F(Document, AFileThatCannotBeOpenedKeepsTheLoadedArrays) {
     doc.OnOpenInboxFile();
     EXPECT_EQ(doc.m_inbox, (inbox_queue{1, 2}));
     EXPECT_EQ(doc.m_inboxPath, (dir / "none.txt").string());
+}
+
+TEST_F(Document, AReadTooLargeOrCancelledKeepsTheLoadedArrays) {
+    struct failed_read_case {
+        load_failure failure;
+        std::vector<std::string> messages;
+    };
+    const failed_read_case cases[] = {
+        {load_failure::tooLarge, {messages::tooManyValues(kMaxFileValues)}},
+        {load_failure::cancelled, {}},
+    };
+    for (const auto& [failure, shown] : cases) {
+        SCOPED_TRACE(static_cast<int>(failure));
+        host = scripted_host{};
+        host.answers = {file("m.zem", machineFileText({901, 902})), file("in.txt", "1\n2\n")};
+        doc.OnOpenMachineFile();
+        doc.OnOpenInboxFile();
+        host.readFailure = failure;
+        host.updates = 0;
+        host.answers = {(dir / "stream.zem").string(), (dir / "stream.txt").string()};
+        doc.OnOpenMachineFile();
+        EXPECT_EQ(doc.lastOpen(), open_result::failed);
+        doc.OnOpenInboxFile();
+        EXPECT_EQ(doc.lastOpen(), open_result::failed);
+        EXPECT_EQ(doc.m_mailboxes, (mailbox_array{901, 902}));
+        EXPECT_EQ(doc.m_inbox, (inbox_queue{1, 2}));
+        EXPECT_EQ(host.updates, 0);
+        std::vector<std::string> twice = shown;
+        twice.insert(twice.end(), shown.begin(), shown.end());
+        EXPECT_EQ(host.messages, twice);
+        // Offered again, as after a failed open.
+        EXPECT_EQ(doc.m_inboxPath, (dir / "stream.txt").string());
+    }
 }
 
 TEST_F(Document, AFolderIsAnIncorrectPath) {

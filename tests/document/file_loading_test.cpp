@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <deque>
+#include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "file_loading.h"
@@ -76,6 +82,50 @@ TEST_F(FileLoading, NoFileOrAFolderIsAnIncorrectPath) {
             EXPECT_EQ(loaded.lastValue, 6);
         }
     }
+}
+
+TEST_F(FileLoading, AFifoIsReadOnceItsWriterComesAndEndsWithIt) {
+    const std::string path = (dir / "fifo").string();
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    // The writer comes after the reader has begun to wait.
+    std::thread writer([&path] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        std::ofstream(path) << "1\n2\n";
+    });
+    const loaded_file loaded = loadFile(path, file_kind::inbox);
+    writer.join();
+    EXPECT_TRUE(loaded.loaded());
+    EXPECT_EQ(loaded.values, (values{1, 2}));
+}
+
+TEST_F(FileLoading, AReadThatWaitsEndsWhenCancelled) {
+    const std::string fifo = (dir / "fifo").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // Nobody writes the FIFO; the device never ends.
+    for (const std::string& path : {fifo, std::string("/dev/zero")}) {
+        SCOPED_TRACE(path);
+        std::atomic<bool> cancel{false};
+        std::thread canceller([&cancel] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            cancel.store(true);
+        });
+        read_control control;
+        control.cancel = &cancel;
+        const loaded_file loaded = loadFile(path, file_kind::machine, 6, control);
+        canceller.join();
+        EXPECT_EQ(loaded.failure, load_failure::cancelled);
+        EXPECT_TRUE(loaded.values.empty());
+        EXPECT_EQ(loaded.lastValue, 6);
+    }
+}
+
+TEST_F(FileLoading, TellsHowManyValuesItHasKept) {
+    std::atomic<std::int64_t> valuesRead{-1};
+    read_control control;
+    control.valuesRead = &valuesRead;
+    const loaded_file loaded = loadFile(file("0 1\n1 2\n2 3\n"), file_kind::machine, 0, control);
+    EXPECT_EQ(loaded.values.size(), 3u);
+    EXPECT_EQ(valuesRead.load(), 3);
 }
 
 // Reads are a block long; a line may end on either side of where one does.

@@ -9,11 +9,17 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <thread>
 #include <vector>
 
 #include "child_process.h"
@@ -21,6 +27,7 @@
 #include "test_files.h"
 #include "window_fixture.h"
 
+using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
@@ -318,7 +325,9 @@ TEST(OutOfMemory, EndsTheProgramWithWhatItWasDoing) {
         options.arguments = {"/bin/sh", "-c", "yes \"$0\" | exec \"$@\"", stream};
         options.arguments.insert(options.arguments.end(), arguments.begin(), arguments.end());
         options.environment = {"QT_QPA_PLATFORM=offscreen"};
-        options.memoryCapMiB = 200;
+        // Little above what the window needs to start, so that the read fails at once,
+        // before its progress would show: Qt cannot paint without threads of its own.
+        options.memoryCapMiB = 112;
         options.timeLimitSeconds = 60;
         const test_support::child_result ran = test_support::runChild(options);
         EXPECT_EQ(ran.status, 1) << ran.err;
@@ -326,6 +335,167 @@ TEST(OutOfMemory, EndsTheProgramWithWhatItWasDoing) {
         EXPECT_TRUE(ran.err.ends_with(says)) << ran.err;
         EXPECT_EQ(ran.err.find("terminate called"), std::string::npos);
     }
+}
+
+// ---------------------------------------------------------------------------------
+// A read that lasts (a FIFO whose writer has not come, a stream, /dev/zero): after a moment
+// it shows how many values it has read, and Cancel leaves everything as it was before.
+
+class LongRead : public WindowTest {
+  protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        ASSERT_TRUE(start());
+    }
+
+    QString fifo(const char* name) {
+        const QString path = dir.filePath(QString::fromUtf8(name));
+        QFile::remove(path);
+        EXPECT_EQ(::mkfifo(path.toLocal8Bit().constData(), 0600), 0);
+        return path;
+    }
+
+    // Opens path the way given: a menu command or Ctrl+O.
+    void open(open_path way, const QString& path) {
+        switch (way) {
+            case open_path::machineCommand:
+                openMachine(path);
+                break;
+            case open_path::inboxCommand:
+                openInbox(path);
+                break;
+            case open_path::frameworkOpen:
+            case open_path::commandLine:
+                ui.answers.push_back(path);
+                key(&frame(), Qt::Key_O, Qt::ControlModifier);
+                break;
+        }
+    }
+};
+
+TEST_F(LongRead, CancelLeavesEverythingAsItWas) {
+    struct source_case {
+        const char* name;
+        bool isFifo;
+        const char* shows;
+    };
+    const source_case sources[] = {
+        {"never.zem", true, "Reading never.zem: 0 values read so far"},
+        {"/dev/zero", false, "Reading zero: 0 values read so far"},
+    };
+    for (const auto& [name, isFifo, shows] : sources) {
+        const QString path = isFifo ? fifo(name) : QString::fromUtf8(name);
+        for (const open_path way :
+             {open_path::machineCommand, open_path::inboxCommand, open_path::frameworkOpen}) {
+            SCOPED_TRACE(std::string(name) + " through " + nameOf(way));
+            openMachine(machineFile({901, 902, 0}));
+            openInbox(writeFile("in.txt", "4\n"));
+            // An ordinary file is read before the moment is over.
+            EXPECT_THAT(ui.progressTexts, IsEmpty());
+            const form_snapshot before = form();
+            const QString title = frame().windowTitle();
+            const mailbox_array mailboxes = document().m_mailboxes;
+            const inbox_queue inbox = document().m_inbox;
+            clearMessages();
+            ui.cancelWhen = [](const QString&) { return true; };
+            open(way, path);
+            ui.cancelWhen = nullptr;
+            EXPECT_THAT(ui.progressTexts, ElementsAre(QString::fromUtf8(shows)));
+            EXPECT_THAT(messageTexts(), IsEmpty());
+            EXPECT_EQ(form().mailboxes, before.mailboxes);
+            EXPECT_EQ(form().inbox, before.inbox);
+            EXPECT_EQ(document().m_mailboxes, mailboxes);
+            EXPECT_EQ(document().m_inbox, inbox);
+            EXPECT_EQ(frame().windowTitle(), title);
+            ui.progressTexts.clear();
+        }
+    }
+}
+
+// Writes the lines into a FIFO once a reader has it open, then holds it open until let go.
+class fifo_writer {
+  public:
+    fifo_writer(const QString& path, std::string lines)
+        : m_thread([this, name = path.toStdString(), lines = std::move(lines)] {
+              int fd = -1;
+              for (int tries = 0; fd < 0 && tries < 30'000 && !m_done; ++tries) {
+                  fd = ::open(name.c_str(), O_WRONLY | O_NONBLOCK);
+                  std::this_thread::sleep_for(std::chrono::milliseconds(1));
+              }
+              if (fd < 0) {
+                  return;
+              }
+              ::fcntl(fd, F_SETFL, 0);
+              for (std::string_view left = lines; !left.empty();) {
+                  const ssize_t written = ::write(fd, left.data(), left.size());
+                  if (written <= 0) {
+                      break;
+                  }
+                  left.remove_prefix(static_cast<std::size_t>(written));
+              }
+              while (!m_done) {
+                  std::this_thread::sleep_for(std::chrono::milliseconds(1));
+              }
+              ::close(fd);
+          }) {}
+    ~fifo_writer() {
+        m_done = true;
+        m_thread.join();
+    }
+    fifo_writer(const fifo_writer&) = delete;
+    fifo_writer& operator=(const fifo_writer&) = delete;
+
+    void letGo() { m_done = true; }
+
+  private:
+    std::atomic<bool> m_done{false};
+    std::thread m_thread;
+};
+
+TEST_F(LongRead, ShowsTheValuesReadSoFarAndLoadsWhenTheWriterEnds) {
+    const QString counted = QStringLiteral("Reading feed.zem: 1,000 values read so far");
+    for (const open_path way : {open_path::machineCommand, open_path::inboxCommand,
+                                open_path::frameworkOpen, open_path::commandLine}) {
+        SCOPED_TRACE(nameOf(way));
+        const QString path = fifo("feed.zem");
+        fifo_writer writer(path, repeated("7 7\n", 1000));
+        ui.progressTexts.clear();
+        ui.cancelWhen = [&](const QString& text) {
+            if (text == counted) {
+                writer.letGo();
+            }
+            return false;
+        };
+        if (way == open_path::commandLine) {
+            app.reset();
+            command_line_info commandLine;
+            commandLine.fileName = path;
+            ASSERT_TRUE(start(commandLine));
+        } else {
+            open(way, path);
+        }
+        ui.cancelWhen = nullptr;
+        EXPECT_THAT(ui.progressTexts, Contains(counted));
+        EXPECT_THAT(messageTexts(), IsEmpty());
+        const form_snapshot shown = form();
+        const std::vector<std::string>& rows =
+            way == open_path::inboxCommand ? shown.inbox : shown.mailboxes;
+        EXPECT_EQ(rows.size(), 1000u);
+        EXPECT_EQ(rows.back(), way == open_path::inboxCommand ? "7" : "999 : 007");
+    }
+}
+
+// The file named on the command line, cancelled: the window opens as without one.
+TEST_F(LongRead, CancelledAtTheStartOpensTheWindowAsWithoutAFile) {
+    app.reset();
+    command_line_info commandLine;
+    commandLine.fileName = fifo("never.zem");
+    ui.cancelWhen = [](const QString&) { return true; };
+    ASSERT_TRUE(start(commandLine));
+    EXPECT_THAT(ui.progressTexts, ElementsAre("Reading never.zem: 0 values read so far"));
+    EXPECT_THAT(messageTexts(), IsEmpty());
+    EXPECT_THAT(form().mailboxes, IsEmpty());
+    EXPECT_EQ(frame().windowTitle(), "Untitled - Brimlow");
 }
 
 // --help and --version are the program's whole output: a write that fails is its failure.

@@ -4,9 +4,11 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QTest>
+#include <QThread>
 
 #include <algorithm>
 #include <cstdio>
@@ -80,6 +82,27 @@ void recording_ui::runModal(QDialog& dialog) {
         onModal(dialog);
     }
     modalTitles.push_back(dialog.windowTitle());
+}
+
+bool recording_ui::waitWithProgress(QWidget*, const std::function<QString()>& progress,
+                                    const std::function<bool()>& finished) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!finished()) {
+        const QString text = progress();
+        if (progressTexts.empty() || progressTexts.back() != text) {
+            progressTexts.push_back(text);
+        }
+        if (cancelWhen && cancelWhen(text)) {
+            return false;
+        }
+        if (waited.elapsed() > 60'000) {
+            ADD_FAILURE() << "a read that never ended, last at " << text.toStdString();
+            return false;
+        }
+        QThread::msleep(5);
+    }
+    return true;
 }
 
 std::vector<std::string> recording_ui::texts() const {

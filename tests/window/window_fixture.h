@@ -58,6 +58,10 @@ class recording_ui final : public ui_services {
     void messageBox(QWidget* owner, const QString& text) override;
     std::optional<QString> openFile(QWidget* owner, const file_dialog_request& request) override;
     void runModal(QDialog& dialog) override;
+    // Waits as the real box does, without a box: records each text it would show, and
+    // cancels once cancelWhen says so of one.
+    bool waitWithProgress(QWidget* owner, const std::function<QString()>& progress,
+                          const std::function<bool()>& finished) override;
 
     std::vector<std::string> texts() const;
 
@@ -67,6 +71,9 @@ class recording_ui final : public ui_services {
     std::vector<QString> modalTitles;
     // Runs inside runModal with the dialog, before it is recorded.
     std::function<void(QDialog&)> onModal;
+    // What the progress boxes showed, each text once, in order.
+    std::vector<QString> progressTexts;
+    std::function<bool(const QString&)> cancelWhen;
 };
 
 // The application started on its own settings file, with helpers that drive the real

@@ -4,6 +4,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QProgressDialog>
+#include <QTimer>
 
 #include <vector>
 
@@ -44,6 +46,33 @@ std::optional<QString> qt_ui_services::openFile(QWidget* owner,
 
 void qt_ui_services::runModal(QDialog& dialog) {
     dialog.exec();
+}
+
+bool ui_services::waitWithProgress(QWidget* owner, const std::function<QString()>& progress,
+                                   const std::function<bool()>& finished) {
+    QProgressDialog box(progress(), QStringLiteral("Cancel"), 0, 0, owner);
+    box.setWindowTitle(QString::fromUtf8(kAppTitle));
+    box.setWindowModality(Qt::ApplicationModal);
+    box.setMinimumDuration(0);
+    box.setAutoReset(false);
+    box.setAutoClose(false);
+    QTimer poll;
+    const int tenthOfASecond = 100;
+    poll.setInterval(tenthOfASecond);
+    QObject::connect(&poll, &QTimer::timeout, &box, [&] {
+        if (finished()) {
+            box.accept();
+        } else {
+            box.setLabelText(progress());
+        }
+    });
+    poll.start();
+    // A finish that came while the box was being made.
+    if (finished()) {
+        return true;
+    }
+    // Cancel, Escape and the close box all end it without accepting.
+    return box.exec() == QDialog::Accepted;
 }
 
 QStringList qtNameFilters(std::string_view filter) {

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -33,6 +34,11 @@ class ui_services {
     // Returns the chosen full path, or nothing when the user cancels.
     virtual std::optional<QString> openFile(QWidget* owner, const file_dialog_request& request) = 0;
     virtual void runModal(QDialog& dialog) = 0;
+    // While work goes on on another thread: a modal box showing what progress() says, a
+    // few times a second, with a Cancel button, until finished() holds. Returns false
+    // when the user cancelled first. Unless overridden, the real box.
+    virtual bool waitWithProgress(QWidget* owner, const std::function<QString()>& progress,
+                                  const std::function<bool()>& finished);
 };
 
 // The real boxes and dialogs.
