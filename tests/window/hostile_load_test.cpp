@@ -6,8 +6,11 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTimer>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -482,6 +485,32 @@ TEST_F(LongRead, ShowsTheValuesReadSoFarAndLoadsWhenTheWriterEnds) {
             way == open_path::inboxCommand ? shown.inbox : shown.mailboxes;
         EXPECT_EQ(rows.size(), 1000u);
         EXPECT_EQ(rows.back(), way == open_path::inboxCommand ? "7" : "999 : 007");
+    }
+}
+
+// The box the user sees: it shows the progress, and ends with the read or with Cancel.
+TEST_F(LongRead, TheRealBoxEndsWithTheReadOrWithItsCancelButton) {
+    for (const bool cancel : {false, true}) {
+        SCOPED_TRACE(cancel ? "cancel" : "read ends");
+        bool finished = false;
+        QString shown;
+        QTimer::singleShot(300, [&] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (auto* box = qobject_cast<QProgressDialog*>(widget); box && box->isVisible()) {
+                    shown = box->labelText();
+                    if (cancel) {
+                        box->findChild<QPushButton*>()->click();
+                    }
+                }
+            }
+            finished = !cancel;
+        });
+        ui_services& real = ui;
+        const bool completed = real.ui_services::waitWithProgress(
+            &frame(), [] { return QStringLiteral("Reading x: 5 values read so far"); },
+            [&] { return finished; });
+        EXPECT_EQ(completed, !cancel);
+        EXPECT_EQ(shown, "Reading x: 5 values read so far");
     }
 }
 
