@@ -9,34 +9,15 @@
 
 #include "child_process.h"
 #include "file_loading.h"
+#include "hostile_case.h"
 #include "test_files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct stream_case {
-    const char* name;
-    const char* program;
-    // What the stream repeats, one a line.
-    const char* line;
-    // DIR stands for the test's folder.
-    std::vector<std::string> arguments;
-    int status;
-    std::string out;
-    std::string err;
-};
-
-void PrintTo(const stream_case& c, std::ostream* os) {
-    *os << c.name;
-}
-
-std::string withFolder(std::string text, const fs::path& folder) {
-    for (std::size_t at; (at = text.find("DIR")) != std::string::npos;) {
-        text.replace(at, 3, folder.string());
-    }
-    return text;
-}
+using hostile::withFolder;
+using stream_case = hostile::program_case;
 
 const std::string kTooMany =
     "The file holds more than " + std::to_string(kMaxFileValues) + " values, too many to load";
@@ -56,7 +37,7 @@ TEST_P(EndlessStream, IsRefusedAsTooLargeWithinAMemoryCap) {
     fs::create_symlink("/dev/stdin", dir / "stream.zem");
 
     test_support::child_options options;
-    options.arguments = {"/bin/sh", "-c", "yes \"$0\" | exec \"$@\"", c.line, c.program};
+    options.arguments = {"/bin/sh", "-c", "yes \"$0\" | exec \"$@\"", c.stream, c.program};
     for (const std::string& argument : c.arguments) {
         options.arguments.push_back(withFolder(argument, dir.path()));
     }

@@ -7,34 +7,15 @@
 #include <vector>
 
 #include "child_process.h"
+#include "hostile_case.h"
 #include "test_files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct memory_case {
-    const char* name;
-    const char* program;
-    // What `yes` repeats on standard input; none: standard input is empty.
-    const char* stream;
-    // DIR stands for the test's folder.
-    std::vector<std::string> arguments;
-    int status;
-    std::string out;
-    std::string err;
-};
-
-void PrintTo(const memory_case& c, std::ostream* os) {
-    *os << c.name;
-}
-
-std::string withFolder(std::string text, const fs::path& folder) {
-    for (std::size_t at; (at = text.find("DIR")) != std::string::npos;) {
-        text.replace(at, 3, folder.string());
-    }
-    return text;
-}
+using hostile::withFolder;
+using memory_case = hostile::program_case;
 
 std::string repeated(const std::string& line, std::size_t times) {
     std::string text;
