@@ -60,4 +60,8 @@ std::string summary(std::size_t passed, std::size_t failed) {
     return std::to_string(passed) + " passed, " + std::to_string(failed) + " failed";
 }
 
+std::string changeCount(std::size_t changes) {
+    return std::to_string(changes) + (changes == 1 ? " change" : " changes");
+}
+
 }  // namespace check::messages

@@ -79,4 +79,15 @@ inline constexpr const char* kPass = "PASS";
 inline constexpr const char* kFail = "FAIL";
 std::string summary(std::size_t passed, std::size_t failed);  // "N passed, N failed"
 
+// --similar.
+inline constexpr const char* kSimilarHelp =
+    "list pairs of programs whose assembled code is the same or nearly the same, once "
+    "names, labels, comments, spacing and the order of data are set aside";
+inline constexpr const char* kSimilarHeading =
+    "Similar programs (the same code once names, comments and the order of data are set "
+    "aside):";
+inline constexpr const char* kNoSimilar = "Similar programs: none";
+inline constexpr const char* kSameCode = "same code";
+std::string changeCount(std::size_t changes);  // "1 change", "2 changes"
+
 }  // namespace check::messages

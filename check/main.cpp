@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -46,8 +47,8 @@ void complain(const std::string& text) {
 
 using results_type = std::vector<check::program_result>;
 using cases_type = std::vector<check::test_case>;
-using report_maker = std::string (*)(const std::string& casesPath, const results_type& results,
-                                     const cases_type& cases);
+using report_maker = std::function<std::string(
+    const std::string& casesPath, const results_type& results, const cases_type& cases)>;
 
 struct report_request {
     std::string path;
@@ -108,6 +109,7 @@ int run(int argc, char** argv) {
     std::uint64_t maxSteps = machine::kDefaultMaxSteps;
     unsigned jobs = availableCores();
     bool quiet = false;
+    bool similar = false;
     std::string casesPath;
     std::vector<std::string> programs;
     std::string junit, json, gradescope, csv;
@@ -127,6 +129,7 @@ int run(int argc, char** argv) {
            messages::kJobsHelp)
         ->type_name("N");
     app.add_flag("-q,--quiet", quiet, messages::kQuietHelp);
+    app.add_flag("--similar", similar, messages::kSimilarHelp);
     app.add_option("--junit", junit, messages::kJunitHelp)->type_name("FILE");
     app.add_option("--json", json, messages::kJsonHelp)->type_name("FILE");
     app.add_option("--gradescope", gradescope, messages::kGradescopeHelp)->type_name("FILE");
@@ -138,6 +141,8 @@ int run(int argc, char** argv) {
         return *status;
     }
 
+    // Filled in once the programs are checked, before any report is written.
+    std::vector<check::similar_pair> pairs;
     std::vector<report_request> reports;
     const auto request = [&reports](const std::string& path, report_maker make) {
         if (!path.empty()) {
@@ -147,9 +152,9 @@ int run(int argc, char** argv) {
     request(junit, [](const std::string&, const results_type& results, const cases_type& cases) {
         return check::junitReport(results, cases);
     });
-    request(json, [](const std::string& casesFile, const results_type& results,
-                     const cases_type& cases) {
-        return check::jsonReport(casesFile, results, cases);
+    request(json, [&](const std::string& casesFile, const results_type& results,
+                      const cases_type& cases) {
+        return check::jsonReport(casesFile, results, cases, similar ? &pairs : nullptr);
     });
     request(gradescope,
             [](const std::string&, const results_type& results, const cases_type& cases) {
@@ -179,6 +184,14 @@ int run(int argc, char** argv) {
                                         out.write(check::programReport(result, cases.cases, style));
                                     });
     });
+    if (similar) {
+        std::vector<const mailbox_array*> code;
+        for (const check::program_result& result : results) {
+            code.push_back(result.loaded ? &result.mailboxes : nullptr);
+        }
+        pairs = check::similarPairs(code);
+        out.write(check::similarReport(results, pairs));
+    }
     out.write(check::summaryLine(results));
 
     int status = kAllPassed;
