@@ -2,6 +2,7 @@
 // report, every report file read back, parallel order and hostile input.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <filesystem>
@@ -428,6 +429,17 @@ TEST_F(CheckCommand, EndlessPrinterCostsNoMoreMemoryThanTheExpectedOutbox) {
     EXPECT_EQ(r.status, 1) << r.err;
     const auto report = nlohmann::json::parse(readFile(m_dir / "r.json"));
     EXPECT_EQ(report["programs"][0]["results"][0]["halt"], "printed-more");
+}
+
+TEST_F(CheckCommand, EndlessInboxOfAFolderPairStopsAtTheCaseFileCap) {
+    // Long lines of one value each: the value cap alone would read gigabytes first.
+    fs::create_directory(m_dir / "pairs");
+    writeFile(m_dir / "pairs/a.outbox.txt", "5\n");
+    ASSERT_EQ(mkfifo((m_dir / "pairs/a.inbox.txt").c_str(), 0600), 0);
+    const command_result r =
+        check("pairs sum.asm", "(yes $(printf %0400d 5) >pairs/a.inbox.txt 2>/dev/null &) &&");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "pairs/a.inbox.txt: is too large for an inbox file\n");
 }
 
 TEST_F(CheckCommand, ReportsNeverOverwriteInputsOrEachOther) {
