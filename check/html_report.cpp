@@ -183,8 +183,9 @@ std::string outboxTable(const test_case& c, const case_outcome& outcome) {
     const std::size_t at = outcome.firstDifference.value_or(0);
     const std::size_t first = at > kOutboxShownAround ? at - kOutboxShownAround : 0;
     const std::size_t last = std::min(longest, at + kOutboxShownAround + 1);
+    // An outbox that ends early says so once, on the row after its last value.
     const auto value = [](const std::vector<std::int32_t>& values, std::size_t i) {
-        return i < values.size() ? outboxRow(values[i]) : std::string("(end)");
+        return i < values.size() ? outboxRow(values[i]) : i == values.size() ? "(end)" : "";
     };
     std::string body;
     const std::string skipped = tag("tr", cell("…") + cell("") + cell(""));

@@ -447,6 +447,29 @@ TEST_F(CheckCommand, HtmlPageNeedsNothingFromOutside) {
     EXPECT_NE(page.find("@media print"), std::string::npos);
 }
 
+// A long outbox shows the stretch around its first difference, and where the actual one
+// ended.
+TEST_F(CheckCommand, HtmlOutboxesShowTheStretchAroundTheFirstDifference) {
+    std::string expected;
+    for (int i = 1; i <= 30; ++i) {
+        expected += " " + std::to_string(i);
+    }
+    writeFile(m_dir / "long.cases", "long: 3 4 0 -> 7" + expected + "\n");
+    ASSERT_EQ(check("--html r.html long.cases sum.asm").status, 1);
+    const std::string page = readFile(m_dir / "r.html");
+    const auto row = [](int number, const std::string& expectedValue,
+                        const std::string& actualValue) {
+        return "<td class=\"number\">" + std::to_string(number) + "</td><td>" + expectedValue +
+               "</td><td>" + actualValue + "</td></tr>";
+    };
+    EXPECT_NE(page.find("<tr>" + row(1, "007", "007")), std::string::npos) << page;
+    EXPECT_NE(page.find("<tr class=\"difference\">" + row(2, "001", "(end)")), std::string::npos);
+    EXPECT_NE(page.find("<tr>" + row(3, "002", "")), std::string::npos);
+    EXPECT_NE(page.find("<tr>" + row(12, "011", "")), std::string::npos);
+    EXPECT_EQ(page.find(row(13, "012", "")), std::string::npos);
+    EXPECT_NE(page.find(row(12, "011", "") + "<tr><td>…</td>"), std::string::npos);
+}
+
 // The page as a browser reads it: every name is text, nothing of it markup.
 TEST_F(CheckCommand, HtmlReportReadsInABrowser) {
     if (std::string(CHROMIUM).empty()) {
