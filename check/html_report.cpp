@@ -1,6 +1,7 @@
 #include "html_report.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 #include "case_text.h"
@@ -99,8 +100,10 @@ html_section histogramSection(const std::vector<program_result>& results,
                               const std::vector<test_case>& cases) {
     std::vector<std::size_t> bins(kHistogramBins, 0);
     for (const program_result& result : results) {
-        const double percent = programScore(result, cases).percent;
-        const auto bin = static_cast<std::size_t>(percent / (100.0 / kHistogramBins));
+        // Weights that add up past the largest double leave no percentage (NaN).
+        const double percent = std::clamp(programScore(result, cases).percent, 0.0, 100.0);
+        const auto bin = static_cast<std::size_t>(
+            std::isnan(percent) ? 0.0 : percent / (100.0 / kHistogramBins));
         ++bins[std::min(bin, kHistogramBins - 1)];
     }
     const std::size_t tallest =
