@@ -19,6 +19,8 @@ struct program_result {
     // One a case, in the cases' order; empty when the program was not loaded.
     std::vector<case_outcome> cases;
     std::size_t passed = 0;
+    // Wall-clock time of the load and every case, for the JUnit report.
+    double seconds = 0;
 
     bool allPassed() const { return loaded && passed == cases.size(); }
 };

@@ -2,6 +2,7 @@
 
 #include "case_text.h"
 #include "check_messages.h"
+#include "scores.h"
 
 namespace check {
 
@@ -35,8 +36,11 @@ std::string programReport(const program_result& result, const std::vector<test_c
     if (style.colour) {
         verdict = (pass ? kGreen : kRed) + verdict + kReset;
     }
+    const program_score score = programScore(result, cases);
     std::string text = result.path + "  " + std::to_string(result.passed) + "/" +
-                       std::to_string(cases.size()) + "  " + verdict + "\n";
+                       std::to_string(cases.size()) + "  " + verdict + "  " +
+                       messages::points(pointsText(score.points), pointsText(score.maxPoints)) +
+                       "\n";
     if (!result.loaded) {
         text += indented(result.error + "\n" + result.details, "  ");
         return text;
