@@ -28,6 +28,8 @@ struct case_outcome {
     std::vector<std::int32_t> outbox;
     // The first position where the outbox differs from the expected one.
     std::optional<std::size_t> firstDifference;
+    // Wall-clock time of the run, for the JUnit report.
+    double seconds = 0;
 };
 
 // Runs the case from a fresh load of the program, as brimlow-run would. A run that

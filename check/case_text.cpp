@@ -43,6 +43,8 @@ std::string outboxText(const std::vector<std::int32_t>& values, std::optional<st
     return text;
 }
 
+}  // namespace
+
 std::string inboxText(const std::vector<std::int32_t>& values) {
     std::string text;
     for (std::size_t i = 0; i < std::min(values.size(), kInboxShown); ++i) {
@@ -57,25 +59,30 @@ std::string inboxText(const std::vector<std::int32_t>& values) {
     return text.empty() ? "(empty)" : text;
 }
 
-}  // namespace
+std::string whyText(const case_outcome& outcome) {
+    std::string text = outcome.reason;
+    if (outcome.firstDifference) {
+        text += " (value " + std::to_string(*outcome.firstDifference + 1) + ")";
+    }
+    return text;
+}
+
+std::string haltText(const case_outcome& outcome) {
+    const std::string count = std::to_string(outcome.instructions) +
+                              (outcome.instructions == 1 ? " instruction" : " instructions");
+    if (outcome.printedMore) {
+        return "none, stopped after " + count + " past the expected outbox";
+    }
+    return outcome.haltMessage + " after " + count;
+}
 
 std::string failureText(const test_case& c, const case_outcome& outcome) {
     std::string text;
     text += "inbox:    " + inboxText(c.inbox) + "\n";
     text += "expected: " + outboxText(c.outbox, outcome.firstDifference) + "\n";
     text += "actual:   " + outboxText(outcome.outbox, outcome.firstDifference) + "\n";
-    text += "why:      " + outcome.reason;
-    if (outcome.firstDifference) {
-        text += " (value " + std::to_string(*outcome.firstDifference + 1) + ")";
-    }
-    text += "\n";
-    const std::string count = std::to_string(outcome.instructions) +
-                              (outcome.instructions == 1 ? " instruction" : " instructions");
-    if (outcome.printedMore) {
-        text += "halt:     none, stopped after " + count + " past the expected outbox\n";
-    } else {
-        text += "halt:     " + outcome.haltMessage + " after " + count + "\n";
-    }
+    text += "why:      " + whyText(outcome) + "\n";
+    text += "halt:     " + haltText(outcome) + "\n";
     return text;
 }
 

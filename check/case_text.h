@@ -13,6 +13,13 @@ namespace check {
 // why it failed, and the halt with the number of instructions executed.
 std::string failureText(const test_case& c, const case_outcome& outcome);
 
+// The parts of that report that other reports show on their own: the inbox (the first
+// values and their count), why it failed ("printed a different value (value 1)"), and
+// how it ended ("Program Done after 13 instructions").
+std::string inboxText(const std::vector<std::int32_t>& values);
+std::string whyText(const case_outcome& outcome);
+std::string haltText(const case_outcome& outcome);
+
 // Why a program could not be run, with the assembler's messages under it.
 std::string programErrorText(const program_result& result);
 

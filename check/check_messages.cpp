@@ -60,8 +60,30 @@ std::string summary(std::size_t passed, std::size_t failed) {
     return std::to_string(passed) + " passed, " + std::to_string(failed) + " failed";
 }
 
-std::string changeCount(std::size_t changes) {
+std::string points(std::string_view points, std::string_view maxPoints) {
+    return std::string(points) + "/" + std::string(maxPoints) + " points";
+}
+
+std::string moreNotShown(std::size_t count) {
+    return "and " + std::to_string(count) + " more";
+}
+
+std::string medianAndMean(std::string_view median, std::string_view medianPercent,
+                          std::string_view mean, std::string_view meanPercent,
+                          std::string_view maxPoints) {
+    return "median " + points(median, maxPoints) + " (" + std::string(medianPercent) + "), mean " +
+           points(mean, maxPoints) + " (" + std::string(meanPercent) + ")";
+}
+
+std::string pairChanges(std::size_t changes) {
+    if (changes == 0) {
+        return "same code";
+    }
     return std::to_string(changes) + (changes == 1 ? " change" : " changes");
+}
+
+std::string pairPercent(double score) {
+    return std::to_string(static_cast<int>(score * 100 + 1e-9)) + "%";
 }
 
 }  // namespace check::messages

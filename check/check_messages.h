@@ -65,7 +65,14 @@ inline constexpr const char* kQuietHelp = "print only the summary line";
 inline constexpr const char* kJunitHelp = "write a JUnit XML report to FILE";
 inline constexpr const char* kJsonHelp = "write every result as JSON to FILE";
 inline constexpr const char* kGradescopeHelp = "write Gradescope's results.json to FILE";
-inline constexpr const char* kCsvHelp = "write one row a program (name,passed,total) to FILE";
+inline constexpr const char* kCsvHelp =
+    "write one row a program (name,passed,total,score,max_score,student) to FILE";
+inline constexpr const char* kTableHelp =
+    "print one aligned row a program and the class's median and mean instead of every "
+    "failed case";
+inline constexpr const char* kHtmlHelp =
+    "write a page with the class table, a histogram of the scores, each case's pass rate "
+    "and every failed case to FILE";
 inline constexpr const char* kFooter =
     "Exit status: 0 every case of every program passed, 1 some failed, 2 bad arguments, an\n"
     "unreadable or malformed case file, or a report that could not be written.";
@@ -74,10 +81,26 @@ std::string reportIsInput(std::string_view report);
 std::string sameReportTwice(std::string_view report);
 std::string cannotWrite(std::string_view path, std::string_view why);
 
+// The JUnit test that stands for a program that could not be run.
+inline constexpr const char* kLoadTestName = "load";
+
 // The terminal report.
 inline constexpr const char* kPass = "PASS";
 inline constexpr const char* kFail = "FAIL";
-std::string summary(std::size_t passed, std::size_t failed);  // "N passed, N failed"
+std::string summary(std::size_t passed, std::size_t failed);              // "N passed, N failed"
+std::string points(std::string_view points, std::string_view maxPoints);  // "3/4 points"
+
+// The class table (--table) and the page (--html).
+inline constexpr const char* kProgramHeading = "program";
+inline constexpr const char* kCasesHeading = "cases";
+inline constexpr const char* kPointsHeading = "points";
+inline constexpr const char* kPercentHeading = "percent";
+inline constexpr const char* kFailedHeading = "failed";
+std::string moreNotShown(std::size_t count);  // "and N more"
+// "median 3/4 points (75%), mean 2.33/4 points (58.3%)"
+std::string medianAndMean(std::string_view median, std::string_view medianPercent,
+                          std::string_view mean, std::string_view meanPercent,
+                          std::string_view maxPoints);
 
 // --similar.
 inline constexpr const char* kSimilarHelp =
@@ -87,7 +110,10 @@ inline constexpr const char* kSimilarHeading =
     "Similar programs (the same code once names, comments and the order of data are set "
     "aside):";
 inline constexpr const char* kNoSimilar = "Similar programs: none";
-inline constexpr const char* kSameCode = "same code";
-std::string changeCount(std::size_t changes);  // "1 change", "2 changes"
+inline constexpr const char* kSimilarTitle = "Similar programs";
+inline constexpr const char* kSimilarHeading2 = "similar";
+inline constexpr const char* kChangesHeading = "changes";
+std::string pairChanges(std::size_t changes);  // "same code", "1 change", "2 changes"
+std::string pairPercent(double score);         // "92%", rounded down: only the same code is 100%
 
 }  // namespace check::messages

@@ -1,14 +1,14 @@
+#include <filesystem>
+#include <set>
+
 #include "reports.h"
+#include "scores.h"
 
 namespace check {
 
 namespace {
 
-// RFC 4180: a field with a comma, a quote or a line end is quoted, its quotes doubled.
-std::string csvField(const std::string& text) {
-    if (text.find_first_of(",\"\r\n") == std::string::npos) {
-        return text;
-    }
+std::string quotedField(const std::string& text) {
     std::string quoted = "\"";
     for (const char c : text) {
         quoted += c == '"' ? "\"\"" : std::string(1, c);
@@ -16,14 +16,56 @@ std::string csvField(const std::string& text) {
     return quoted + "\"";
 }
 
+// RFC 4180: a field with a comma, a quote or a line end is quoted, its quotes doubled.
+std::string csvField(const std::string& text) {
+    return text.find_first_of(",\"\r\n") == std::string::npos ? text : quotedField(text);
+}
+
+// A spreadsheet takes a cell that starts with one of these for a formula: a submission
+// named "=HYPERLINK(...).asm" would run as one. Such a text is quoted with a leading
+// single quote, which the spreadsheet reads as "this is text". Numbers never pass through
+// here, so a negative one stays a number.
+std::string csvText(const std::string& text) {
+    constexpr std::string_view kFormulaStarts = "=+-@\t\r";
+    if (!text.empty() && kFormulaStarts.find(text.front()) != std::string_view::npos) {
+        return quotedField("'" + text);
+    }
+    return csvField(text);
+}
+
+// Who handed the program in, for a grade book: the file's name without its extension, or,
+// when two programs share one (everyone's sum.asm in a folder of their own), the folder's.
+std::vector<std::string> studentNames(const std::vector<program_result>& results) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> names;
+    std::set<std::string> seen;
+    bool distinct = true;
+    for (const program_result& result : results) {
+        names.push_back(fs::path(result.path).stem().string());
+        distinct = distinct && seen.insert(names.back()).second;
+    }
+    if (!distinct) {
+        for (std::size_t i = 0; i < results.size(); ++i) {
+            const fs::path folder = fs::path(results[i].path).parent_path().filename();
+            if (!folder.empty()) {
+                names[i] = folder.string();
+            }
+        }
+    }
+    return names;
+}
+
 }  // namespace
 
 std::string csvReport(const std::vector<program_result>& results,
                       const std::vector<test_case>& cases) {
-    std::string text = "name,passed,total\n";
-    for (const program_result& result : results) {
-        text += csvField(result.path) + "," + std::to_string(result.passed) + "," +
-                std::to_string(cases.size()) + "\n";
+    std::string text = "name,passed,total,score,max_score,student\n";
+    const std::vector<std::string> students = studentNames(results);
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        const program_score score = programScore(results[i], cases);
+        text += csvText(results[i].path) + "," + std::to_string(results[i].passed) + "," +
+                std::to_string(cases.size()) + "," + pointsText(score.points) + "," +
+                pointsText(score.maxPoints) + "," + csvText(students[i]) + "\n";
     }
     return text;
 }

@@ -2,6 +2,7 @@
 
 #include "case_text.h"
 #include "reports.h"
+#include "scores.h"
 
 namespace check {
 
@@ -14,7 +15,7 @@ std::string gradescopeReport(const std::vector<program_result>& results,
         const std::string prefix = results.size() > 1 ? result.path + ": " : "";
         for (std::size_t i = 0; i < cases.size(); ++i) {
             const bool passed = result.loaded && result.cases[i].passed;
-            const double points = passed ? cases[i].weight : 0.0;
+            const double points = casePoints(result, cases, i);
             score += points;
             std::string output = "passed";
             if (!result.loaded) {

@@ -42,6 +42,25 @@ json outcomeJson(const test_case& c, const case_outcome& outcome) {
     };
 }
 
+// A case of a program that could not be run: failed, for the program's reason, with
+// nothing that a run would have left.
+json notRunJson(const test_case& c, const program_result& result) {
+    return {
+        {"name", c.name},
+        {"passed", false},
+        {"reason", result.error},
+        {"outbox", json::array()},
+        {"first_difference", nullptr},
+        {"halt", nullptr},
+        {"halt_message", nullptr},
+        {"instructions", 0},
+        {"counter", nullptr},
+        {"calculator", nullptr},
+        {"zero_light", nullptr},
+        {"positive_light", nullptr},
+    };
+}
+
 }  // namespace
 
 std::string jsonReport(const std::string& casesPath, const std::vector<program_result>& results,
@@ -52,8 +71,9 @@ std::string jsonReport(const std::string& casesPath, const std::vector<program_r
     for (const program_result& result : results) {
         passed += result.allPassed() ? 1 : 0;
         json outcomes = json::array();
-        for (std::size_t i = 0; i < result.cases.size(); ++i) {
-            outcomes.push_back(outcomeJson(cases[i], result.cases[i]));
+        for (std::size_t i = 0; i < cases.size(); ++i) {
+            outcomes.push_back(result.loaded ? outcomeJson(cases[i], result.cases[i])
+                                             : notRunJson(cases[i], result));
         }
         programs.push_back({
             {"program", result.path},

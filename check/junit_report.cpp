@@ -1,3 +1,4 @@
+#include <charconv>
 #include <cstdint>
 #include <sstream>
 #include <string_view>
@@ -49,10 +50,33 @@ std::string xmlText(std::string_view text) {
     return clean;
 }
 
-void counts(pugi::xml_node node, std::size_t tests, std::size_t failures) {
-    node.append_attribute("tests") = static_cast<unsigned long long>(tests);
-    node.append_attribute("failures") = static_cast<unsigned long long>(failures);
-    node.append_attribute("errors") = 0;
+struct tally {
+    std::size_t tests = 0;
+    std::size_t failures = 0;
+    std::size_t errors = 0;
+    double seconds = 0;
+};
+
+void counts(pugi::xml_node node, const tally& counted) {
+    node.append_attribute("tests") = static_cast<unsigned long long>(counted.tests);
+    node.append_attribute("failures") = static_cast<unsigned long long>(counted.failures);
+    node.append_attribute("errors") = static_cast<unsigned long long>(counted.errors);
+}
+
+// Seconds with a fixed point, never an exponent: xs:decimal, as JUnit readers expect.
+void timeAttribute(pugi::xml_node node, double seconds) {
+    char text[64];
+    const auto end =
+        std::to_chars(text, text + sizeof text - 1, seconds, std::chars_format::fixed, 6).ptr;
+    *end = '\0';
+    node.append_attribute("time") = text;
+}
+
+tally suiteTally(const program_result& result, const std::vector<test_case>& cases) {
+    if (!result.loaded) {
+        return {1, 0, 1, result.seconds};
+    }
+    return {cases.size(), cases.size() - result.passed, 0, result.seconds};
 }
 
 }  // namespace
@@ -62,26 +86,41 @@ std::string junitReport(const std::vector<program_result>& results,
     pugi::xml_document document;
     pugi::xml_node all = document.append_child("testsuites");
     all.append_attribute("name") = messages::kProgram;
-    std::size_t failures = 0;
+    tally total;
     for (const program_result& result : results) {
-        failures += cases.size() - result.passed;
+        const tally suite = suiteTally(result, cases);
+        total.tests += suite.tests;
+        total.failures += suite.failures;
+        total.errors += suite.errors;
+        total.seconds += suite.seconds;
     }
-    counts(all, results.size() * cases.size(), failures);
+    counts(all, total);
+    timeAttribute(all, total.seconds);
 
     for (const program_result& result : results) {
         pugi::xml_node suite = all.append_child("testsuite");
         suite.append_attribute("name") = xmlText(result.path).c_str();
-        counts(suite, cases.size(), cases.size() - result.passed);
+        counts(suite, suiteTally(result, cases));
         suite.append_attribute("skipped") = 0;
+        timeAttribute(suite, result.seconds);
+        // A program that cannot run is one error of its own, not a failure of every case.
+        if (!result.loaded) {
+            pugi::xml_node testcase = suite.append_child("testcase");
+            testcase.append_attribute("name") = messages::kLoadTestName;
+            testcase.append_attribute("classname") = xmlText(result.path).c_str();
+            timeAttribute(testcase, result.seconds);
+            pugi::xml_node error = testcase.append_child("error");
+            error.append_attribute("message") = xmlText(result.error).c_str();
+            error.append_child(pugi::node_pcdata)
+                .set_value(xmlText(programErrorText(result)).c_str());
+            continue;
+        }
         for (std::size_t i = 0; i < cases.size(); ++i) {
             pugi::xml_node testcase = suite.append_child("testcase");
             testcase.append_attribute("name") = xmlText(cases[i].name).c_str();
             testcase.append_attribute("classname") = xmlText(result.path).c_str();
-            if (!result.loaded) {
-                pugi::xml_node failure = testcase.append_child("failure");
-                failure.append_attribute("message") = xmlText(result.error).c_str();
-                failure.append_child(pugi::node_pcdata).set_value(xmlText(programErrorText(result)).c_str());
-            } else if (!result.cases[i].passed) {
+            timeAttribute(testcase, result.cases[i].seconds);
+            if (!result.cases[i].passed) {
                 pugi::xml_node failure = testcase.append_child("failure");
                 failure.append_attribute("message") = xmlText(result.cases[i].reason).c_str();
                 failure.append_child(pugi::node_pcdata)

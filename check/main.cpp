@@ -14,10 +14,12 @@
 
 #include "case_loading.h"
 #include "check_messages.h"
+#include "html_report.h"
 #include "options.h"
 #include "program_check.h"
 #include "report_file.h"
 #include "reports.h"
+#include "table_report.h"
 #include "terminal_report.h"
 #include "unexpected_failure.h"
 #include "whole_number.h"
@@ -109,10 +111,11 @@ int run(int argc, char** argv) {
     std::uint64_t maxSteps = machine::kDefaultMaxSteps;
     unsigned jobs = availableCores();
     bool quiet = false;
+    bool table = false;
     bool similar = false;
     std::string casesPath;
     std::vector<std::string> programs;
-    std::string junit, json, gradescope, csv;
+    std::string junit, json, gradescope, csv, html;
 
     CLI::App app(messages::kDescription, messages::kProgram);
     cli::addVersion(app);
@@ -129,11 +132,13 @@ int run(int argc, char** argv) {
            messages::kJobsHelp)
         ->type_name("N");
     app.add_flag("-q,--quiet", quiet, messages::kQuietHelp);
+    app.add_flag("--table", table, messages::kTableHelp);
     app.add_flag("--similar", similar, messages::kSimilarHelp);
     app.add_option("--junit", junit, messages::kJunitHelp)->type_name("FILE");
     app.add_option("--json", json, messages::kJsonHelp)->type_name("FILE");
     app.add_option("--gradescope", gradescope, messages::kGradescopeHelp)->type_name("FILE");
     app.add_option("--csv", csv, messages::kCsvHelp)->type_name("FILE");
+    app.add_option("--html", html, messages::kHtmlHelp)->type_name("FILE");
     app.add_option("CASES", casesPath, messages::kCasesHelp)->required();
     app.add_option("PROGRAM", programs, messages::kProgramsHelp)->required();
     app.footer(messages::kFooter);
@@ -163,6 +168,14 @@ int run(int argc, char** argv) {
     request(csv, [](const std::string&, const results_type& results, const cases_type& cases) {
         return check::csvReport(results, cases);
     });
+    request(html,
+            [&](const std::string& casesFile, const results_type& results, const cases_type& cases) {
+                if (!similar) {
+                    return check::htmlReport(casesFile, results, cases);
+                }
+                return check::htmlReport(casesFile, results, cases,
+                                         {check::similarSection(results, pairs)});
+            });
     if (!reportsAreSafe(reports, casesPath, programs)) {
         return kUsageCasesOrOutput;
     }
@@ -177,13 +190,17 @@ int run(int argc, char** argv) {
     }
 
     terminal_output out;
-    const check::terminal_style style{cli::colourWanted(STDOUT_FILENO), quiet};
+    // The table needs every program's result, so it comes after the last one instead.
+    const check::terminal_style style{cli::colourWanted(STDOUT_FILENO), quiet || table};
     const auto results = cli::whileDoing("checking the programs", [&] {
         return check::checkPrograms(programs, cases.cases, maxSteps, jobs,
                                     [&](const check::program_result& result) {
                                         out.write(check::programReport(result, cases.cases, style));
                                     });
     });
+    if (table && !quiet) {
+        out.write(check::classTable(results, cases.cases));
+    }
     if (similar) {
         std::vector<const mailbox_array*> code;
         for (const check::program_result& result : results) {

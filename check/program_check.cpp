@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
@@ -15,6 +16,12 @@ namespace check {
 
 namespace {
 
+using clock_type = std::chrono::steady_clock;
+
+double secondsSince(clock_type::time_point start) {
+    return std::chrono::duration<double>(clock_type::now() - start).count();
+}
+
 void checkLoaded(const std::string& path, const std::vector<test_case>& cases,
                  std::uint64_t maxSteps, program_result& result) {
     loaded_program program = loadProgram(path);
@@ -27,7 +34,9 @@ void checkLoaded(const std::string& path, const std::vector<test_case>& cases,
     result.mailboxes = program.mailboxes;
     result.cases.reserve(cases.size());
     for (const test_case& c : cases) {
+        const auto start = clock_type::now();
         result.cases.push_back(runCase(program.mailboxes, c, maxSteps));
+        result.cases.back().seconds = secondsSince(start);
         result.passed += result.cases.back().passed ? 1 : 0;
     }
 }
@@ -38,6 +47,7 @@ program_result checkProgram(const std::string& path, const std::vector<test_case
                             std::uint64_t maxSteps) {
     program_result result;
     result.path = path;
+    const auto start = clock_type::now();
     try {
         cli::whileDoing("checking " + path, [&] { checkLoaded(path, cases, maxSteps, result); });
     } catch (...) {
@@ -47,6 +57,7 @@ program_result checkProgram(const std::string& path, const std::vector<test_case
         result.path = path;
         result.error = cli::failureText(failure);
     }
+    result.seconds = secondsSince(start);
     return result;
 }
 

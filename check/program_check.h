@@ -21,6 +21,8 @@ struct program_result {
     std::size_t passed = 0;
     // The code as loaded, for comparing programs; empty when the program was not loaded.
     mailbox_array mailboxes;
+    // Wall-clock time of the load and every case, for the JUnit report.
+    double seconds = 0;
 
     bool allPassed() const { return loaded && passed == cases.size(); }
 };

@@ -4,6 +4,7 @@
 
 #include "case_text.h"
 #include "check_messages.h"
+#include "scores.h"
 
 namespace check {
 
@@ -37,8 +38,11 @@ std::string programReport(const program_result& result, const std::vector<test_c
     if (style.colour) {
         verdict = (pass ? kGreen : kRed) + verdict + kReset;
     }
+    const program_score score = programScore(result, cases);
     std::string text = result.path + "  " + std::to_string(result.passed) + "/" +
-                       std::to_string(cases.size()) + "  " + verdict + "\n";
+                       std::to_string(cases.size()) + "  " + verdict + "  " +
+                       messages::points(pointsText(score.points), pointsText(score.maxPoints)) +
+                       "\n";
     if (!result.loaded) {
         text += indented(result.error + "\n" + result.details, "  ");
         return text;
@@ -59,13 +63,10 @@ std::string similarReport(const std::vector<program_result>& results,
     }
     std::string text = std::string(messages::kSimilarHeading) + "\n";
     for (const similar_pair& pair : pairs) {
-        // Rounded down, so that only the same code shows 100%.
-        const std::string percent = std::to_string(static_cast<int>(pair.score * 100 + 1e-9)) + "%";
+        const std::string percent = messages::pairPercent(pair.score);
         text += std::string(6 - std::min<std::size_t>(percent.size(), 4), ' ') + percent + "  " +
                 results[pair.first].path + "  " + results[pair.second].path + "  (" +
-                (pair.changes == 0 ? std::string(messages::kSameCode)
-                                   : messages::changeCount(pair.changes)) +
-                ")\n";
+                messages::pairChanges(pair.changes) + ")\n";
     }
     return text;
 }

@@ -9,8 +9,8 @@
 
 namespace check {
 
-// The terminal report: one line a program ("NAME  P/T  PASS"), then, unless quiet, every
-// failed case of it. Colour only where the caller found a terminal that wants it.
+// The terminal report: one line a program ("NAME  P/T  PASS  3/4 points"), then, unless quiet,
+// every failed case of it. Colour only where the caller found a terminal that wants it.
 struct terminal_style {
     bool colour = false;
     bool quiet = false;

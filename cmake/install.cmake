@@ -28,7 +28,8 @@ if(CMAKE_STRIP)
 endif()
 
 # The README, the documents and the sample programs with their inboxes, expected
-# outboxes and test cases.
+# outboxes and test cases; in examples/exercises/ the exercises' case files, and their
+# solutions in a folder of their own.
 set(BRIMLOW_DOCDIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/brimlow)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${BRIMLOW_DOCDIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION ${BRIMLOW_DOCDIR}/docs)

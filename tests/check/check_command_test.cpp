@@ -49,6 +49,15 @@ constexpr const char* kLastSource =
     ".DC last 0\n"
     ".END\n";
 
+// A word for sh, whatever it holds.
+std::string shellQuoted(const std::string& word) {
+    std::string quoted = "'";
+    for (const char c : word) {
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return quoted + "'";
+}
+
 constexpr const char* kBrokenSource = ".zem\n        JUMP nowhere\n.END\n";
 
 constexpr const char* kCases =
@@ -137,15 +146,15 @@ TEST_F(CheckCommand, TerminalReportShowsEachFailedCase) {
     const command_result r = check("sum.cases sum.asm last.asm broken.asm");
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out,
-              "sum.asm  3/3  PASS\n"
-              "last.asm  2/3  FAIL\n"
+              "sum.asm  3/3  PASS  4/4 points\n"
+              "last.asm  2/3  FAIL  3/4 points\n"
               "  small (sum.cases:2)\n"
               "    inbox:    3 4 0\n"
               "    expected: [007]\n"
               "    actual:   [004]\n"
               "    why:      printed a different value (value 1)\n"
               "    halt:     Program Done after 13 instructions\n"
-              "broken.asm  0/3  FAIL\n"
+              "broken.asm  0/3  FAIL  0/4 points\n"
               "  does not assemble\n"
               "  unknown mnemonic JUMP on line 0\n"
               "  assemble_data failed, program aborted\n"
@@ -188,7 +197,7 @@ TEST_F(CheckCommand, OrderOfResultsDoesNotDependOnTheNumberOfJobs) {
     EXPECT_EQ(one.status, 1);
     EXPECT_EQ(one.out, many.out);
     EXPECT_EQ(readFile(m_dir / "one.json"), readFile(m_dir / "many.json"));
-    EXPECT_EQ(one.out.rfind("p0.asm  2/3  FAIL\n", 0), 0u);
+    EXPECT_EQ(one.out.rfind("p0.asm  2/3  FAIL  3/4 points\n", 0), 0u);
 }
 
 TEST_F(CheckCommand, JunitReportIsValidAndReadsBack) {
@@ -200,13 +209,16 @@ TEST_F(CheckCommand, JunitReportIsValidAndReadsBack) {
     pugi::xml_document document;
     ASSERT_TRUE(document.load_file((m_dir / "report.xml").c_str()));
     const pugi::xml_node all = document.child("testsuites");
-    EXPECT_EQ(all.attribute("tests").as_int(), 9);
-    EXPECT_EQ(all.attribute("failures").as_int(), 4);
+    // The program that does not assemble is one error, not a failure of each case.
+    EXPECT_EQ(all.attribute("tests").as_int(), 7);
+    EXPECT_EQ(all.attribute("failures").as_int(), 1);
+    EXPECT_EQ(all.attribute("errors").as_int(), 1);
     std::vector<std::string> suites;
     for (const pugi::xml_node suite : all.children("testsuite")) {
         suites.push_back(suite.attribute("name").value());
         EXPECT_EQ(
-            std::distance(suite.children("testcase").begin(), suite.children("testcase").end()), 3);
+            std::distance(suite.children("testcase").begin(), suite.children("testcase").end()),
+            suites.back() == "broken.asm" ? 1 : 3);
     }
     EXPECT_EQ(suites, (std::vector<std::string>{"sum.asm", "last.asm", "broken.asm"}));
     const pugi::xml_node last = all.find_child_by_attribute("testsuite", "name", "last.asm");
@@ -217,9 +229,14 @@ TEST_F(CheckCommand, JunitReportIsValidAndReadsBack) {
               std::string::npos);
     EXPECT_FALSE(last.find_child_by_attribute("testcase", "name", "empty").child("failure"));
     const pugi::xml_node broken = all.find_child_by_attribute("testsuite", "name", "broken.asm");
-    EXPECT_NE(std::string(broken.first_child().child("failure").text().get())
-                  .find("unknown mnemonic JUMP on line 0"),
+    EXPECT_EQ(broken.attribute("tests").as_int(), 1);
+    EXPECT_EQ(broken.attribute("failures").as_int(), 0);
+    EXPECT_EQ(broken.attribute("errors").as_int(), 1);
+    const pugi::xml_node error = broken.child("testcase").child("error");
+    EXPECT_STREQ(error.attribute("message").value(), "does not assemble");
+    EXPECT_NE(std::string(error.text().get()).find("unknown mnemonic JUMP on line 0"),
               std::string::npos);
+    EXPECT_FALSE(broken.child("testcase").child("failure"));
 }
 
 TEST_F(CheckCommand, JunitReportStaysValidForAnyFileName) {
@@ -279,14 +296,248 @@ TEST_F(CheckCommand, JsonReportHoldsEveryResult) {
     EXPECT_EQ(small["calculator"], 4);
     EXPECT_EQ(small["positive_light"], true);
     EXPECT_EQ(report["programs"][2]["error"], "You Entered An Incorrect File Name or Path");
-    EXPECT_EQ(report["programs"][2]["results"], nlohmann::json::array());
+    // A program that could not run still has a result a case, each failed for its reason.
+    for (const auto& program : report["programs"]) {
+        EXPECT_EQ(program["results"].size(), program["cases_total"].get<std::size_t>())
+            << program["program"];
+    }
+    const auto& missing = report["programs"][2]["results"];
+    for (std::size_t i = 0; i < missing.size(); ++i) {
+        EXPECT_EQ(missing[i]["name"], report["cases"][i]["name"]);
+        EXPECT_EQ(missing[i]["passed"], false);
+        EXPECT_EQ(missing[i]["reason"], "You Entered An Incorrect File Name or Path");
+        EXPECT_EQ(missing[i]["outbox"], nlohmann::json::array());
+        EXPECT_TRUE(missing[i]["halt"].is_null());
+    }
 }
 
 TEST_F(CheckCommand, CsvHasOneRowAProgram) {
     writeFile(m_dir / "a,b.asm", kSumSource);
     ASSERT_EQ(check("--csv r.csv sum.cases sum.asm last.asm a,b.asm").status, 1);
     EXPECT_EQ(readFile(m_dir / "r.csv"),
-              "name,passed,total\nsum.asm,3,3\nlast.asm,2,3\n\"a,b.asm\",3,3\n");
+              "name,passed,total,score,max_score,student\n"
+              "sum.asm,3,3,4,4,sum\n"
+              "last.asm,2,3,3,4,last\n"
+              "\"a,b.asm\",3,3,4,4,\"a,b\"\n");
+}
+
+// A spreadsheet would run a name that starts like a formula; a name is always text there,
+// and the counts and scores beside it stay numbers.
+TEST_F(CheckCommand, CsvNamesThatLookLikeFormulasAreText) {
+    const struct {
+        const char* file;
+        const char* row;
+    } rows[] = {
+        {"=HYPERLINK(\"x\").asm",
+         "\"'=HYPERLINK(\"\"x\"\").asm\",3,3,4,4,\"'=HYPERLINK(\"\"x\"\")\"\n"},
+        {"=1+2.asm", "\"'=1+2.asm\",3,3,4,4,\"'=1+2\"\n"},
+        {"+1.asm", "\"'+1.asm\",3,3,4,4,\"'+1\"\n"},
+        {"-1.asm", "\"'-1.asm\",3,3,4,4,\"'-1\"\n"},
+        {"@SUM(A1).asm", "\"'@SUM(A1).asm\",3,3,4,4,\"'@SUM(A1)\"\n"},
+        {"\tx.asm", "\"'\tx.asm\",3,3,4,4,\"'\tx\"\n"},
+        {"\rx.asm", "\"'\rx.asm\",3,3,4,4,\"'\rx\"\n"},
+        {"a=1-2.asm", "a=1-2.asm,3,3,4,4,a=1-2\n"},
+    };
+    for (const auto& row : rows) {
+        writeFile(m_dir / row.file, kSumSource);
+        ASSERT_EQ(check("--csv r.csv sum.cases " + shellQuoted(row.file)).status, 0) << row.file;
+        EXPECT_EQ(readFile(m_dir / "r.csv"),
+                  std::string("name,passed,total,score,max_score,student\n") + row.row)
+            << row.file;
+    }
+}
+
+TEST_F(CheckCommand, CsvScoresAreWeightedAndNameTheStudent) {
+    // Decimal weights add up as written, not as their binary sums.
+    writeFile(m_dir / "tenths.cases",
+              "a: 1 0 -> 1 weight=0.1\nb: 2 0 -> 2 weight=0.2\nc: 3 4 0 -> 7 weight=0\n");
+    ASSERT_EQ(check("--csv r.csv tenths.cases sum.asm last.asm").status, 1);
+    EXPECT_EQ(readFile(m_dir / "r.csv"),
+              "name,passed,total,score,max_score,student\n"
+              "sum.asm,3,3,0.3,0.3,sum\n"
+              "last.asm,2,3,0.3,0.3,last\n");
+
+    // Everyone handed in sum.asm in a folder of their own: the folder names the student.
+    for (const char* student : {"ana", "ben"}) {
+        fs::create_directories(m_dir / "class" / student);
+        writeFile(m_dir / "class" / student / "sum.asm",
+                  student == std::string("ana") ? kSumSource : kLastSource);
+    }
+    ASSERT_EQ(check("--csv r.csv sum.cases class/ana/sum.asm class/ben/sum.asm broken.asm").status,
+              1);
+    EXPECT_EQ(readFile(m_dir / "r.csv"),
+              "name,passed,total,score,max_score,student\n"
+              "class/ana/sum.asm,3,3,4,4,ana\n"
+              "class/ben/sum.asm,2,3,3,4,ben\n"
+              "broken.asm,0,3,0,4,broken\n");
+}
+
+TEST_F(CheckCommand, TableShowsEachProgramOnOneRowWithTheClassAverages) {
+    const command_result r = check("--table sum.cases sum.asm last.asm broken.asm");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out,
+              "program     cases  points  percent  failed\n"
+              "sum.asm       3/3     4/4     100%\n"
+              "last.asm      2/3     3/4      75%  small\n"
+              "broken.asm    0/3     0/4       0%  (does not assemble)\n"
+              "median 3/4 points (75%), mean 2.33/4 points (58.3%)\n"
+              "1 passed, 2 failed\n");
+    EXPECT_EQ(check("--table --quiet sum.cases sum.asm last.asm").out, "1 passed, 1 failed\n");
+
+    // An even class has the middle two's mean for its median; columns count characters, so
+    // a name in UTF-8 lines up; a row names the first ten failed cases and counts the rest.
+    std::string many;
+    for (int i = 1; i <= 12; ++i) {
+        many += "c" + std::to_string(i) + ": 1 2 0 -> 3\n";
+    }
+    writeFile(m_dir / "many.cases", many);
+    writeFile(m_dir / "\xc3\xbc.asm", kSumSource);
+    EXPECT_EQ(
+        check("--table many.cases last.asm \xc3\xbc.asm").out,
+        "program   cases  points  percent  failed\n"
+        "last.asm   0/12    0/12       0%  c1, c2, c3, c4, c5, c6, c7, c8, c9, c10, and 2 more\n"
+        "\xc3\xbc.asm     12/12   12/12     100%\n"
+        "median 6/12 points (50%), mean 6/12 points (50%)\n"
+        "1 passed, 1 failed\n");
+}
+
+TEST_F(CheckCommand, JunitTimesEverySuiteAndCase) {
+    // B 00 runs to its limit: a case that takes measurable time.
+    writeFile(m_dir / "loop.zem", machineFileText({600}));
+    writeFile(m_dir / "spin.cases",
+              "quick: -> ! limit max-steps=1\nspin: -> ! limit max-steps=3000000\n");
+    ASSERT_EQ(check("--junit r.xml spin.cases loop.zem missing.zem").status, 1);
+    const std::string lint = "xmllint --noout --schema '" + std::string(JUNIT_XSD) + "' '" +
+                             (m_dir / "r.xml").string() + "' 2>/dev/null";
+    EXPECT_EQ(std::system(lint.c_str()), 0) << readFile(m_dir / "r.xml");
+
+    pugi::xml_document document;
+    ASSERT_TRUE(document.load_file((m_dir / "r.xml").c_str()));
+    const auto seconds = [](pugi::xml_node node) {
+        const std::string time = node.attribute("time").value();
+        // Seconds in plain decimals, as JUnit readers parse them: no exponent, no unit.
+        EXPECT_TRUE(!time.empty() && time.find_first_not_of("0123456789.") == std::string::npos)
+            << node.name() << " " << node.attribute("name").value() << ": \"" << time << "\"";
+        return node.attribute("time").as_double();
+    };
+    const pugi::xml_node all = document.child("testsuites");
+    double suites = 0;
+    for (const pugi::xml_node suite : all.children("testsuite")) {
+        const double suiteTime = seconds(suite);
+        double cases = 0;
+        for (const pugi::xml_node testcase : suite.children("testcase")) {
+            cases += seconds(testcase);
+        }
+        EXPECT_GE(suiteTime + 1e-5, cases) << suite.attribute("name").value();
+        suites += suiteTime;
+    }
+    EXPECT_NEAR(seconds(all), suites, 1e-5);
+    const pugi::xml_node loop = all.find_child_by_attribute("testsuite", "name", "loop.zem");
+    EXPECT_GT(
+        loop.find_child_by_attribute("testcase", "name", "spin").attribute("time").as_double(),
+        0.0);
+}
+
+TEST_F(CheckCommand, HtmlPageNeedsNothingFromOutside) {
+    ASSERT_EQ(check("--html r.html sum.cases sum.asm last.asm broken.asm").status, 1);
+    const std::string page = readFile(m_dir / "r.html");
+    EXPECT_EQ(page.rfind("<!DOCTYPE html>", 0), 0u);
+    for (const char* outside : {"<script", "<link", "src=", "url(", "@import", "http:", "https:"}) {
+        EXPECT_EQ(page.find(outside), std::string::npos) << outside;
+    }
+    EXPECT_NE(page.find("@media print"), std::string::npos);
+}
+
+// A long outbox shows the stretch around its first difference, and where the actual one
+// ended.
+TEST_F(CheckCommand, HtmlOutboxesShowTheStretchAroundTheFirstDifference) {
+    std::string expected;
+    for (int i = 1; i <= 30; ++i) {
+        expected += " " + std::to_string(i);
+    }
+    writeFile(m_dir / "long.cases", "long: 3 4 0 -> 7" + expected + "\n");
+    ASSERT_EQ(check("--html r.html long.cases sum.asm").status, 1);
+    const std::string page = readFile(m_dir / "r.html");
+    const auto row = [](int number, const std::string& expectedValue,
+                        const std::string& actualValue) {
+        return "<td class=\"number\">" + std::to_string(number) + "</td><td>" + expectedValue +
+               "</td><td>" + actualValue + "</td></tr>";
+    };
+    EXPECT_NE(page.find("<tr>" + row(1, "007", "007")), std::string::npos) << page;
+    EXPECT_NE(page.find("<tr class=\"difference\">" + row(2, "001", "(end)")), std::string::npos);
+    EXPECT_NE(page.find("<tr>" + row(3, "002", "")), std::string::npos);
+    EXPECT_NE(page.find("<tr>" + row(12, "011", "")), std::string::npos);
+    EXPECT_EQ(page.find(row(13, "012", "")), std::string::npos);
+    EXPECT_NE(page.find(row(12, "011", "") + "<tr><td>…</td>"), std::string::npos);
+}
+
+// The page as a browser reads it: every name is text, nothing of it markup.
+TEST_F(CheckCommand, HtmlReportReadsInABrowser) {
+    if (std::string(CHROMIUM).empty()) {
+        GTEST_SKIP() << "chromium is not installed (scripts/install-dependencies installs it): "
+                        "the HTML report is not opened in a browser";
+    }
+    // The case that trips most programs comes last in the file and first on the page.
+    writeFile(m_dir / "order.cases",
+              "empty: 0 -> 0\n<one>: 5 0 -> 5 weight=2\nsmall: 3 4 0 -> 7\n");
+    const std::string odd = "<i>odd&name.asm";
+    writeFile(m_dir / odd, kLastSource);
+    ASSERT_EQ(
+        check("--html r.html order.cases sum.asm last.asm broken.asm " + shellQuoted(odd)).status,
+        1);
+    const std::string command = "cd '" + m_dir.path().string() + "' && '" + CHROMIUM +
+                                "' --headless --no-sandbox --disable-gpu --user-data-dir=profile "
+                                "--dump-dom file://" +
+                                (m_dir / "r.html").string() + " >dom.html 2>/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const std::string dom = readFile(m_dir / "dom.html");
+    const auto has = [&dom](const std::string& text) {
+        return dom.find(text) != std::string::npos;
+    };
+    const auto before = [&dom](const std::string& a, const std::string& b) {
+        return dom.find(a) != std::string::npos && dom.find(a) < dom.find(b);
+    };
+    EXPECT_TRUE(has("<title>brimlow-check: order.cases</title>")) << dom;
+    EXPECT_TRUE(has("<td>&lt;i&gt;odd&amp;name.asm</td>"));
+    EXPECT_FALSE(has("<i>"));
+    EXPECT_FALSE(has("<one>"));
+    // The class table, in the programs' order, with points and the failed cases' names.
+    EXPECT_TRUE(
+        has("<tr class=\"pass\"><td>sum.asm</td><td class=\"number\">3/3</td>"
+            "<td class=\"number\">4/4</td><td class=\"number\">100%</td>"));
+    EXPECT_TRUE(
+        has("<td>last.asm</td><td class=\"number\">2/3</td><td class=\"number\">3/4</td>"
+            "<td class=\"number\">75%</td><td class=\"verdict\">FAIL</td><td>small</td>"));
+    EXPECT_TRUE(before("<td>sum.asm</td>", "<td>last.asm</td>"));
+    EXPECT_TRUE(before("<td>last.asm</td>", "<td>broken.asm</td>"));
+    EXPECT_TRUE(has("median 3/4 points (75%), mean 2.5/4 points (62.5%)"));
+    // The histogram: ten bars, the two at 75% and the one at 100% among them.
+    std::size_t bars = 0;
+    for (std::size_t at = 0; (at = dom.find("<rect class=\"bar\"", at)) != std::string::npos;
+         ++at) {
+        ++bars;
+    }
+    EXPECT_EQ(bars, 10u);
+    EXPECT_TRUE(has("<title>70–79%: 2</title>"));
+    EXPECT_TRUE(has("<title>90–100%: 1</title>"));
+    EXPECT_TRUE(has("<title>0–9%: 1</title>"));
+    // The pass rates, the case that tripped most first.
+    const std::size_t cases = dom.find("<section id=\"cases\">");
+    ASSERT_NE(cases, std::string::npos);
+    EXPECT_LT(dom.find("<td>small</td><td>order.cases:3</td><td class=\"number\">1/4</td>", cases),
+              dom.find("<td>empty</td><td>order.cases:1</td><td class=\"number\">3/4</td>", cases));
+    // Each failed case with both outboxes, the first difference marked; no passed program.
+    const std::size_t failures = dom.find("<section id=\"failures\">");
+    ASSERT_NE(failures, std::string::npos);
+    EXPECT_EQ(dom.find("<h3>sum.asm</h3>", failures), std::string::npos);
+    EXPECT_NE(dom.find("<h3>last.asm</h3>", failures), std::string::npos);
+    EXPECT_NE(
+        dom.find(
+            "<tr class=\"difference\"><td class=\"number\">1</td><td>007</td><td>004</td></tr>",
+            failures),
+        std::string::npos);
+    EXPECT_NE(dom.find("<h3>broken.asm</h3><p class=\"fail-text\">does not assemble</p>", failures),
+              std::string::npos);
 }
 
 TEST_F(CheckCommand, FolderOfPairsWorksLikeACaseFile) {
@@ -295,13 +546,14 @@ TEST_F(CheckCommand, FolderOfPairsWorksLikeACaseFile) {
     writeFile(m_dir / "cases/small.outbox.txt", "007\r\n");
     writeFile(m_dir / "cases/negative.inbox.txt", "-3\n-4\n0\n");
     writeFile(m_dir / "cases/negative.outbox.txt", "-007\n");
-    EXPECT_EQ(check("cases sum.asm").out, "sum.asm  2/2  PASS\n1 passed, 0 failed\n");
+    EXPECT_EQ(check("cases sum.asm").out, "sum.asm  2/2  PASS  2/2 points\n1 passed, 0 failed\n");
 }
 
 TEST_F(CheckCommand, SimilarListsCopiesBeforeTheSummaryAndInTheJson) {
     // sum.zem is sum.asm by hand; last.asm leaves out the ADD; broken.asm has no code.
     const command_result r =
-        check("--similar --json r.json sum.cases sum.asm last.asm broken.asm sum.zem");
+        check("--similar --json r.json --html r.html sum.cases sum.asm last.asm broken.asm "
+              "sum.zem");
     EXPECT_EQ(r.status, 1);
     const std::string pairs =
         "Similar programs (the same code once names, comments and the order of data are set "
@@ -317,6 +569,13 @@ TEST_F(CheckCommand, SimilarListsCopiesBeforeTheSummaryAndInTheJson) {
     EXPECT_EQ(report["similar"][0]["programs"], nlohmann::json({"sum.asm", "sum.zem"}));
     EXPECT_EQ(report["similar"][0]["changes"], 0);
     EXPECT_EQ(report["similar"][0]["score"], 1.0);
+    const std::string page = readFile(m_dir / "r.html");
+    const auto similarAt = page.find("<section id=\"similar\">");
+    ASSERT_NE(similarAt, std::string::npos);
+    EXPECT_NE(page.find("<tr><td>sum.asm</td><td>sum.zem</td><td class=\"number\">100%</td>"
+                        "<td>same code</td></tr>",
+                        similarAt),
+              std::string::npos);
 
     const std::string none = check("--similar sum.cases sum.asm broken.asm").out;
     EXPECT_EQ(none.substr(none.rfind("Similar")), "Similar programs: none\n1 passed, 1 failed\n");
@@ -394,7 +653,7 @@ TEST_F(CheckCommand, AHundredThousandCasesGiveACorrectReport) {
     writeFile(m_dir / "many.cases", text);
     const command_result r = check("--csv r.csv many.cases sum.asm last.asm");
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out.rfind("sum.asm  100000/100000  PASS\nlast.asm  ", 0), 0u);
+    EXPECT_EQ(r.out.rfind("sum.asm  100000/100000  PASS  100000/100000 points\nlast.asm  ", 0), 0u);
     EXPECT_NE(r.out.find("\n1 passed, 1 failed\n"), std::string::npos);
 }
 
@@ -454,6 +713,10 @@ TEST_F(CheckCommand, ReportsNeverOverwriteInputsOrEachOther) {
          "the report \"./sum.cases\" would overwrite an input file"},
         {"--json r.json --junit r.json sum.cases sum.asm",
          "two reports would be written to \"r.json\""},
+        {"--html sum.asm sum.cases sum.asm",
+         "the report \"sum.asm\" would overwrite an input file"},
+        {"--csv r.html --html r.html sum.cases sum.asm",
+         "two reports would be written to \"r.html\""},
     };
     for (const auto& row : rows) {
         const command_result r = check(row.arguments);
@@ -470,7 +733,8 @@ TEST_F(CheckCommand, AReportThroughALinkReplacesTheFileItPointsAt) {
     fs::create_symlink("reports/marks.csv", m_dir / "marks.csv");
     ASSERT_EQ(check("--csv marks.csv sum.cases sum.asm").status, 0);
     EXPECT_TRUE(fs::is_symlink(m_dir / "marks.csv"));
-    EXPECT_EQ(readFile(m_dir / "reports/marks.csv"), "name,passed,total\nsum.asm,3,3\n");
+    EXPECT_EQ(readFile(m_dir / "reports/marks.csv"),
+              "name,passed,total,score,max_score,student\nsum.asm,3,3,4,4,sum\n");
 }
 
 // A teacher's marks are read by the rest of the group, or by the grading platform's other

@@ -27,11 +27,18 @@
 // examples/NAME.cases: every sample NAME.asm has one, read as brimlow-check reads it; the
 // sample, run by brimlow-run on each case's inbox, must print exactly its outbox values, and
 // end with "Program Done" where the case expects that.
+//
+// docs/exercises.md: every exercise is a heading "## N. TITLE" whose section links its case
+// file, (../examples/exercises/NAME.cases); its solution is examples/exercises/solutions/
+// NAME.asm. Every case file there belongs to an exercise, every case that an exercise quotes
+// (`NAME: INBOX -> OUTBOX`) is one of its file's, and brimlow-check passes every solution and
+// fails a program that only stops.
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <filesystem>
 #include <optional>
@@ -51,6 +58,7 @@ using test_support::writeFile;
 
 const fs::path kSourceDir = BRIMLOW_SOURCE_DIR;
 const fs::path kExamplesDir = kSourceDir / "examples";
+const fs::path kExercisesDir = kExamplesDir / "exercises";
 
 std::vector<std::string> wordsOf(const std::string& text) {
     std::istringstream in(text);
@@ -184,7 +192,9 @@ class session_runner {
     explicit session_runner(const session& s) : m_session(s) {
         if (s.startsWithExamples) {
             for (const fs::directory_entry& entry : fs::directory_iterator(kExamplesDir)) {
-                fs::copy_file(entry.path(), m_dir.path() / entry.path().filename());
+                if (entry.is_regular_file()) {
+                    fs::copy_file(entry.path(), m_dir.path() / entry.path().filename());
+                }
             }
         }
     }
@@ -374,6 +384,168 @@ TEST_P(CaseFile, EveryCaseRunsAsWritten) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, CaseFile, testing::ValuesIn(sampleNames()),
+                         [](const testing::TestParamInfo<std::string>& info) {
+                             return info.param;
+                         });
+
+// --- exercises
+
+struct exercise {
+    std::string heading;
+    std::vector<std::string> caseFiles;    // the NAME of each linked NAME.cases
+    std::vector<std::string> quotedCases;  // inline code that holds "->"
+};
+
+bool isExerciseHeading(const std::string& line) {
+    std::size_t at = 3;
+    while (at < line.size() && std::isdigit(static_cast<unsigned char>(line[at])) != 0) {
+        ++at;
+    }
+    return line.starts_with("## ") && at > 3 && line.compare(at, 2, ". ") == 0;
+}
+
+std::vector<exercise> exercisesOf(const std::string& markdown) {
+    static const std::string kLink = "(../examples/exercises/";
+    static const std::string kCases = ".cases)";
+    std::vector<exercise> exercises;
+    std::istringstream in(markdown);
+    bool inExercise = false;
+    bool inFence = false;
+    for (std::string line; std::getline(in, line);) {
+        if (line.starts_with("```")) {
+            inFence = !inFence;
+            continue;
+        }
+        if (inFence) {
+            continue;
+        }
+        if (line.starts_with("#")) {
+            inExercise = isExerciseHeading(line);
+            if (inExercise) {
+                exercises.push_back({line, {}, {}});
+            }
+            continue;
+        }
+        if (!inExercise) {
+            continue;
+        }
+        for (std::size_t at = line.find(kLink); at != std::string::npos;
+             at = line.find(kLink, at + 1)) {
+            const std::size_t start = at + kLink.size();
+            const std::size_t end = line.find(kCases, start);
+            if (end != std::string::npos) {
+                exercises.back().caseFiles.push_back(line.substr(start, end - start));
+            }
+        }
+        for (std::size_t open = line.find('`'); open != std::string::npos;) {
+            const std::size_t close = line.find('`', open + 1);
+            if (close == std::string::npos) {
+                break;
+            }
+            const std::string code = line.substr(open + 1, close - open - 1);
+            if (code.find("->") != std::string::npos) {
+                exercises.back().quotedCases.push_back(code);
+            }
+            open = line.find('`', close + 1);
+        }
+    }
+    return exercises;
+}
+
+std::vector<std::string> exerciseNames() {
+    std::vector<std::string> names;
+    std::error_code error;
+    if (!fs::is_directory(kExercisesDir, error)) {
+        return names;
+    }
+    for (const fs::directory_entry& entry : fs::directory_iterator(kExercisesDir)) {
+        if (entry.path().extension() == ".cases") {
+            names.push_back(entry.path().stem().string());
+        }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+fs::path solutionOf(const std::string& name) {
+    return kExercisesDir / "solutions" / (name + ".asm");
+}
+
+std::vector<exercise> documentedExercises() {
+    const fs::path document = kSourceDir / "docs" / "exercises.md";
+    return fs::exists(document) ? exercisesOf(readFile(document)) : std::vector<exercise>{};
+}
+
+TEST(Exercises, EachHasItsCaseFileAndSolution) {
+    const std::vector<exercise> exercises = documentedExercises();
+    ASSERT_FALSE(exercises.empty()) << "docs/exercises.md holds no \"## N. TITLE\" exercise";
+    std::vector<std::string> linked;
+    for (const exercise& e : exercises) {
+        SCOPED_TRACE(e.heading);
+        ASSERT_EQ(e.caseFiles.size(), 1u) << "an exercise links one case file";
+        const std::string& name = e.caseFiles.front();
+        EXPECT_TRUE(fs::exists(kExercisesDir / (name + ".cases"))) << name;
+        EXPECT_TRUE(fs::exists(solutionOf(name))) << "no solution " << solutionOf(name);
+        EXPECT_EQ(std::count(linked.begin(), linked.end(), name), 0) << "linked twice: " << name;
+        linked.push_back(name);
+    }
+    for (const std::string& name : exerciseNames()) {
+        EXPECT_EQ(std::count(linked.begin(), linked.end(), name), 1)
+            << name << ".cases belongs to no exercise of docs/exercises.md";
+    }
+}
+
+TEST(Exercises, QuotedCasesAreThoseOfTheCaseFile) {
+    for (const exercise& e : documentedExercises()) {
+        SCOPED_TRACE(e.heading);
+        if (e.caseFiles.size() != 1) {
+            continue;  // EachHasItsCaseFileAndSolution says why
+        }
+        const fs::path file = kExercisesDir / (e.caseFiles.front() + ".cases");
+        const check::case_set set = check::loadCases(file.string());
+        ASSERT_TRUE(set.loaded()) << set.errors.front();
+        for (const std::string& quoted : e.quotedCases) {
+            SCOPED_TRACE(quoted);
+            const check::case_set shown = check::parseCaseFile(quoted, "exercises.md");
+            ASSERT_TRUE(shown.loaded()) << shown.errors.front();
+            ASSERT_EQ(shown.cases.size(), 1u);
+            const check::test_case& c = shown.cases.front();
+            const auto same =
+                std::find_if(set.cases.begin(), set.cases.end(),
+                             [&](const check::test_case& other) { return other.name == c.name; });
+            ASSERT_NE(same, set.cases.end()) << "no case of that name in " << file.filename();
+            EXPECT_EQ(same->inbox, c.inbox);
+            EXPECT_EQ(same->outbox, c.outbox);
+            EXPECT_EQ(same->expectedHalt, c.expectedHalt);
+        }
+    }
+}
+
+class ExerciseCases : public testing::TestWithParam<std::string> {};
+
+// Runs brimlow-check on the exercise's cases in a folder of its own, so that the source
+// tree stays as it is.
+outcome checkExercise(const std::string& name, const fs::path& program) {
+    scratch_dir dir;
+    return runIn(dir.path(), BRIMLOW_CHECK,
+                 {"--quiet", (kExercisesDir / (name + ".cases")).string(), program.string()});
+}
+
+TEST_P(ExerciseCases, PassTheSolution) {
+    const outcome checked = checkExercise(GetParam(), solutionOf(GetParam()));
+    EXPECT_EQ(checked.status, 0) << checked.out << checked.err;
+    EXPECT_EQ(checked.out, "1 passed, 0 failed\n");
+}
+
+// Cases that a program doing nothing passes would pass a wrong answer too.
+TEST_P(ExerciseCases, FailAProgramThatOnlyStops) {
+    scratch_dir dir;
+    writeFile(dir / "idle.asm", ".zem\n        STOP\n.END\n");
+    const outcome checked = checkExercise(GetParam(), dir / "idle.asm");
+    EXPECT_EQ(checked.status, 1) << checked.out << checked.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Exercises, ExerciseCases, testing::ValuesIn(exerciseNames()),
                          [](const testing::TestParamInfo<std::string>& info) {
                              return info.param;
                          });

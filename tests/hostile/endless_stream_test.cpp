@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(Streams, EndlessStream,
                                  "y",
                                  {"-j", "1", "DIR/one.cases", "DIR/stream.zem"},
                                  1,
-                                 "DIR/stream.zem  0/1  FAIL\n  is too large for a machine file\n"
+                                 "DIR/stream.zem  0/1  FAIL  0/1 points\n  is too large for a machine file\n"
                                  "0 passed, 1 failed\n",
                                  ""}),
                          [](const auto& info) { return std::string(info.param.name); });

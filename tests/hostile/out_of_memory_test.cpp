@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "y",
                     {"-j", "1", "DIR/one.cases", "DIR/stream.zem"},
                     1,
-                    "DIR/stream.zem  0/1  FAIL\n  out of memory while checking DIR/stream.zem\n"
+                    "DIR/stream.zem  0/1  FAIL  0/1 points\n  out of memory while checking DIR/stream.zem\n"
                     "0 passed, 1 failed\n",
                     ""}),
     [](const auto& info) { return std::string(info.param.name); });

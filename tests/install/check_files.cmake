@@ -33,7 +33,8 @@ list(APPEND expected "${DATADIR}/org.kde.syntax-highlighting/syntax/brimlow-asm.
 
 list(APPEND expected "${DOCDIR}/README.md" "${DOCDIR}/changelog.gz" "${DOCDIR}/copyright")
 file(GLOB_RECURSE documents RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/docs/*")
-file(GLOB samples RELATIVE "${SOURCE_DIR}"
+# The samples, and in examples/exercises/ the exercises' case files and solutions.
+file(GLOB_RECURSE samples RELATIVE "${SOURCE_DIR}"
      "${SOURCE_DIR}/examples/*.asm" "${SOURCE_DIR}/examples/*.inbox.txt"
      "${SOURCE_DIR}/examples/*.outbox.txt" "${SOURCE_DIR}/examples/*.cases")
 foreach(file IN LISTS documents samples)
