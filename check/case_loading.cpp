@@ -288,10 +288,41 @@ std::optional<std::string> readCaseFile(const std::string& path, error_list& err
     return text;
 }
 
-// An inbox file of a pair, read as brimlow-run reads one.
+// Ends its input after as many bytes as a case file may hold, so that an inbox file of
+// endless lines (a stream of zeros) stops where a case file would.
+class capped_source final : public byte_source {
+  public:
+    explicit capped_source(byte_source& input) : m_input(input) {}
+    std::size_t read(char* buffer, std::size_t size) override {
+        if (m_exceeded) {
+            return 0;
+        }
+        const std::size_t got = m_input.read(buffer, size);
+        m_bytes += got;
+        m_exceeded = m_bytes > kMaxCaseFileBytes;
+        return m_exceeded ? 0 : got;
+    }
+    bool failed() const override { return m_exceeded || m_input.failed(); }
+    bool exceeded() const { return m_exceeded; }
+
+  private:
+    byte_source& m_input;
+    std::uintmax_t m_bytes = 0;
+    bool m_exceeded = false;
+};
+
+// An inbox file of a pair, read as brimlow-run reads one, within a case file's size.
 void readInboxFile(const std::string& path, test_case& c, error_list& errors) {
-    const loaded_file inbox = loadFile(path, file_kind::inbox);
-    if (inbox.failure == load_failure::incorrectPath) {
+    file_source file(path);
+    capped_source capped(file);
+    loaded_file inbox;
+    inbox.failure = load_failure::incorrectPath;
+    if (file.opened()) {
+        inbox = readValues(capped, file_kind::inbox);
+    }
+    if (capped.exceeded()) {
+        errors.add(path + ": " + messages::kInboxTooLarge);
+    } else if (inbox.failure == load_failure::incorrectPath) {
         errors.add(path + ": " + messages::kCannotRead);
     } else if (inbox.failure == load_failure::tooLarge) {
         errors.add(path + ": " + messages::kInboxTooLarge);

@@ -16,29 +16,65 @@ struct run_result {
     halt halted = halt::none;
     std::string haltMessage;
     form_variables state;
-    std::vector<std::int32_t> outbox;
+    // Where what was printed first differs from the expected outbox; none when it is the
+    // expected outbox.
+    std::optional<std::size_t> firstDifference;
+    // What was printed from that difference on (nothing is kept of a right outbox).
+    std::vector<std::int32_t> tail;
+    std::size_t printed = 0;
 };
 
-// The outbox that brimlow-run prints.
-class run_recorder final : public null_display {
+// Compares the outbox with the expected one as the machine prints it, keeping values only
+// from the first difference on, so that a right run holds no copy of the expected outbox.
+class outbox_comparer final : public null_display {
   public:
-    void appendOutbox(std::int32_t value) override { m_outbox.push_back(value); }
+    explicit outbox_comparer(const std::vector<std::int32_t>& expected) : m_expected(expected) {}
+    void appendOutbox(std::int32_t value) override { take(value); }
     void appendOutboxValues(std::span<const std::int32_t> values) override {
-        m_outbox.insert(m_outbox.end(), values.begin(), values.end());
+        for (const std::int32_t value : values) {
+            take(value);
+        }
     }
-    std::vector<std::int32_t> m_outbox;
+
+    std::optional<std::size_t> firstDifference() const {
+        if (m_differsAt) {
+            return m_differsAt;
+        }
+        return m_printed < m_expected.size() ? std::optional(m_printed) : std::nullopt;
+    }
+    std::vector<std::int32_t> m_tail;
+    std::size_t m_printed = 0;
+
+  private:
+    void take(std::int32_t value) {
+        if (!m_differsAt && (m_printed >= m_expected.size() || m_expected[m_printed] != value)) {
+            m_differsAt = m_printed;
+        }
+        if (m_differsAt) {
+            m_tail.push_back(value);
+        }
+        ++m_printed;
+    }
+
+    const std::vector<std::int32_t>& m_expected;
+    std::optional<std::size_t> m_differsAt;
 };
 
-run_result runFresh(const mailbox_array& program, const std::vector<std::int32_t>& inboxValues,
-                    std::uint64_t maxSteps, fetch_observer* observer) {
+run_result runFresh(const mailbox_array& program, const test_case& c, std::uint64_t maxSteps,
+                    fetch_observer* observer) {
     mailbox_array mailboxes = program;
-    inbox_queue inbox(inboxValues.begin(), inboxValues.end());
-    run_recorder display;
-    // The recorder's copy is the one read.
+    inbox_queue inbox(c.inbox.begin(), c.inbox.end());
+    outbox_comparer display(c.outbox);
+    // The comparer sees every value; the machine keeps none.
     run_control control;
     control.keepOutbox = false;
     fresh_run run = runFromFreshLoad(mailboxes, inbox, maxSteps, display, observer, control);
-    return {run.halted, std::move(run.haltMessage), run.shown, std::move(display.m_outbox)};
+    return {run.halted,
+            std::move(run.haltMessage),
+            run.shown,
+            display.firstDifference(),
+            std::move(display.m_tail),
+            display.m_printed};
 }
 
 // Counts the instructions, and stops the run at the PRINT that would go past the
@@ -63,16 +99,6 @@ class print_counter final : public fetch_observer {
     std::size_t m_prints = 0;
 };
 
-std::optional<std::size_t> firstDifference(const std::vector<std::int32_t>& expected,
-                                           const std::vector<std::int32_t>& actual) {
-    const auto [e, a] =
-        std::mismatch(expected.begin(), expected.end(), actual.begin(), actual.end());
-    if (e == expected.end() && a == actual.end()) {
-        return std::nullopt;
-    }
-    return static_cast<std::size_t>(e - expected.begin());
-}
-
 }  // namespace
 
 case_outcome runCase(const mailbox_array& program, const test_case& c,
@@ -80,12 +106,12 @@ case_outcome runCase(const mailbox_array& program, const test_case& c,
     const std::uint64_t maxSteps = c.maxSteps.value_or(defaultMaxSteps);
     case_outcome outcome;
     print_counter counter(c.outbox.size());
-    run_result run = runFresh(program, c.inbox, maxSteps, &counter);
+    run_result run = runFresh(program, c, maxSteps, &counter);
     outcome.instructions = counter.m_instructions;
     if (counter.m_printedMore) {
         // Again to just after that PRINT, to show the value it printed: the machine
         // runs the same way from the same load, so the limit stops it right there.
-        run = runFresh(program, c.inbox, counter.m_instructions, nullptr);
+        run = runFresh(program, c, counter.m_instructions, nullptr);
         outcome.printedMore = true;
         outcome.haltMessage = messages::kPrintedMore;
     } else {
@@ -93,21 +119,26 @@ case_outcome runCase(const mailbox_array& program, const test_case& c,
         outcome.haltMessage = std::move(run.haltMessage);
     }
     outcome.state = run.state;
-    outcome.firstDifference = firstDifference(c.outbox, run.outbox);
+    outcome.firstDifference = run.firstDifference;
 
     if (const auto at = outcome.firstDifference) {
-        if (*at < std::min(c.outbox.size(), run.outbox.size())) {
+        if (*at < std::min(c.outbox.size(), run.printed)) {
             outcome.reason = messages::kWrongValue;
         } else {
-            outcome.reason = run.outbox.size() > c.outbox.size() ? messages::kPrintedMore
-                                                                 : messages::kPrintedLess;
+            outcome.reason =
+                run.printed > c.outbox.size() ? messages::kPrintedMore : messages::kPrintedLess;
         }
     } else if (outcome.halted != c.expectedHalt) {
         outcome.reason = messages::wrongHalt(haltWord(c.expectedHalt), haltWord(outcome.halted));
     }
     outcome.passed = outcome.reason.empty();
     if (!outcome.passed) {
-        outcome.outbox = std::move(run.outbox);
+        // The right values before the difference, then what was printed from there.
+        const std::size_t same = run.firstDifference.value_or(run.printed);
+        outcome.outbox.reserve(same + run.tail.size());
+        outcome.outbox.assign(c.outbox.begin(),
+                              c.outbox.begin() + static_cast<std::ptrdiff_t>(same));
+        outcome.outbox.insert(outcome.outbox.end(), run.tail.begin(), run.tail.end());
     }
     return outcome;
 }

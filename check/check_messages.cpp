@@ -75,4 +75,15 @@ std::string medianAndMean(std::string_view median, std::string_view medianPercen
            points(mean, maxPoints) + " (" + std::string(meanPercent) + ")";
 }
 
+std::string pairChanges(std::size_t changes) {
+    if (changes == 0) {
+        return "same code";
+    }
+    return std::to_string(changes) + (changes == 1 ? " change" : " changes");
+}
+
+std::string pairPercent(double score) {
+    return std::to_string(static_cast<int>(score * 100 + 1e-9)) + "%";
+}
+
 }  // namespace check::messages

@@ -102,4 +102,18 @@ std::string medianAndMean(std::string_view median, std::string_view medianPercen
                           std::string_view mean, std::string_view meanPercent,
                           std::string_view maxPoints);
 
+// --similar.
+inline constexpr const char* kSimilarHelp =
+    "list pairs of programs whose assembled code is the same or nearly the same, once "
+    "names, labels, comments, spacing and the order of data are set aside";
+inline constexpr const char* kSimilarHeading =
+    "Similar programs (the same code once names, comments and the order of data are set "
+    "aside):";
+inline constexpr const char* kNoSimilar = "Similar programs: none";
+inline constexpr const char* kSimilarTitle = "Similar programs";
+inline constexpr const char* kSimilarHeading2 = "similar";
+inline constexpr const char* kChangesHeading = "changes";
+std::string pairChanges(std::size_t changes);  // "same code", "1 change", "2 changes"
+std::string pairPercent(double score);         // "92%", rounded down: only the same code is 100%
+
 }  // namespace check::messages

@@ -308,6 +308,24 @@ std::string htmlEscaped(std::string_view text) {
     return escaped;
 }
 
+html_section similarSection(const std::vector<program_result>& results,
+                            const std::vector<similar_pair>& pairs) {
+    if (pairs.empty()) {
+        return {"similar", messages::kSimilarTitle, tag("p", htmlEscaped(messages::kNoSimilar))};
+    }
+    std::string body;
+    for (const similar_pair& pair : pairs) {
+        body += tag("tr", cell(results[pair.first].path) + cell(results[pair.second].path) +
+                              cell(messages::pairPercent(pair.score), "number") +
+                              cell(messages::pairChanges(pair.changes)));
+    }
+    return {"similar", messages::kSimilarTitle,
+            tag("p", htmlEscaped(messages::kSimilarHeading)) +
+                tag("table", headings({messages::kProgramHeading, messages::kProgramHeading,
+                                       messages::kSimilarHeading2, messages::kChangesHeading}) +
+                                 tag("tbody", body))};
+}
+
 std::string htmlReport(const std::string& casesPath, const std::vector<program_result>& results,
                        const std::vector<test_case>& cases, const std::vector<html_section>& more) {
     std::vector<html_section> sections{classSection(results, cases),

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "program_check.h"
+#include "similarity.h"
 #include "test_case.h"
 
 // The page for a teacher: one self-contained HTML file that any browser opens and prints,
@@ -26,5 +27,9 @@ std::string htmlEscaped(std::string_view text);
 std::string htmlReport(const std::string& casesPath, const std::vector<program_result>& results,
                        const std::vector<test_case>& cases,
                        const std::vector<html_section>& more = {});
+
+// --similar: the pairs, most similar first.
+html_section similarSection(const std::vector<program_result>& results,
+                            const std::vector<similar_pair>& pairs);
 
 }  // namespace check

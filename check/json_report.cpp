@@ -64,7 +64,8 @@ json notRunJson(const test_case& c, const program_result& result) {
 }  // namespace
 
 std::string jsonReport(const std::string& casesPath, const std::vector<program_result>& results,
-                       const std::vector<test_case>& cases) {
+                       const std::vector<test_case>& cases,
+                       const std::vector<similar_pair>* similar) {
     json programs = json::array();
     std::size_t passed = 0;
     for (const program_result& result : results) {
@@ -88,13 +89,24 @@ std::string jsonReport(const std::string& casesPath, const std::vector<program_r
     for (const test_case& c : cases) {
         expected.push_back(caseJson(c));
     }
-    const json report = {
+    json report = {
         {"cases_file", casesPath},
         {"summary",
          {{"programs", results.size()}, {"passed", passed}, {"failed", results.size() - passed}}},
         {"cases", std::move(expected)},
         {"programs", std::move(programs)},
     };
+    if (similar != nullptr) {
+        json pairs = json::array();
+        for (const similar_pair& pair : *similar) {
+            pairs.push_back({
+                {"programs", {results[pair.first].path, results[pair.second].path}},
+                {"changes", pair.changes},
+                {"score", pair.score},
+            });
+        }
+        report["similar"] = std::move(pairs);
+    }
     // File names and an assembler's echo of a binary source need not be UTF-8.
     return report.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
 }

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -48,8 +49,8 @@ void complain(const std::string& text) {
 
 using results_type = std::vector<check::program_result>;
 using cases_type = std::vector<check::test_case>;
-using report_maker = std::string (*)(const std::string& casesPath, const results_type& results,
-                                     const cases_type& cases);
+using report_maker = std::function<std::string(
+    const std::string& casesPath, const results_type& results, const cases_type& cases)>;
 
 struct report_request {
     std::string path;
@@ -111,6 +112,7 @@ int run(int argc, char** argv) {
     unsigned jobs = availableCores();
     bool quiet = false;
     bool table = false;
+    bool similar = false;
     std::string casesPath;
     std::vector<std::string> programs;
     std::string junit, json, gradescope, csv, html;
@@ -131,6 +133,7 @@ int run(int argc, char** argv) {
         ->type_name("N");
     app.add_flag("-q,--quiet", quiet, messages::kQuietHelp);
     app.add_flag("--table", table, messages::kTableHelp);
+    app.add_flag("--similar", similar, messages::kSimilarHelp);
     app.add_option("--junit", junit, messages::kJunitHelp)->type_name("FILE");
     app.add_option("--json", json, messages::kJsonHelp)->type_name("FILE");
     app.add_option("--gradescope", gradescope, messages::kGradescopeHelp)->type_name("FILE");
@@ -143,6 +146,8 @@ int run(int argc, char** argv) {
         return *status;
     }
 
+    // Filled in once the programs are checked, before any report is written.
+    std::vector<check::similar_pair> pairs;
     std::vector<report_request> reports;
     const auto request = [&reports](const std::string& path, report_maker make) {
         if (!path.empty()) {
@@ -152,9 +157,9 @@ int run(int argc, char** argv) {
     request(junit, [](const std::string&, const results_type& results, const cases_type& cases) {
         return check::junitReport(results, cases);
     });
-    request(json, [](const std::string& casesFile, const results_type& results,
-                     const cases_type& cases) {
-        return check::jsonReport(casesFile, results, cases);
+    request(json, [&](const std::string& casesFile, const results_type& results,
+                      const cases_type& cases) {
+        return check::jsonReport(casesFile, results, cases, similar ? &pairs : nullptr);
     });
     request(gradescope,
             [](const std::string&, const results_type& results, const cases_type& cases) {
@@ -164,8 +169,12 @@ int run(int argc, char** argv) {
         return check::csvReport(results, cases);
     });
     request(html,
-            [](const std::string& casesFile, const results_type& results, const cases_type& cases) {
-                return check::htmlReport(casesFile, results, cases);
+            [&](const std::string& casesFile, const results_type& results, const cases_type& cases) {
+                if (!similar) {
+                    return check::htmlReport(casesFile, results, cases);
+                }
+                return check::htmlReport(casesFile, results, cases,
+                                         {check::similarSection(results, pairs)});
             });
     if (!reportsAreSafe(reports, casesPath, programs)) {
         return kUsageCasesOrOutput;
@@ -191,6 +200,14 @@ int run(int argc, char** argv) {
     });
     if (table && !quiet) {
         out.write(check::classTable(results, cases.cases));
+    }
+    if (similar) {
+        std::vector<const mailbox_array*> code;
+        for (const check::program_result& result : results) {
+            code.push_back(result.loaded ? &result.mailboxes : nullptr);
+        }
+        pairs = check::similarPairs(code);
+        out.write(check::similarReport(results, pairs));
     }
     out.write(check::summaryLine(results));
 

@@ -31,6 +31,7 @@ void checkLoaded(const std::string& path, const std::vector<test_case>& cases,
     if (!program.loaded) {
         return;
     }
+    result.mailboxes = program.mailboxes;
     result.cases.reserve(cases.size());
     for (const test_case& c : cases) {
         const auto start = clock_type::now();

@@ -19,6 +19,8 @@ struct program_result {
     // One a case, in the cases' order; empty when the program was not loaded.
     std::vector<case_outcome> cases;
     std::size_t passed = 0;
+    // The code as loaded, for comparing programs; empty when the program was not loaded.
+    mailbox_array mailboxes;
     // Wall-clock time of the load and every case, for the JUnit report.
     double seconds = 0;
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "program_check.h"
+#include "similarity.h"
 #include "test_case.h"
 
 // The report files, each as the text to write. All take the results in the programs'
@@ -15,9 +16,11 @@ namespace check {
 std::string junitReport(const std::vector<program_result>& results,
                         const std::vector<test_case>& cases);
 
-// Every result, machine-readable (the README describes the fields).
+// Every result, machine-readable (the README describes the fields); with --similar, the
+// pairs too.
 std::string jsonReport(const std::string& casesPath, const std::vector<program_result>& results,
-                       const std::vector<test_case>& cases);
+                       const std::vector<test_case>& cases,
+                       const std::vector<similar_pair>* similar = nullptr);
 
 // Gradescope's results.json: one test a case, scored by its weight. With several programs
 // a test's name starts with the program's.

@@ -1,5 +1,7 @@
 #include "terminal_report.h"
 
+#include <algorithm>
+
 #include "case_text.h"
 #include "check_messages.h"
 #include "scores.h"
@@ -50,6 +52,21 @@ std::string programReport(const program_result& result, const std::vector<test_c
             text += "  " + cases[i].name + " (" + cases[i].origin + ")\n";
             text += indented(failureText(cases[i], result.cases[i]), "    ");
         }
+    }
+    return text;
+}
+
+std::string similarReport(const std::vector<program_result>& results,
+                          const std::vector<similar_pair>& pairs) {
+    if (pairs.empty()) {
+        return std::string(messages::kNoSimilar) + "\n";
+    }
+    std::string text = std::string(messages::kSimilarHeading) + "\n";
+    for (const similar_pair& pair : pairs) {
+        const std::string percent = messages::pairPercent(pair.score);
+        text += std::string(6 - std::min<std::size_t>(percent.size(), 4), ' ') + percent + "  " +
+                results[pair.first].path + "  " + results[pair.second].path + "  (" +
+                messages::pairChanges(pair.changes) + ")\n";
     }
     return text;
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "program_check.h"
+#include "similarity.h"
 #include "test_case.h"
 
 namespace check {
@@ -17,6 +18,11 @@ struct terminal_style {
 
 std::string programReport(const program_result& result, const std::vector<test_case>& cases,
                           terminal_style style);
+
+// --similar: one line a pair, most similar first ("  92%  a.asm  b.asm  (1 change)"), or
+// one line saying there is none.
+std::string similarReport(const std::vector<program_result>& results,
+                          const std::vector<similar_pair>& pairs);
 
 // The closing line over all programs: "N passed, N failed".
 std::string summaryLine(const std::vector<program_result>& results);

@@ -1,15 +1,18 @@
 // Times brimlow-check on a class's worth of submissions against the loop it replaces:
-// one brimlow-run process a case. Prints figures; asserts nothing.
+// one brimlow-run process a case; then its time and peak memory on the shapes that cost
+// most: --similar over the class, 10^5 cases, and a case with a large expected outbox.
+// Prints figures; asserts nothing.
 #include <sched.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fcntl.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -59,8 +62,15 @@ std::vector<bench_case> makeCases() {
     return cases;
 }
 
-// Runs a program to its end with its output in a file; returns its exit status.
-int spawn(const std::vector<std::string>& arguments, const std::string& output) {
+struct run_figures {
+    int status = -1;
+    double seconds = 0;
+    long peakKiB = 0;
+};
+
+// Runs a program to its end with its output in a file: its exit status, time and peak
+// resident memory.
+run_figures measure(const std::vector<std::string>& arguments, const std::string& output) {
     std::vector<char*> argv;
     for (const std::string& argument : arguments) {
         argv.push_back(const_cast<char*>(argument.c_str()));
@@ -72,14 +82,76 @@ int spawn(const std::vector<std::string>& arguments, const std::string& output) 
                                      O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
+    const auto start = std::chrono::steady_clock::now();
     if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
         std::perror(argv[0]);
         std::exit(1);
     }
     posix_spawn_file_actions_destroy(&actions);
     int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1,
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+            usage.ru_maxrss};
+}
+
+int spawn(const std::vector<std::string>& arguments, const std::string& output) {
+    return measure(arguments, output).status;
+}
+
+void printShape(const char* shape, const run_figures& figures) {
+    std::printf("  %-52s %7.3f s  %8.1f MiB peak  (exit %d)\n", shape, figures.seconds,
+                static_cast<double>(figures.peakKiB) / 1024, figures.status);
+}
+
+// The shapes whose memory could grow with the input: one line each, time beside memory.
+void costlyShapes(const fs::path& dir, const std::vector<std::string>& sources) {
+    std::printf("time and peak memory of one brimlow-check run:\n");
+    std::vector<std::string> similar{BRIMLOW_CHECK, "-j",        "2",
+                                     "--quiet",     "--similar", (dir / "sum.cases").string()};
+    similar.insert(similar.end(), sources.begin(), sources.end());
+    printShape("1,000 programs x 10 cases, --similar", measure(similar, (dir / "x.out").string()));
+    std::vector<std::string> plain = similar;
+    plain.erase(plain.begin() + 4);
+    printShape("1,000 programs x 10 cases", measure(plain, (dir / "x.out").string()));
+
+    const std::string copy = (dir / "copy.asm").string();
+    std::ofstream(copy) << ".zem\n.loop READ\n BZ done\n PRINT\n B loop\n.done STOP\n.END\n";
+    {
+        std::ofstream many(dir / "many.cases");
+        for (int c = 0; c < 100000; ++c) {
+            many << "c" << c << ": " << c % 400 + 1 << " 0 -> " << c % 400 + 1 << "\n";
+        }
+    }
+    const auto manySize = static_cast<double>(fs::file_size(dir / "many.cases")) / (1 << 20);
+    char label[96];
+    std::snprintf(label, sizeof label, "10^5 cases (case file %.1f MiB), 1 program", manySize);
+    printShape(label, measure({BRIMLOW_CHECK, "--quiet", (dir / "many.cases").string(), copy},
+                              (dir / "x.out").string()));
+
+    {
+        std::ofstream big(dir / "big.cases");
+        std::string values;
+        for (int v = 0; v < 2000000; ++v) {
+            values += std::to_string(v % 400 + 1) + " ";
+        }
+        big << "big: " << values << "0 -> " << values << "max-steps=100000000\n";
+    }
+    for (const int programs : {1, 8}) {
+        std::vector<std::string> command{BRIMLOW_CHECK, "--quiet", "-j", "8",
+                                         (dir / "big.cases").string()};
+        for (int p = 0; p < programs; ++p) {
+            command.push_back(copy);
+        }
+        std::snprintf(label, sizeof label, "2x10^6 expected values, %d program%s", programs,
+                      programs == 1 ? "" : "s");
+        printShape(label, measure(command, (dir / "x.out").string()));
+        command.insert(command.begin() + 1, {"--json", (dir / "r.json").string()});
+        std::snprintf(label, sizeof label, "2x10^6 expected values, %d program%s, --json", programs,
+                      programs == 1 ? "" : "s");
+        printShape(label, measure(command, (dir / "x.out").string()));
+    }
 }
 
 double seconds(std::chrono::steady_clock::duration d) {
@@ -95,8 +167,10 @@ double median(std::vector<double> values) {
 
 int main(int argc, char** argv) {
     // A smaller class for the slow loop, scaled up, when a number is given.
-    const int loopSubmissions = argc > 1 ? std::clamp(std::atoi(argv[1]), 1, kSubmissions) : kSubmissions;
-    const fs::path dir = fs::temp_directory_path() / ("brimlow-check-bench-" + std::to_string(getpid()));
+    const int loopSubmissions =
+        argc > 1 ? std::clamp(std::atoi(argv[1]), 1, kSubmissions) : kSubmissions;
+    const fs::path dir =
+        fs::temp_directory_path() / ("brimlow-check-bench-" + std::to_string(getpid()));
     fs::create_directories(dir);
     const std::vector<bench_case> cases = makeCases();
     {
@@ -128,7 +202,8 @@ int main(int argc, char** argv) {
     CPU_SET(0, &cores);
     CPU_SET(1, &cores);
     const bool pinned = sched_setaffinity(0, sizeof cores, &cores) == 0;
-    std::vector<std::string> command{BRIMLOW_CHECK, "-j", "2", "--quiet", (dir / "sum.cases").string()};
+    std::vector<std::string> command{BRIMLOW_CHECK, "-j", "2", "--quiet",
+                                     (dir / "sum.cases").string()};
     command.insert(command.end(), sources.begin(), sources.end());
 
     std::vector<double> checkTimes;
@@ -159,8 +234,8 @@ int main(int argc, char** argv) {
         }
         loopPassed += all ? 1 : 0;
     }
-    const double loop = seconds(std::chrono::steady_clock::now() - start) * kSubmissions /
-                        loopSubmissions;
+    const double loop =
+        seconds(std::chrono::steady_clock::now() - start) * kSubmissions / loopSubmissions;
     const double check = median(checkTimes);
 
     std::printf("submissions %d x cases %d, from sources%s\n", kSubmissions, kCases,
@@ -168,9 +243,10 @@ int main(int argc, char** argv) {
     std::printf("brimlow-check -j 2: %.3f s (median of %d; min %.3f s)  [%s]\n", check, kRepeats,
                 *std::min_element(checkTimes.begin(), checkTimes.end()), summary.c_str());
     std::printf("one brimlow-run a case: %.3f s%s (%d of %d submissions passed)\n", loop,
-                loopSubmissions < kSubmissions ? " (scaled from a smaller class)" : "",
-                loopPassed, loopSubmissions);
+                loopSubmissions < kSubmissions ? " (scaled from a smaller class)" : "", loopPassed,
+                loopSubmissions);
     std::printf("ratio: %.1f times faster\n", loop / check);
+    costlyShapes(dir, sources);
     fs::remove_all(dir);
     return 0;
 }

@@ -2,6 +2,7 @@
 // report, every report file read back, parallel order and hostile input.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <filesystem>
@@ -548,6 +549,43 @@ TEST_F(CheckCommand, FolderOfPairsWorksLikeACaseFile) {
     EXPECT_EQ(check("cases sum.asm").out, "sum.asm  2/2  PASS  2/2 points\n1 passed, 0 failed\n");
 }
 
+TEST_F(CheckCommand, SimilarListsCopiesBeforeTheSummaryAndInTheJson) {
+    // sum.zem is sum.asm by hand; last.asm leaves out the ADD; broken.asm has no code.
+    const command_result r =
+        check("--similar --json r.json --html r.html sum.cases sum.asm last.asm broken.asm "
+              "sum.zem");
+    EXPECT_EQ(r.status, 1);
+    const std::string pairs =
+        "Similar programs (the same code once names, comments and the order of data are set "
+        "aside):\n"
+        "  100%  sum.asm  sum.zem  (same code)\n"
+        "   77%  sum.asm  last.asm  (2 changes)\n"
+        "   77%  last.asm  sum.zem  (2 changes)\n"
+        "2 passed, 2 failed\n";
+    ASSERT_GE(r.out.size(), pairs.size());
+    EXPECT_EQ(r.out.substr(r.out.size() - pairs.size()), pairs);
+    const auto report = nlohmann::json::parse(readFile(m_dir / "r.json"));
+    ASSERT_EQ(report["similar"].size(), 3u);
+    EXPECT_EQ(report["similar"][0]["programs"], nlohmann::json({"sum.asm", "sum.zem"}));
+    EXPECT_EQ(report["similar"][0]["changes"], 0);
+    EXPECT_EQ(report["similar"][0]["score"], 1.0);
+    const std::string page = readFile(m_dir / "r.html");
+    const auto similarAt = page.find("<section id=\"similar\">");
+    ASSERT_NE(similarAt, std::string::npos);
+    EXPECT_NE(page.find("<tr><td>sum.asm</td><td>sum.zem</td><td class=\"number\">100%</td>"
+                        "<td>same code</td></tr>",
+                        similarAt),
+              std::string::npos);
+
+    const std::string none = check("--similar sum.cases sum.asm broken.asm").out;
+    EXPECT_EQ(none.substr(none.rfind("Similar")), "Similar programs: none\n1 passed, 1 failed\n");
+
+    // Without it, nothing changes.
+    EXPECT_EQ(check("--json r.json sum.cases sum.asm sum.zem").out.find("Similar"),
+              std::string::npos);
+    EXPECT_FALSE(nlohmann::json::parse(readFile(m_dir / "r.json")).contains("similar"));
+}
+
 TEST_F(CheckCommand, BadCaseFileRunsNothingAndWritesNoReport) {
     writeFile(m_dir / "bad.cases", "ok: 1 0 -> 1\r\nbig: 1000 0 -> 1\r\n");
     const std::set<std::string> before = files();
@@ -650,6 +688,17 @@ TEST_F(CheckCommand, EndlessPrinterCostsNoMoreMemoryThanTheExpectedOutbox) {
     EXPECT_EQ(r.status, 1) << r.err;
     const auto report = nlohmann::json::parse(readFile(m_dir / "r.json"));
     EXPECT_EQ(report["programs"][0]["results"][0]["halt"], "printed-more");
+}
+
+TEST_F(CheckCommand, EndlessInboxOfAFolderPairStopsAtTheCaseFileCap) {
+    // Long lines of one value each: the value cap alone would read gigabytes first.
+    fs::create_directory(m_dir / "pairs");
+    writeFile(m_dir / "pairs/a.outbox.txt", "5\n");
+    ASSERT_EQ(mkfifo((m_dir / "pairs/a.inbox.txt").c_str(), 0600), 0);
+    const command_result r =
+        check("pairs sum.asm", "(yes $(printf %0400d 5) >pairs/a.inbox.txt 2>/dev/null &) &&");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "pairs/a.inbox.txt: is too large for an inbox file\n");
 }
 
 TEST_F(CheckCommand, ReportsNeverOverwriteInputsOrEachOther) {
