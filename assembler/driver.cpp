@@ -135,16 +135,20 @@ int run_quorrel(int argc, char* argv[]) {
                  "hint, and warnings for programs that are probably wrong; the\n"
                  "listing gets each line's source line in a last column");
     std::string warning_mode;
+    // Thrown from the option's own callback, the message is not put behind the option's
+    // name as a validator's is: "-Wall is unknown", not "-W: -Wall is unknown".
     const CLI::Option* warning_option =
-        app.add_option("-W", warning_mode, "A warning fails the run too (implies --diagnostics)")
-            ->type_name("error")
-            ->check(CLI::Validator(
-                [](const std::string& mode) {
-                    return mode == "error"
-                               ? std::string()
-                               : "-W" + mode + " is unknown; the warning option is -Werror";
-                },
-                ""));
+        app.add_option_function<std::string>(
+               "-W",
+               [&warning_mode](const std::string& mode) {
+                   if (mode != "error") {
+                       throw CLI::ValidationError("-W" + mode +
+                                                  " is unknown; the warning option is -Werror");
+                   }
+                   warning_mode = mode;
+               },
+               "A warning fails the run too (implies --diagnostics)")
+            ->type_name("error");
     app.formatter(std::make_shared<quorrel_help>(warning_option));
     app.footer(
         "Exit status: 0 when every machine file was written, 1 when a stage failed, a\n"

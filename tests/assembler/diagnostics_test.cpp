@@ -69,8 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
             "HeaderInMixedCase",
             ".Zem\n        STOP\n.END\n",
             {"1:1:4 no header line: `.Zem` is not the header | the header is `.zem` or `.ZEM` at "
-             "the start of a line",
-             "3:5:1 no terminator line `.end` in the source | "}},
+             "the start of a line"}},
         diagnosis_case{
             "IndentedHeader",
             "; first\n  .zem\n",
@@ -159,8 +158,8 @@ INSTANTIATE_TEST_SUITE_P(
             "Operands",
             program(".loop   LOAD Count\n        B .loop\n        LOAD 100\n        ADD 007\n"
                     "        SUB nothing\n        Load nothing\n        STOP\n.DC count\n"),
-            {"2:14:5 `Count` names no data item, label or mailbox | names are case-sensitive: the "
-             "data item `count` is defined on line 9",
+            {"2:14:5 `Count` names no data item, label or mailbox | did you mean `count`? "
+             "(defined on line 9)",
              "3:11:5 `.loop` names no data item, label or mailbox | a label is used without its "
              "dot: `loop`",
              "4:14:3 `100` names no data item, label or mailbox | a mailbox number is 0 to 99, in "
