@@ -158,6 +158,31 @@ TEST(Details, AreTheDiagnosticsOfEachMessage) {
     EXPECT_EQ(std::count(words[0].detail.begin(), words[0].detail.end(), '^'), 2);
 }
 
+// Without a header the reader never looks for the terminator: where the source has one,
+// both messages are explained by the missing header alone.
+TEST(Details, OfAMissingHeaderExplainTheMissingTerminatorToo) {
+    const std::string header =
+        "source.asm:1:1: error: no header line: `.Zem` is not the header\n"
+        "    1 | .Zem\n"
+        "      | ^~~~\n"
+        "      = hint: the header is `.zem` or `.ZEM` at the start of a line";
+    const std::vector<message> found =
+        assemble_in_memory(".Zem\n        STOP\n.END\n", {.with_details = true}).messages;
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0].kind, message_kind::no_header);
+    EXPECT_EQ(found[0].detail, header);
+    EXPECT_EQ(found[1].kind, message_kind::no_terminator);
+    EXPECT_EQ(found[1].detail, header);
+
+    // With no terminator either, each message has its own.
+    const std::vector<message> neither =
+        assemble_in_memory(".Zem\n        STOP\n", {.with_details = true}).messages;
+    ASSERT_EQ(neither.size(), 2u);
+    EXPECT_TRUE(neither[1].detail.starts_with(
+        "source.asm:2:13: error: no terminator line `.end` in the source"))
+        << neither[1].detail;
+}
+
 TEST(Details, FromFilesNameTheSourceWithoutItsFolder) {
     const test_support::scratch_dir scratch;
     std::filesystem::create_directory(scratch / "sub");
