@@ -83,8 +83,9 @@ diagnostic_counts show_diagnostics(const std::string& source_name, bool colour) 
         return counts;
     }
     if (status.type() != std::filesystem::file_type::regular) {
-        std::fprintf(stderr, "Quorrel: no diagnostics for %s: it is not a regular file\n",
-                     source_name.c_str());
+        std::fprintf(
+            stderr, "Quorrel: %s\n",
+            quorrel::formatted(quorrel::console_message::not_regular, {source_name}).c_str());
         return counts;
     }
     std::FILE* source = std::fopen(source_name.c_str(), "r");
@@ -142,8 +143,8 @@ int run_quorrel(int argc, char* argv[]) {
                "-W",
                [&warning_mode](const std::string& mode) {
                    if (mode != "error") {
-                       throw CLI::ValidationError("-W" + mode +
-                                                  " is unknown; the warning option is -Werror");
+                       throw CLI::ValidationError(quorrel::formatted(
+                           quorrel::console_message::unknown_warning_option, {mode}));
                    }
                    warning_mode = mode;
                },
@@ -196,7 +197,8 @@ int run_quorrel(int argc, char* argv[]) {
         });
     }
     if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
-        std::fputs("Quorrel: cannot write standard output\n", stderr);
+        std::fprintf(stderr, "Quorrel: %s\n",
+                     std::string(quorrel::console_message::cannot_write_standard_output).c_str());
         status = stage_failed;
     }
     return status;
