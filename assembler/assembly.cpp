@@ -32,7 +32,8 @@ std::FILE* open_source(const std::string& name, std::string& why_not) {
         file = std::fopen(name.c_str(), "r");
     }
     if (file == nullptr) {
-        why_not = "cannot open " + name + ": " + std::generic_category().message(errno);
+        why_not =
+            formatted(console_message::cannot_open, {name, std::generic_category().message(errno)});
     }
     return file;
 }
@@ -78,7 +79,8 @@ class file_set {
     std::string close_files(bool assembled) {
         std::string why_not;
         if (std::ferror(m_source) != 0) {
-            why_not = "cannot read " + m_source_name + ": " + std::generic_category().message(EIO);
+            why_not = formatted(console_message::cannot_read,
+                                {m_source_name, std::generic_category().message(EIO)});
         }
         for (output_file& output : m_outputs) {
             const std::string failed = output.finish();

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "memory_stream.h"
+#include "near_name.h"
 #include "source_line.h"
 #include "source_reader.h"
 #include "tables.h"
@@ -127,8 +128,25 @@ bool is_mixed_case_mnemonic(std::string_view word) {
     return find_command(word) == nullptr && find_command(upper_case(word)) != nullptr;
 }
 
+// The mnemonic that a word is probably a slip for; when it has to stand alone, only one
+// that takes no operand.
+std::optional<std::string_view> near_mnemonic(std::string_view word, bool stands_alone) {
+    std::vector<std::string_view> candidates;
+    for (const command& operation : commands) {
+        if (!stands_alone || !takes_mailbox(&operation)) {
+            candidates.push_back(operation.word);
+        }
+    }
+    const std::optional<std::size_t> near = closest_name(word, candidates);
+    return near ? std::optional(candidates[*near]) : std::nullopt;
+}
+
+std::string did_you_mean(std::string_view name, std::string_view where) {
+    return "did you mean `" + printable(name) + "`? (" + std::string(where) + ")";
+}
+
 // What a word that stands where a mnemonic belongs probably is.
-std::string mnemonic_hint(std::string_view word) {
+std::string mnemonic_hint(std::string_view word, bool stands_alone = false) {
     const std::string upper = upper_case(word);
     if (is_mixed_case_mnemonic(word)) {
         return "mnemonics are upper or lower case, not mixed: `" + upper + "` or `" +
@@ -145,6 +163,9 @@ std::string mnemonic_hint(std::string_view word) {
     }
     if (word.starts_with('.')) {
         return "a label starts in column 1";
+    }
+    if (const std::optional<std::string_view> near = near_mnemonic(word, stands_alone)) {
+        return did_you_mean(*near, "one of the mnemonics");
     }
     return "the mnemonics are " + mnemonic_list() + ", in upper or lower case";
 }
@@ -234,6 +255,10 @@ class analysis final : public message_listener {
     // The code line whose label is written so (with its dot); the first of several.
     std::optional<std::size_t> label_written(std::string_view label) const;
 
+    // The data name or label (without its dot) that an operand naming nothing is probably
+    // a slip for, where it is defined.
+    std::optional<placed_word> near_definition(std::string_view operand) const;
+
     // Where the operand of code line k leads, as the code generator resolved it: the
     // mailbox, or nothing when it names none.
     std::optional<long> target_of_code(std::size_t k) const;
@@ -248,6 +273,9 @@ class analysis final : public message_listener {
 
     const source_line* m_current = nullptr;
     bool m_header_found = false;
+    // A terminator line that the reader passed over while it looked for the header.
+    bool m_terminator_without_header = false;
+    std::optional<diagnostic> m_header_error;
     std::optional<std::pair<placed_word, std::string>> m_header_look_alike;
     std::string m_first_shown;
     placed_word m_end_of_file{"", 1, 1, 0};
@@ -295,6 +323,7 @@ void analysis::line_read(const source_line& line, line_use use) {
             if (!m_header_look_alike && lower_case(first.text).starts_with(".zem")) {
                 m_header_look_alike.emplace(first, line.shown);
             }
+            m_terminator_without_header = m_terminator_without_header || is_terminator(line);
             break;
         }
         case line_use::header:
@@ -346,17 +375,27 @@ void analysis::explain_reader(const message& found) {
         case message_kind::no_header:
             if (m_header_look_alike) {
                 const placed_word& first = m_header_look_alike->first;
-                now(reader_error(first, m_header_look_alike->second,
+                m_header_error =
+                    reader_error(first, m_header_look_alike->second,
                                  "no header line: " + quoted(first.text) + " is not the header",
-                                 "the header is `.zem` or `.ZEM` at the start of a line"));
+                                 "the header is `.zem` or `.ZEM` at the start of a line");
             } else {
-                now(reader_error({"", 1, 1, 0}, m_first_shown,
-                                 "no header line `.zem` in the source",
-                                 "the program starts after a line that begins with `.zem` or "
-                                 "`.ZEM`"));
+                m_header_error = reader_error({"", 1, 1, 0}, m_first_shown,
+                                              "no header line `.zem` in the source",
+                                              "the program starts after a line that begins with "
+                                              "`.zem` or `.ZEM`");
             }
+            now(*m_header_error);
             return;
         case message_kind::no_terminator:
+            // The terminator is there; only the missing header kept the reader from it, so
+            // the header's diagnostic explains this message too and is shown once.
+            if (!m_header_found && m_terminator_without_header && m_header_error) {
+                if (m_scope == scope::messages) {
+                    now(*m_header_error);
+                }
+                return;
+            }
             now(reader_error(m_end_of_file, m_last_shown, "no terminator line `.end` in the source",
                              m_header_found
                                  ? "the program ends with a line that begins with `.END` or `.end`"
@@ -417,7 +456,7 @@ void analysis::too_few(const source_line& line, statement_kind kind) {
     now(reader_error(mnemonic, line.shown,
                      "too few parameters: " + quoted(mnemonic.text) +
                          " is no mnemonic that stands without an operand",
-                     mnemonic_hint(mnemonic.text)));
+                     mnemonic_hint(mnemonic.text, true)));
 }
 
 void analysis::too_many(const source_line& line, statement_kind kind) {
@@ -482,6 +521,29 @@ std::optional<std::size_t> analysis::label_written(std::string_view label) const
         }
     }
     return std::nullopt;
+}
+
+std::optional<placed_word> analysis::near_definition(std::string_view operand) const {
+    std::vector<placed_word> defined;
+    for (std::size_t d = 0; d < data_in_mailboxes(); ++d) {
+        defined.push_back(m_data[d].name);
+    }
+    for (std::size_t c = 0; c < code_in_mailboxes(); ++c) {
+        if (m_code[c].label.present()) {
+            placed_word label = m_code[c].label;
+            label.text.erase(0, 1);
+            defined.push_back(std::move(label));
+        }
+    }
+    // Of equally close names the one defined first.
+    std::stable_sort(defined.begin(), defined.end(),
+                     [](const placed_word& a, const placed_word& b) { return a.line < b.line; });
+    std::vector<std::string_view> names;
+    for (const placed_word& name : defined) {
+        names.push_back(name.text);
+    }
+    const std::optional<std::size_t> near = closest_name(operand, names);
+    return near ? std::optional(defined[*near]) : std::nullopt;
 }
 
 std::optional<long> analysis::target_of_code(std::size_t k) const {
@@ -694,21 +756,8 @@ diagnostic analysis::explain_operand(const code_line& code, const message_group&
         hint = "a mailbox number is 0 to 99, in at most three digits";
     } else if (operand.starts_with('.') && label_named(operand.substr(1))) {
         hint = "a label is used without its dot: `" + printable(operand.substr(1)) + "`";
-    } else {
-        const std::string lower = lower_case(operand);
-        for (std::size_t d = 0; d < data_in_mailboxes(); ++d) {
-            if (lower_case(m_data[d].name.text) == lower) {
-                hint = "names are case-sensitive: the data item " + quoted(m_data[d].name.text) +
-                       " is defined on line " + std::to_string(m_data[d].name.line);
-            }
-        }
-        for (std::size_t c = 0; c < code_in_mailboxes(); ++c) {
-            const std::string& label = m_code[c].label.text;
-            if (!label.empty() && lower_case(label.substr(1)) == lower) {
-                hint = "names are case-sensitive: the label " + quoted(label) +
-                       " is defined on line " + std::to_string(m_code[c].label.line);
-            }
-        }
+    } else if (const std::optional<placed_word> near = near_definition(operand)) {
+        hint = did_you_mean(near->text, "defined on line " + std::to_string(near->line));
     }
     return make(level, group.found_by, group.kind, code.operand, code.shown,
                 quoted(operand) + " names no data item, label or mailbox", hint);
@@ -772,6 +821,26 @@ void analysis::warn() {
         if (!data_used[k] && data_named(m_data[k].name.text) == k) {
             later(warning(m_data[k].name, m_data[k].shown,
                           "the data item " + quoted(m_data[k].name.text) + " is never used"));
+        }
+    }
+
+    for (long mailbox = 0; mailbox < mailbox_count; ++mailbox) {
+        const data_line* data = data_at(mailbox);
+        if (data == nullptr) {
+            continue;
+        }
+        const std::string& value = data->value.text;
+        if (value.empty() || value.size() > 3 ||
+            value.find_first_not_of("0123456789") != std::string::npos) {
+            continue;
+        }
+        const long stored = std::stol(value);
+        if (stored >= 500) {
+            const std::string reading = std::to_string(stored - 1000);
+            later(warning(data->value, data->shown,
+                          quoted(value) + " is stored as " + std::to_string(stored) +
+                              ", which the machine reads as " + reading,
+                          "write `" + reading + "` if a negative number is meant"));
         }
     }
 

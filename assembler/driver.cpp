@@ -83,8 +83,9 @@ diagnostic_counts show_diagnostics(const std::string& source_name, bool colour) 
         return counts;
     }
     if (status.type() != std::filesystem::file_type::regular) {
-        std::fprintf(stderr, "Quorrel: no diagnostics for %s: it is not a regular file\n",
-                     source_name.c_str());
+        std::fprintf(
+            stderr, "Quorrel: %s\n",
+            quorrel::formatted(quorrel::console_message::not_regular, {source_name}).c_str());
         return counts;
     }
     std::FILE* source = std::fopen(source_name.c_str(), "r");
@@ -135,16 +136,20 @@ int run_quorrel(int argc, char* argv[]) {
                  "hint, and warnings for programs that are probably wrong; the\n"
                  "listing gets each line's source line in a last column");
     std::string warning_mode;
+    // Thrown from the option's own callback, the message is not put behind the option's
+    // name as a validator's is: "-Wall is unknown", not "-W: -Wall is unknown".
     const CLI::Option* warning_option =
-        app.add_option("-W", warning_mode, "A warning fails the run too (implies --diagnostics)")
-            ->type_name("error")
-            ->check(CLI::Validator(
-                [](const std::string& mode) {
-                    return mode == "error"
-                               ? std::string()
-                               : "-W" + mode + " is unknown; the warning option is -Werror";
-                },
-                ""));
+        app.add_option_function<std::string>(
+               "-W",
+               [&warning_mode](const std::string& mode) {
+                   if (mode != "error") {
+                       throw CLI::ValidationError(quorrel::formatted(
+                           quorrel::console_message::unknown_warning_option, {mode}));
+                   }
+                   warning_mode = mode;
+               },
+               "A warning fails the run too (implies --diagnostics)")
+            ->type_name("error");
     app.formatter(std::make_shared<quorrel_help>(warning_option));
     app.footer(
         "Exit status: 0 when every machine file was written, 1 when a stage failed, a\n"
@@ -192,7 +197,8 @@ int run_quorrel(int argc, char* argv[]) {
         });
     }
     if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
-        std::fputs("Quorrel: cannot write standard output\n", stderr);
+        std::fprintf(stderr, "Quorrel: %s\n",
+                     std::string(quorrel::console_message::cannot_write_standard_output).c_str());
         status = stage_failed;
     }
     return status;

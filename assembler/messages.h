@@ -94,6 +94,25 @@ inline constexpr std::array<message_form, 16> message_forms = {{
 
 const message_form& form_of(message_kind kind);
 
+// What Quorrel says on standard error about its files and its command line, after
+// "Quorrel: ", as formats for formatted() ("%s" a text); the abort lines are abort_line's.
+namespace console_message {
+inline constexpr std::string_view cannot_open = "cannot open %s: %s";
+inline constexpr std::string_view cannot_read = "cannot read %s: %s";
+inline constexpr std::string_view cannot_write = "cannot write %s: %s";
+inline constexpr std::string_view cannot_replace =
+    "cannot replace %s: no temporary file can be made in %s: %s";
+inline constexpr std::string_view not_regular = "no diagnostics for %s: it is not a regular file";
+inline constexpr std::string_view cannot_write_standard_output = "cannot write standard output";
+inline constexpr std::string_view unknown_warning_option =
+    "-W%s is unknown; the warning option is -Werror";
+
+inline constexpr std::array<std::string_view, 7> all = {
+    cannot_open,           cannot_read, cannot_write,
+    cannot_replace,        not_regular, cannot_write_standard_output,
+    unknown_warning_option};
+}  // namespace console_message
+
 // A number for "%d", a text for "%s".
 using message_argument = std::variant<long, std::string>;
 

@@ -15,6 +15,8 @@
 #include <system_error>
 #include <utility>
 
+#include "messages.h"
+
 namespace quorrel {
 
 namespace {
@@ -182,8 +184,7 @@ std::string output_file::open() {
             if (!exists) {
                 return cannot_write(error);
             }
-            return "cannot replace " + m_name + ": no temporary file can be made in " + folder +
-                   ": " + reason(error);
+            return formatted(console_message::cannot_replace, {m_name, folder, reason(error)});
         }
         if (exists) {
             // The new file keeps the old one's permissions, and its owner where allowed.
@@ -274,7 +275,7 @@ std::string output_file::commit() {
 }
 
 std::string output_file::cannot_write(int error) const {
-    return "cannot write " + m_name + ": " + reason(error);
+    return formatted(console_message::cannot_write, {m_name, reason(error)});
 }
 
 void output_file::discard() {

@@ -22,12 +22,18 @@ using quorrel::memory_result;
 using test_support::readFile;
 using test_support::readFileIfPresent;
 
+// Diagnostics add a column to the listing, and -Werror fails a run that assembled.
+bool asks_for_diagnostics(const std::filesystem::path& dir) {
+    const std::string args = readFileIfPresent(dir / "args").value_or("");
+    return args.find("--diagnostics") != std::string::npos || args.find("-W") != std::string::npos;
+}
+
 // The cases that assemble a source as it stands, whatever name it is given.
 std::vector<std::string> source_cases() {
     std::vector<std::string> found;
     for (const std::string& name : golden_cases::names()) {
         const std::filesystem::path dir = golden_cases::dir / name;
-        if (std::filesystem::exists(dir / "input.asm") &&
+        if (std::filesystem::exists(dir / "input.asm") && !asks_for_diagnostics(dir) &&
             std::filesystem::exists(dir / "expected.zem") &&
             !std::filesystem::exists(dir / "directories") &&
             !std::filesystem::exists(dir / "unwritable") &&

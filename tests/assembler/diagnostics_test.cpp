@@ -69,8 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
             "HeaderInMixedCase",
             ".Zem\n        STOP\n.END\n",
             {"1:1:4 no header line: `.Zem` is not the header | the header is `.zem` or `.ZEM` at "
-             "the start of a line",
-             "3:5:1 no terminator line `.end` in the source | "}},
+             "the start of a line"}},
         diagnosis_case{
             "IndentedHeader",
             "; first\n  .zem\n",
@@ -159,8 +158,8 @@ INSTANTIATE_TEST_SUITE_P(
             "Operands",
             program(".loop   LOAD Count\n        B .loop\n        LOAD 100\n        ADD 007\n"
                     "        SUB nothing\n        Load nothing\n        STOP\n.DC count\n"),
-            {"2:14:5 `Count` names no data item, label or mailbox | names are case-sensitive: the "
-             "data item `count` is defined on line 9",
+            {"2:14:5 `Count` names no data item, label or mailbox | did you mean `count`? "
+             "(defined on line 9)",
              "3:11:5 `.loop` names no data item, label or mailbox | a label is used without its "
              "dot: `loop`",
              "4:14:3 `100` names no data item, label or mailbox | a mailbox number is 0 to 99, in "
@@ -169,6 +168,34 @@ INSTANTIATE_TEST_SUITE_P(
              "nothing`, or label an instruction `.nothing`",
              "7:9:4 unknown mnemonic `Load` | mnemonics are upper or lower case, not mixed: `LOAD` "
              "or `load`"}},
+        diagnosis_case{
+            "NearNames",
+            program(".loop   LAOD one\n        ADD onee\n        B Loop\n        SUB tow\n"
+                    "        LOAD loo\n        LOAD xyzzy\n        STOP\n.DC one\n.DC two\n"
+                    ".DC too\n.DC look\n"),
+            {"2:9:4 unknown mnemonic `LAOD` | did you mean `LOAD`? (one of the mnemonics)",
+             "3:13:4 `onee` names no data item, label or mailbox | did you mean `one`? (defined "
+             "on line 9)",
+             "4:11:4 `Loop` names no data item, label or mailbox | did you mean `loop`? (defined "
+             "on line 2)",
+             // As close as `too`, but defined first.
+             "5:13:3 `tow` names no data item, label or mailbox | did you mean `two`? (defined "
+             "on line 10)",
+             // As close as the data item `look`, but the label is defined first.
+             "6:14:3 `loo` names no data item, label or mailbox | did you mean `loop`? (defined "
+             "on line 2)",
+             "7:14:5 `xyzzy` names no data item, label or mailbox | define it with `.DC xyzzy`, "
+             "or label an instruction `.xyzzy`"}},
+        diagnosis_case{"NearMnemonicsStandingAlone",
+                       program("        STPO\n        REDA\n        ADDD\n"),
+                       {"2:9:4 too few parameters: `STPO` is no mnemonic that stands without an "
+                        "operand | did you mean `STOP`? (one of the mnemonics)",
+                        "3:9:4 too few parameters: `REDA` is no mnemonic that stands without an "
+                        "operand | did you mean `READ`? (one of the mnemonics)",
+                        // `ADD` is near, but it needs an operand.
+                        "4:9:4 too few parameters: `ADDD` is no mnemonic that stands without an "
+                        "operand | the mnemonics are STOP, ADD, SUB, STO, STA, LOAD, B, BZ, BP, "
+                        "READ and PRINT, in upper or lower case"}},
         diagnosis_case{"IndentedDefinitions",
                        program("        .DC y\n .x     STOP\n        STOP\n"),
                        {"2:9:3 unknown mnemonic `.DC` | a data definition starts in column 1: "
@@ -266,6 +293,16 @@ INSTANTIATE_TEST_SUITE_P(
                        {"2:15:1 the operand of `PRINT` is ignored | STOP, READ and PRINT take no "
                         "operand",
                         "4:5:1 the data item `x` is never used | "}},
+        // 500 to 999 are the machine's negative numbers: written as such, they are probably
+        // meant as positive.
+        diagnosis_case{"NegativeReadings",
+                       program("        LOAD a\n        ADD b\n        ADD c\n        ADD d\n"
+                               "        ADD e\n        STOP\n.DC a 500\n.DC b 999\n.DC c 499\n"
+                               ".DC d -400\n.DC e 007\n"),
+                       {"8:7:3 `500` is stored as 500, which the machine reads as -500 | write "
+                        "`-500` if a negative number is meant",
+                        "9:7:3 `999` is stored as 999, which the machine reads as -1 | write `-1` "
+                        "if a negative number is meant"}},
         // A program that changes its own code may go anywhere: no flow is guessed.
         diagnosis_case{"SelfModifyingCode",
                        program(".top    LOAD op\n        STA jump\n.jump   B top\n        PRINT\n"

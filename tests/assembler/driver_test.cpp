@@ -210,7 +210,7 @@ TEST_F(Driver, WerrorFailsOnWarnings) {
     const quorrel_run::outcome unknown = run({"-Wall", "good"});
     EXPECT_EQ(unknown.exit_status, 2);
     EXPECT_TRUE(unknown.stderr_bytes.starts_with(
-        "Quorrel: -W: -Wall is unknown; the warning option is -Werror\n"))
+        "Quorrel: -Wall is unknown; the warning option is -Werror\n"))
         << unknown.stderr_bytes;
 }
 

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <optional>
 #include <random>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -156,6 +157,31 @@ TEST(Details, AreTheDiagnosticsOfEachMessage) {
             .messages;
     ASSERT_EQ(words.size(), 1u);
     EXPECT_EQ(std::count(words[0].detail.begin(), words[0].detail.end(), '^'), 2);
+}
+
+// Without a header the reader never looks for the terminator: where the source has one,
+// both messages are explained by the missing header alone.
+TEST(Details, OfAMissingHeaderExplainTheMissingTerminatorToo) {
+    const std::string header =
+        "source.asm:1:1: error: no header line: `.Zem` is not the header\n"
+        "    1 | .Zem\n"
+        "      | ^~~~\n"
+        "      = hint: the header is `.zem` or `.ZEM` at the start of a line";
+    const std::vector<message> found =
+        assemble_in_memory(".Zem\n        STOP\n.END\n", {.with_details = true}).messages;
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0].kind, message_kind::no_header);
+    EXPECT_EQ(found[0].detail, header);
+    EXPECT_EQ(found[1].kind, message_kind::no_terminator);
+    EXPECT_EQ(found[1].detail, header);
+
+    // With no terminator either, each message has its own.
+    const std::vector<message> neither =
+        assemble_in_memory(".Zem\n        STOP\n", {.with_details = true}).messages;
+    ASSERT_EQ(neither.size(), 2u);
+    EXPECT_TRUE(neither[1].detail.starts_with(
+        "source.asm:2:13: error: no terminator line `.end` in the source"))
+        << neither[1].detail;
 }
 
 TEST(Details, FromFilesNameTheSourceWithoutItsFolder) {
@@ -371,6 +397,61 @@ TEST(ErrorFileAndDiagnostics, AgreeOnGeneratedSources) {
     EXPECT_EQ(outcomes, (std::set<std::optional<quorrel::stage>>{
                             std::nullopt, quorrel::stage::get_data, quorrel::stage::error_check,
                             quorrel::stage::assemble_data}));
+}
+
+// The reference quotes every message Quorrel writes, with a word in capitals (or an example)
+// for each of its texts and numbers.
+std::string quoted_pattern(std::string_view form) {
+    if (form.ends_with('\n')) {
+        form.remove_suffix(1);
+    }
+    std::string pattern = "\"";
+    for (std::size_t k = 0; k < form.size(); ++k) {
+        if (form[k] == '%' && k + 1 < form.size() && (form[k + 1] == 'd' || form[k + 1] == 's')) {
+            pattern += form[++k] == 'd' ? "(?:[A-Z]+|[0-9]+)" : "[^\"]+";
+        } else if (std::string_view("\\^$.|?*+()[]{}").find(form[k]) != std::string_view::npos) {
+            pattern += std::string("\\") + form[k];
+        } else {
+            pattern += form[k];
+        }
+    }
+    return pattern + "\"";
+}
+
+TEST(Reference, QuotesEveryMessage) {
+    std::string reference = test_support::readFile(QUORREL_REFERENCE);
+    // A quote may be wrapped onto the next line.
+    std::replace(reference.begin(), reference.end(), '\n', ' ');
+    std::vector<std::string> messages;
+    for (const quorrel::message_form& form : quorrel::message_forms) {
+        messages.emplace_back(form.text);
+    }
+    for (const quorrel::stage failed :
+         {quorrel::stage::open_files, quorrel::stage::get_data, quorrel::stage::error_check,
+          quorrel::stage::assemble_data}) {
+        messages.push_back(quorrel::abort_line(failed));
+    }
+    for (const std::string_view form : quorrel::console_message::all) {
+        messages.push_back("Quorrel: " + std::string(form));
+    }
+    for (const std::string& text : messages) {
+        EXPECT_TRUE(std::regex_search(reference, std::regex(quoted_pattern(text))))
+            << "docs/language.md does not quote " << text;
+    }
+}
+
+// The placeholders stand for what they must, and nothing else passes.
+TEST(Reference, PatternsMatchPlaceholdersOnly) {
+    const std::regex word(quoted_pattern("Word longer than %d characters on line %d\n"));
+    EXPECT_TRUE(std::regex_search("a \"Word longer than 79 characters on line N\" b", word));
+    EXPECT_FALSE(std::regex_search("\"Word longer than 79 characters on line\"", word));
+    EXPECT_FALSE(std::regex_search("\"Word longer than characters on line N\"", word));
+    const std::regex negative(quoted_pattern("non-numeric characters in value -%s on line %d"));
+    EXPECT_TRUE(std::regex_search("\"non-numeric characters in value -V on line N\"", negative));
+    EXPECT_FALSE(std::regex_search("\"non-numeric characters in value V on line N\"", negative));
+    const std::regex dotted(quoted_pattern("duplicate jump name : %s (a.b)"));
+    EXPECT_TRUE(std::regex_search("\"duplicate jump name : .L (a.b)\"", dotted));
+    EXPECT_FALSE(std::regex_search("\"duplicate jump name : .L (aXb)\"", dotted));
 }
 
 }  // namespace

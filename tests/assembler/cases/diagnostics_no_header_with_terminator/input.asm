@@ -1,0 +1,5 @@
+.Zem
+        READ
+        PRINT
+        STOP
+.END
