@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -57,9 +58,23 @@ struct report_request {
 // A report must not replace what it reports on, nor another report.
 bool reportsAreSafe(const std::vector<report_request>& reports, const std::string& casesPath,
                     const std::vector<std::string>& programs) {
+    // By normalised path too: two names of a file that does not exist yet are one report.
     const auto same = [](const std::string& a, const std::string& b) {
         std::error_code error;
-        return a == b || fs::equivalent(a, b, error);
+        if (a == b || fs::equivalent(a, b, error)) {
+            return true;
+        }
+        // Absolute first: a relative name whose first part does not exist stays relative.
+        const auto normal = [](const std::string& path) -> std::optional<fs::path> {
+            std::error_code failure;
+            fs::path whole = fs::absolute(path, failure);
+            if (!failure) {
+                whole = fs::weakly_canonical(whole, failure);
+            }
+            return failure ? std::nullopt : std::optional(whole);
+        };
+        const auto first = normal(a);
+        return first && first == normal(b);
     };
     for (std::size_t i = 0; i < reports.size(); ++i) {
         bool input = same(reports[i].path, casesPath);
@@ -147,10 +162,10 @@ int run(int argc, char** argv) {
     request(junit, [](const std::string&, const results_type& results, const cases_type& cases) {
         return check::junitReport(results, cases);
     });
-    request(json, [](const std::string& casesFile, const results_type& results,
-                     const cases_type& cases) {
-        return check::jsonReport(casesFile, results, cases);
-    });
+    request(json,
+            [](const std::string& casesFile, const results_type& results, const cases_type& cases) {
+                return check::jsonReport(casesFile, results, cases);
+            });
     request(gradescope,
             [](const std::string&, const results_type& results, const cases_type& cases) {
                 return check::gradescopeReport(results, cases);
