@@ -29,6 +29,7 @@ inline constexpr const char* kValuesFirst =
 inline constexpr const char* kMaxStepsValue =
     "max-steps= needs a whole number of instructions from 1 up";
 inline constexpr const char* kWeightValue = "weight= needs a number of 0 or more";
+inline constexpr const char* kOneVisibility = "a case is hidden or visible, once";
 std::string notANumber(std::string_view word);
 std::string unknownHalt(std::string_view word);
 std::string unknownSetting(std::string_view word);
@@ -66,6 +67,8 @@ inline constexpr const char* kJunitHelp = "write a JUnit XML report to FILE";
 inline constexpr const char* kJsonHelp = "write every result as JSON to FILE";
 inline constexpr const char* kGradescopeHelp = "write Gradescope's results.json to FILE";
 inline constexpr const char* kCsvHelp = "write one row a program (name,passed,total) to FILE";
+inline constexpr const char* kHideHiddenHelp =
+    "report a failed hidden case without its inbox and outbox";
 inline constexpr const char* kFooter =
     "Exit status: 0 every case of every program passed, 1 some failed, 2 bad arguments, an\n"
     "unreadable or malformed case file, or a report that could not be written.";
@@ -77,6 +80,8 @@ std::string cannotWrite(std::string_view path, std::string_view why);
 // The terminal report.
 inline constexpr const char* kPass = "PASS";
 inline constexpr const char* kFail = "FAIL";
+inline constexpr const char* kHiddenCaseFailed =
+    "failed (a hidden case: its inbox and outbox are not shown)";
 std::string summary(std::size_t passed, std::size_t failed);  // "N passed, N failed"
 
 }  // namespace check::messages

@@ -123,6 +123,7 @@ int run(int argc, char** argv) {
     std::uint64_t maxSteps = machine::kDefaultMaxSteps;
     unsigned jobs = availableCores();
     bool quiet = false;
+    bool hideHidden = false;
     std::string casesPath;
     std::vector<std::string> programs;
     std::string junit, json, gradescope, csv;
@@ -142,6 +143,7 @@ int run(int argc, char** argv) {
            messages::kJobsHelp)
         ->type_name("N");
     app.add_flag("-q,--quiet", quiet, messages::kQuietHelp);
+    app.add_flag("--hide-hidden", hideHidden, messages::kHideHiddenHelp);
     app.add_option("--junit", junit, messages::kJunitHelp)->type_name("FILE");
     app.add_option("--json", json, messages::kJsonHelp)->type_name("FILE");
     app.add_option("--gradescope", gradescope, messages::kGradescopeHelp)->type_name("FILE");
@@ -162,10 +164,10 @@ int run(int argc, char** argv) {
     request(junit, [](const std::string&, const results_type& results, const cases_type& cases) {
         return check::junitReport(results, cases);
     });
-    request(json,
-            [](const std::string& casesFile, const results_type& results, const cases_type& cases) {
-                return check::jsonReport(casesFile, results, cases);
-            });
+    request(json, [](const std::string& casesFile, const results_type& results,
+                     const cases_type& cases) {
+        return check::jsonReport(casesFile, results, cases);
+    });
     request(gradescope,
             [](const std::string&, const results_type& results, const cases_type& cases) {
                 return check::gradescopeReport(results, cases);
@@ -187,7 +189,7 @@ int run(int argc, char** argv) {
     }
 
     terminal_output out;
-    const check::terminal_style style{cli::colourWanted(STDOUT_FILENO), quiet};
+    const check::terminal_style style{cli::colourWanted(STDOUT_FILENO), quiet, hideHidden};
     const auto results = cli::whileDoing("checking the programs", [&] {
         return check::checkPrograms(programs, cases.cases, maxSteps, jobs,
                                     [&](const check::program_result& result) {
