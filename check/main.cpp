@@ -58,23 +58,28 @@ struct report_request {
 // A report must not replace what it reports on, nor another report.
 bool reportsAreSafe(const std::vector<report_request>& reports, const std::string& casesPath,
                     const std::vector<std::string>& programs) {
-    // By normalised path too: two names of a file that does not exist yet are one report.
-    const auto same = [](const std::string& a, const std::string& b) {
+    // Absolute first: a relative name whose first part does not exist stays relative.
+    const auto normal = [](const std::string& path) -> std::optional<fs::path> {
         std::error_code error;
-        if (a == b || fs::equivalent(a, b, error)) {
+        fs::path whole = fs::absolute(path, error);
+        if (!error) {
+            whole = fs::weakly_canonical(whole, error);
+        }
+        return error ? std::nullopt : std::optional(whole);
+    };
+    // The same file, or, when other does not exist yet, the same normalised path: two names
+    // of one new report are one report. A file that exists is never one that does not, so
+    // a pile of programs costs no more than their files' identity.
+    const auto same = [&normal](const std::string& report, const std::string& other) {
+        std::error_code error;
+        if (report == other || fs::equivalent(report, other, error)) {
             return true;
         }
-        // Absolute first: a relative name whose first part does not exist stays relative.
-        const auto normal = [](const std::string& path) -> std::optional<fs::path> {
-            std::error_code failure;
-            fs::path whole = fs::absolute(path, failure);
-            if (!failure) {
-                whole = fs::weakly_canonical(whole, failure);
-            }
-            return failure ? std::nullopt : std::optional(whole);
-        };
-        const auto first = normal(a);
-        return first && first == normal(b);
+        if (!error || fs::exists(other, error)) {
+            return false;
+        }
+        const auto first = normal(report);
+        return first && first == normal(other);
     };
     for (std::size_t i = 0; i < reports.size(); ++i) {
         bool input = same(reports[i].path, casesPath);
