@@ -225,6 +225,12 @@ class case_file_parser {
                 }
                 weightGiven = true;
                 c.weight = weight(word.substr(kWeightKey.size()));
+            } else if (const auto visibility = visibilityFromWord(word)) {
+                valuesDone = true;
+                if (c.visibility != case_visibility::unset) {
+                    fail(messages::kOneVisibility);
+                }
+                c.visibility = *visibility;
             } else if (const auto value = wholeNumber(word)) {
                 if (valuesDone) {
                     fail(messages::kValuesFirst);

@@ -22,7 +22,7 @@ struct case_set {
 };
 
 // A case file's text, one case a line: "[name:] INBOX -> OUTBOX [! HALT] [max-steps=N]
-// [weight=W]". fileName only goes into messages.
+// [weight=W] [hidden|visible]". fileName only goes into messages.
 case_set parseCaseFile(std::string_view text, const std::string& fileName);
 
 // A case file, or a folder of NAME.inbox.txt and NAME.outbox.txt pairs in name order.

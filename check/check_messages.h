@@ -29,6 +29,7 @@ inline constexpr const char* kValuesFirst =
 inline constexpr const char* kMaxStepsValue =
     "max-steps= needs a whole number of instructions from 1 up";
 inline constexpr const char* kWeightValue = "weight= needs a number of 0 or more";
+inline constexpr const char* kOneVisibility = "a case is hidden or visible, once";
 std::string notANumber(std::string_view word);
 std::string unknownHalt(std::string_view word);
 std::string unknownSetting(std::string_view word);
@@ -73,6 +74,8 @@ inline constexpr const char* kTableHelp =
 inline constexpr const char* kHtmlHelp =
     "write a page with the class table, a histogram of the scores, each case's pass rate "
     "and every failed case to FILE";
+inline constexpr const char* kHideHiddenHelp =
+    "report a failed hidden case without its inbox and outbox";
 inline constexpr const char* kFooter =
     "Exit status: 0 every case of every program passed, 1 some failed, 2 bad arguments, an\n"
     "unreadable or malformed case file, or a report that could not be written.";
@@ -87,6 +90,8 @@ inline constexpr const char* kLoadTestName = "load";
 // The terminal report.
 inline constexpr const char* kPass = "PASS";
 inline constexpr const char* kFail = "FAIL";
+inline constexpr const char* kHiddenCaseFailed =
+    "failed (a hidden case: its inbox and outbox are not shown)";
 std::string summary(std::size_t passed, std::size_t failed);              // "N passed, N failed"
 std::string points(std::string_view points, std::string_view maxPoints);  // "3/4 points"
 

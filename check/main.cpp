@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -60,9 +61,28 @@ struct report_request {
 // A report must not replace what it reports on, nor another report.
 bool reportsAreSafe(const std::vector<report_request>& reports, const std::string& casesPath,
                     const std::vector<std::string>& programs) {
-    const auto same = [](const std::string& a, const std::string& b) {
+    // Absolute first: a relative name whose first part does not exist stays relative.
+    const auto normal = [](const std::string& path) -> std::optional<fs::path> {
         std::error_code error;
-        return a == b || fs::equivalent(a, b, error);
+        fs::path whole = fs::absolute(path, error);
+        if (!error) {
+            whole = fs::weakly_canonical(whole, error);
+        }
+        return error ? std::nullopt : std::optional(whole);
+    };
+    // The same file, or, when other does not exist yet, the same normalised path: two names
+    // of one new report are one report. A file that exists is never one that does not, so
+    // a pile of programs costs no more than their files' identity.
+    const auto same = [&normal](const std::string& report, const std::string& other) {
+        std::error_code error;
+        if (report == other || fs::equivalent(report, other, error)) {
+            return true;
+        }
+        if (!error || fs::exists(other, error)) {
+            return false;
+        }
+        const auto first = normal(report);
+        return first && first == normal(other);
     };
     for (std::size_t i = 0; i < reports.size(); ++i) {
         bool input = same(reports[i].path, casesPath);
@@ -113,6 +133,7 @@ int run(int argc, char** argv) {
     bool quiet = false;
     bool table = false;
     bool similar = false;
+    bool hideHidden = false;
     std::string casesPath;
     std::vector<std::string> programs;
     std::string junit, json, gradescope, csv, html;
@@ -134,6 +155,7 @@ int run(int argc, char** argv) {
     app.add_flag("-q,--quiet", quiet, messages::kQuietHelp);
     app.add_flag("--table", table, messages::kTableHelp);
     app.add_flag("--similar", similar, messages::kSimilarHelp);
+    app.add_flag("--hide-hidden", hideHidden, messages::kHideHiddenHelp);
     app.add_option("--junit", junit, messages::kJunitHelp)->type_name("FILE");
     app.add_option("--json", json, messages::kJsonHelp)->type_name("FILE");
     app.add_option("--gradescope", gradescope, messages::kGradescopeHelp)->type_name("FILE");
@@ -191,7 +213,8 @@ int run(int argc, char** argv) {
 
     terminal_output out;
     // The table needs every program's result, so it comes after the last one instead.
-    const check::terminal_style style{cli::colourWanted(STDOUT_FILENO), quiet || table};
+    const check::terminal_style style{cli::colourWanted(STDOUT_FILENO), quiet || table,
+                                      hideHidden};
     const auto results = cli::whileDoing("checking the programs", [&] {
         return check::checkPrograms(programs, cases.cases, maxSteps, jobs,
                                     [&](const check::program_result& result) {

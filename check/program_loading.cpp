@@ -1,6 +1,9 @@
 #include "program_loading.h"
 
+#include <algorithm>
+#include <cctype>
 #include <sstream>
+#include <string_view>
 
 #include "assembly.h"
 #include "check_messages.h"
@@ -47,13 +50,21 @@ loaded_program assembleSource(const std::string& path) {
     return fromValues(readValues(bytes, file_kind::machine));
 }
 
+// SUM.ASM from a system that shouts its file names is a source all the same.
+bool endsWith(std::string_view path, std::string_view ending) {
+    return path.size() >= ending.size() &&
+           std::equal(ending.begin(), ending.end(), path.end() - ending.size(), [](char a, char b) {
+               return a == std::tolower(static_cast<unsigned char>(b));
+           });
+}
+
 }  // namespace
 
 loaded_program loadProgram(const std::string& path) {
-    if (path.ends_with(".asm")) {
+    if (endsWith(path, ".asm")) {
         return assembleSource(path);
     }
-    if (!path.ends_with(".zem")) {
+    if (!endsWith(path, ".zem")) {
         return failed(messages::kNotAProgram);
     }
     const loaded_file file = loadFile(path, file_kind::machine);

@@ -1,9 +1,13 @@
 #include "report_file.h"
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -14,10 +18,62 @@ namespace check {
 namespace {
 
 constexpr const char* kNotAFile = "not a regular file";
+constexpr std::array kCleanedUpSignals{SIGINT, SIGTERM, SIGHUP};
 
 std::string reason(int error) {
     return std::strerror(error);
 }
+
+// The temporary file being written, for a signal handler to remove: an interrupted run
+// leaves the old report, never a stray copy of tens of megabytes beside it.
+std::atomic<const char*> g_temporary{nullptr};
+static_assert(std::atomic<const char*>::is_always_lock_free);
+
+extern "C" void removeTemporaryAndDie(int signal) {
+    if (const char* path = g_temporary.load()) {
+        ::unlink(path);
+    }
+    // SA_RESETHAND put the default back: the signal ends the process once this returns.
+    ::raise(signal);
+}
+
+void handleSignalsOnce() {
+    static const bool installed = [] {
+        for (const int signal : kCleanedUpSignals) {
+            struct sigaction old {};
+            // A signal the caller ignores (nohup) stays ignored.
+            if (::sigaction(signal, nullptr, &old) == 0 && old.sa_handler == SIG_DFL) {
+                struct sigaction action {};
+                action.sa_handler = removeTemporaryAndDie;
+                action.sa_flags = SA_RESETHAND;
+                sigemptyset(&action.sa_mask);
+                ::sigaction(signal, &action, nullptr);
+            }
+        }
+        return true;
+    }();
+    (void)installed;
+}
+
+// Holds the cleaned-up signals off while the temporary file comes or goes, so the handler
+// never sees one that exists without its name or a name whose file is already renamed.
+class signals_held {
+  public:
+    signals_held() {
+        sigset_t held;
+        sigemptyset(&held);
+        for (const int signal : kCleanedUpSignals) {
+            sigaddset(&held, signal);
+        }
+        pthread_sigmask(SIG_BLOCK, &held, &m_before);
+    }
+    ~signals_held() { pthread_sigmask(SIG_SETMASK, &m_before, nullptr); }
+    signals_held(const signals_held&) = delete;
+    signals_held& operator=(const signals_held&) = delete;
+
+  private:
+    sigset_t m_before{};
+};
 
 }  // namespace
 
@@ -40,13 +96,24 @@ std::optional<std::string> writeReportFile(const std::string& path, std::string_
     std::string pattern = (target.parent_path() / hidden).string();
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
-    const int fd = mkstemp(name.data());
-    if (fd < 0) {
-        return reason(errno);
+    handleSignalsOnce();
+    int fd = -1;
+    {
+        const signals_held held;
+        fd = mkstemp(name.data());
+        if (fd < 0) {
+            return reason(errno);
+        }
+        g_temporary.store(name.data());
     }
+    const auto remove = [&] {
+        const signals_held held;
+        ::unlink(name.data());
+        g_temporary.store(nullptr);
+    };
     const auto give_up = [&](int error) -> std::optional<std::string> {
         ::close(fd);
-        ::unlink(name.data());
+        remove();
         return reason(error);
     };
     // mkstemp makes the file private; a report is as readable as any file the user makes.
@@ -71,14 +138,17 @@ std::optional<std::string> writeReportFile(const std::string& path, std::string_
     }
     if (::close(fd) != 0) {
         const int error = errno;
-        ::unlink(name.data());
+        remove();
         return reason(error);
     }
+    const signals_held held;
     if (::rename(name.data(), target.c_str()) != 0) {
         const int error = errno;
         ::unlink(name.data());
+        g_temporary.store(nullptr);
         return reason(error);
     }
+    g_temporary.store(nullptr);
     return std::nullopt;
 }
 

@@ -50,6 +50,10 @@ std::string programReport(const program_result& result, const std::vector<test_c
     for (std::size_t i = 0; i < result.cases.size(); ++i) {
         if (!result.cases[i].passed) {
             text += "  " + cases[i].name + " (" + cases[i].origin + ")\n";
+            if (style.hideHidden && cases[i].visibility == case_visibility::hidden) {
+                text += std::string("    ") + messages::kHiddenCaseFailed + "\n";
+                continue;
+            }
             text += indented(failureText(cases[i], result.cases[i]), "    ");
         }
     }

@@ -10,10 +10,12 @@
 namespace check {
 
 // The terminal report: one line a program ("NAME  P/T  PASS  3/4 points"), then, unless quiet,
-// every failed case of it. Colour only where the caller found a terminal that wants it.
+// every failed case of it. Colour only where the caller found a terminal that wants it; with
+// hideHidden a failed hidden case is named without its inbox and outboxes.
 struct terminal_style {
     bool colour = false;
     bool quiet = false;
+    bool hideHidden = false;
 };
 
 std::string programReport(const program_result& result, const std::vector<test_case>& cases,

@@ -16,6 +16,11 @@ constexpr std::array<std::pair<halt, const char*>, 5> kHaltWords{{
     {halt::instructionLimit, "limit"},
 }};
 
+constexpr std::array<std::pair<case_visibility, const char*>, 2> kVisibilityWords{{
+    {case_visibility::visible, "visible"},
+    {case_visibility::hidden, "hidden"},
+}};
+
 }  // namespace
 
 const char* haltWord(halt kind) {
@@ -44,6 +49,24 @@ std::string haltWordList() {
         list += word;
     }
     return list;
+}
+
+const char* visibilityWord(case_visibility visibility) {
+    for (const auto& [known, word] : kVisibilityWords) {
+        if (known == visibility) {
+            return word;
+        }
+    }
+    return "";
+}
+
+std::optional<case_visibility> visibilityFromWord(std::string_view word) {
+    for (const auto& [visibility, known] : kVisibilityWords) {
+        if (word == known) {
+            return visibility;
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace check

@@ -9,6 +9,9 @@
 
 namespace check {
 
+// Whether a grading platform shows a case to the learner; unset leaves it to the platform.
+enum class case_visibility { unset, visible, hidden };
+
 // One inbox and what a right program does with it.
 struct test_case {
     std::string name;
@@ -21,6 +24,7 @@ struct test_case {
     std::optional<std::uint64_t> maxSteps;
     // Points on a grading platform when the case passes.
     double weight = 1.0;
+    case_visibility visibility = case_visibility::unset;
 };
 
 // The words that name a halt in a case file and in the reports.
@@ -28,5 +32,9 @@ const char* haltWord(halt kind);
 std::optional<halt> haltFromWord(std::string_view word);
 // The words a case file accepts after "!", for messages: "done, invalid, ...".
 std::string haltWordList();
+
+// The words "hidden" and "visible" of a case line, and as Gradescope spells them.
+const char* visibilityWord(case_visibility visibility);
+std::optional<case_visibility> visibilityFromWord(std::string_view word);
 
 }  // namespace check

@@ -152,8 +152,33 @@ INSTANTIATE_TEST_SUITE_P(
                              "weight= needs a number of 0 or more"},
                     bad_line{"weight_word", "weight word: 1 -> 1 weight=lots",
                              "weight= needs a number of 0 or more"},
+                    bad_line{"hidden_and_visible", "both: 1 -> 1 hidden visible",
+                             "a case is hidden or visible, once"},
+                    bad_line{"hidden_twice", "twice hidden: 1 -> 1 hidden weight=2 hidden",
+                             "a case is hidden or visible, once"},
+                    bad_line{"outbox_after_hidden", "late: 1 -> hidden 1",
+                             "outbox values come before \"!\" and the settings"},
+                    bad_line{"hidden_in_the_inbox", "inbox: hidden 1 -> 1",
+                             "\"hidden\" is not a whole number"},
                     bad_line{"name_taken", "fine: 2 -> 2", "the name \"fine\" is taken by line 1"}),
     [](const testing::TestParamInfo<bad_line>& info) { return std::string(info.param.name); });
+
+TEST(CaseFile, AWordSaysWhetherAPlatformShowsTheCase) {
+    const case_set set = parseCaseFile(
+        "plain: 1 -> 1\nsecret: 1 -> 1 hidden\nshown: -> ! inbox-empty visible max-steps=9\n"
+        "mixed: 1 -> 1 weight=2 hidden ! done\n",
+        "t.cases");
+    ASSERT_TRUE(set.loaded()) << set.errors.front();
+    using check::case_visibility;
+    std::vector<case_visibility> visibilities;
+    for (const check::test_case& c : set.cases) {
+        visibilities.push_back(c.visibility);
+    }
+    EXPECT_EQ(visibilities, (std::vector{case_visibility::unset, case_visibility::hidden,
+                                         case_visibility::visible, case_visibility::hidden}));
+    EXPECT_EQ(set.cases[2].maxSteps, 9u);
+    EXPECT_DOUBLE_EQ(set.cases[3].weight, 2);
+}
 
 TEST(CaseFile, ReportsEveryBadLineUpToTwentyThenCountsTheRest) {
     std::string text;

@@ -717,7 +717,13 @@ TEST_F(CheckCommand, ReportsNeverOverwriteInputsOrEachOther) {
          "the report \"sum.asm\" would overwrite an input file"},
         {"--csv r.html --html r.html sum.cases sum.asm",
          "two reports would be written to \"r.html\""},
+        // Neither exists yet: the same file by its normalised path.
+        {"--json r.json --csv ./r.json sum.cases sum.asm",
+         "two reports would be written to \"./r.json\""},
+        {"--json r.json --csv sub/../r.json sum.cases sum.asm",
+         "two reports would be written to \"sub/../r.json\""},
     };
+    fs::create_directory(m_dir / "sub");
     for (const auto& row : rows) {
         const command_result r = check(row.arguments);
         EXPECT_EQ(r.status, 2) << row.arguments;
