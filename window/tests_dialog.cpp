@@ -20,7 +20,7 @@ enum column { kName, kVerdict, kInbox, kExpected, kActual, kColumns };
 
 tests_dialog::tests_dialog(const case_run& run, QWidget* parent) : QDialog(parent), m_run(run) {
     setObjectName(QStringLiteral("testsDialog"));
-    setWindowTitle(QString::fromUtf8(session_texts::kTestResultsTitle));
+    setWindowTitle(QString::fromStdString(resultsTitle(run)));
 
     auto* summary = new QLabel(QString::fromStdString(casesSummary(run)), this);
     summary->setObjectName(QStringLiteral("testsSummary"));
@@ -78,8 +78,8 @@ tests_dialog::tests_dialog(const case_run& run, QWidget* parent) : QDialog(paren
     layout->addWidget(buttons);
     resize(720, 420);
 
-    if (const std::optional<std::size_t> failed = firstFailedCase(run)) {
-        m_table->selectRow(static_cast<int>(*failed));
+    if (const std::optional<std::size_t> shown = firstShownCase(run)) {
+        m_table->selectRow(static_cast<int>(*shown));
     }
 }
 
