@@ -9,6 +9,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "framework/theme.h"
 #include "session_texts.h"
 #include "tests_menu.h"
 
@@ -50,7 +51,7 @@ tests_dialog::tests_dialog(const case_run& run, QWidget* parent) : QDialog(paren
         cell(kExpected, shown.expected);
         cell(kActual, shown.actual);
         if (!shown.passed) {
-            m_table->item(row, kVerdict)->setForeground(Qt::red);
+            m_table->item(row, kVerdict)->setForeground(currentMarks().failed);
         }
     }
     m_table->resizeColumnsToContents();

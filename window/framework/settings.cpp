@@ -12,6 +12,7 @@ const QString kZoomEntry = QStringLiteral("Zoom");
 const QString kSpeedEntry = QStringLiteral("AnimateSpeed");
 const QString kSidePanelEntry = QStringLiteral("SidePanel");
 const QString kToolBarEntry = QStringLiteral("ToolBar");
+const QString kThemeEntry = QStringLiteral("Theme");
 
 // Entries are numbered from 1.
 QString entryName(int number) {
@@ -69,6 +70,9 @@ window_choices readChoices(QSettings& settings) {
     }
     choices.sidePanel = settings.value(kSidePanelEntry, choices.sidePanel).toBool();
     choices.toolBar = settings.value(kToolBarEntry, choices.toolBar).toBool();
+    if (const auto theme = themeNamed(settings.value(kThemeEntry).toString().toStdString())) {
+        choices.theme = *theme;
+    }
     settings.endGroup();
     return choices;
 }
@@ -79,6 +83,7 @@ bool writeChoices(QSettings& settings, const window_choices& choices) {
     settings.setValue(kSpeedEntry, choices.animateSpeed);
     settings.setValue(kSidePanelEntry, choices.sidePanel);
     settings.setValue(kToolBarEntry, choices.toolBar);
+    settings.setValue(kThemeEntry, QString::fromUtf8(themeName(choices.theme)));
     settings.endGroup();
     settings.sync();
     return settings.status() == QSettings::NoError;

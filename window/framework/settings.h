@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "animate_pace.h"
+#include "framework/theme.h"
 
 class QSettings;
 
@@ -48,11 +49,13 @@ struct window_choices {
     // The side panel shows whenever there is a source or a list of errors to show.
     bool sidePanel = true;
     bool toolBar = true;
+    window_theme theme = window_theme::system;
 
     bool operator==(const window_choices&) const = default;
 };
 
-// Values out of range, or of a zoom that is no level, read as the defaults.
+// Values out of range, of a zoom that is no level or of a theme that is none, read as the
+// defaults.
 window_choices readChoices(QSettings& settings);
 // Returns whether the settings took them.
 bool writeChoices(QSettings& settings, const window_choices& choices);
