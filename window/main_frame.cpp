@@ -161,6 +161,15 @@ QIcon breakpointIcon() {
     return icon;
 }
 
+// In the style and colours of the theme.
+void showIcon(const debug_item& item, QAction& action, const QStyle& style) {
+    if (item.icon == kBreakpointIcon) {
+        action.setIcon(breakpointIcon());
+    } else if (item.icon != kNoIcon) {
+        action.setIcon(style.standardIcon(item.icon));
+    }
+}
+
 // The Debug menu's commands that the session takes.
 struct session_item {
     unsigned id;
@@ -280,11 +289,7 @@ void CMainFrame::buildAdditions() {
         if (item.keys != nullptr) {
             action->setToolTip(plain + QStringLiteral(" (") + QString::fromUtf8(item.keys) + u')');
         }
-        if (item.icon == kBreakpointIcon) {
-            action->setIcon(breakpointIcon());
-        } else if (item.icon != kNoIcon) {
-            action->setIcon(style()->standardIcon(item.icon));
-        }
+        showIcon(item, *action, *style());
         action->setCheckable(item.checkable);
         if (item.iconOnly) {
             action->setPriority(QAction::LowPriority);
@@ -736,9 +741,13 @@ void CMainFrame::chooseTheme(window_theme theme) {
 
 void CMainFrame::showTheme() {
     applyTheme(m_choices.theme);
-    // What was drawn in the old colours: the marks and the breakpoint's icon.
+    // What was drawn in the old colours and style: the marks and the icons.
     followTheme(*this);
-    m_actions.at(ID_DEBUG_TOGGLE_BREAKPOINT)->setIcon(breakpointIcon());
+    for (const debug_item& item : kDebugItems) {
+        if (item.id != 0) {
+            showIcon(item, *m_actions.at(item.id), *style());
+        }
+    }
 }
 
 void CMainFrame::toggleToolBar() {

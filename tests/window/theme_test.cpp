@@ -8,6 +8,7 @@
 #include <QProxyStyle>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QToolBar>
 
 #include <cmath>
 
@@ -142,6 +143,27 @@ TEST_F(ThemeTest, LightAndDarkKeepEveryTextAndMarkReadable) {
         const auto* style = qobject_cast<QProxyStyle*>(QApplication::style());
         ASSERT_NE(style, nullptr);
         EXPECT_EQ(style->baseStyle()->name().toLower(), "fusion");
+        // The tool bar's icons: a good part of each stands out from the tool bar.
+        const QColor ground = palette.color(QPalette::Window);
+        for (QAction* action : control<QToolBar>("debugToolBar")->actions()) {
+            if (action->icon().isNull()) {
+                continue;
+            }
+            const QImage image = action->icon().pixmap(16).toImage();
+            int opaque = 0;
+            int standing = 0;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    const QColor pixel = image.pixelColor(x, y);
+                    if (pixel.alpha() > 128) {
+                        ++opaque;
+                        standing += contrast(pixel, ground) >= kMark ? 1 : 0;
+                    }
+                }
+            }
+            EXPECT_GE(standing * 4, opaque)
+                << action->objectName().toStdString() << ": " << standing << " of " << opaque;
+        }
         for (const contrast_case& c : drawnPairs(palette)) {
             EXPECT_GE(contrast(c.front, c.ground), c.least)
                 << c.what << ": " << c.front.name().toStdString() << " on "

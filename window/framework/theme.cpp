@@ -1,6 +1,7 @@
 #include "framework/theme.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QPainter>
 #include <QPainterPath>
 #include <QProxyStyle>
@@ -8,6 +9,7 @@
 #include <QStyleOption>
 
 #include <algorithm>
+#include <utility>
 
 #include "framework/change_marks.h"
 
@@ -143,6 +145,34 @@ class themed_style final : public QProxyStyle {
         : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))), m_theme(theme) {}
 
     QPalette standardPalette() const override { return themePalette(m_theme); }
+
+    QIcon standardIcon(StandardPixmap icon, const QStyleOption* option,
+                       const QWidget* widget) const override {
+        QIcon drawn = QProxyStyle::standardIcon(icon, option, widget);
+        if (icon < SP_MediaPlay || icon > SP_MediaVolumeMuted) {
+            return drawn;
+        }
+        // Qt's media icons are dark grey whatever the palette: they take the buttons' text
+        // colour, which stands out from the buttons.
+        QList<QSize> sizes = drawn.availableSizes();
+        if (sizes.isEmpty()) {
+            sizes = {QSize(16, 16), QSize(24, 24), QSize(32, 32)};
+        }
+        const QPalette palette = themePalette(m_theme);
+        QIcon tinted;
+        for (const QSize& size : sizes) {
+            for (const auto& [mode, group] : {std::pair{QIcon::Normal, QPalette::Active},
+                                              std::pair{QIcon::Disabled, QPalette::Disabled}}) {
+                QPixmap pixmap = drawn.pixmap(size);
+                QPainter painter(&pixmap);
+                painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+                painter.fillRect(pixmap.rect(), palette.color(group, QPalette::ButtonText));
+                painter.end();
+                tinted.addPixmap(pixmap, mode);
+            }
+        }
+        return tinted;
+    }
 
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget) const override {
