@@ -3,7 +3,7 @@
 // the window as a user sees it:
 //   brimlow_screenshot MACHINE_FILE INBOX_FILE STEPS OUTPUT.png
 //       [--select ROW] [--focus CONTROL] [--about ABOUT.png] [--file-menu MENU.png]
-//       [--debug-menu MENU.png] [--dark] [--zoom PERCENT] [--no-panel] [--size WxH]
+//       [--debug-menu MENU.png] [--dark | --light] [--zoom PERCENT] [--no-panel] [--size WxH]
 //       [--breakpoint MAILBOX]... [--continue] [--reassemble [--edit-source FILE]]
 
 #include <QApplication>
@@ -106,11 +106,12 @@ int main(int argc, char* argv[]) {
     cli.add_option("--about", about, "also the About box, as PNG");
     cli.add_option("--file-menu", fileMenu, "also the window with its File menu open, as PNG");
     std::string debugMenu, size;
-    bool dark = false, noPanel = false, continueRun = false, reassemble = false;
+    bool dark = false, light = false, noPanel = false, continueRun = false, reassemble = false;
     int zoom = window_choices::kDefaultZoom;
     std::vector<int> breakpoints;
     cli.add_option("--debug-menu", debugMenu, "also the window with its Debug menu open, as PNG");
     cli.add_flag("--dark", dark, "the window's Dark theme, chosen as a user would");
+    cli.add_flag("--light", light, "the window's Light theme, the same way")->excludes("--dark");
     cli.add_option("--zoom", zoom, "the form's zoom in percent");
     cli.add_flag("--no-panel", noPanel, "the side panel chosen hidden");
     cli.add_option("--size", size, "the window's size, WxH, after the steps");
@@ -131,8 +132,8 @@ int main(int argc, char* argv[]) {
         window_choices choices;
         choices.zoomPercent = zoom;
         choices.sidePanel = !noPanel;
-        if (dark) {
-            choices.theme = window_theme::dark;
+        if (dark || light) {
+            choices.theme = dark ? window_theme::dark : window_theme::light;
         }
         writeChoices(settings, choices);
     }
