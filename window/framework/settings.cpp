@@ -1,5 +1,7 @@
 #include "framework/settings.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSettings>
 
 #include <algorithm>
@@ -21,8 +23,30 @@ QString entryName(int number) {
 
 }  // namespace
 
+QString userConfigFolder() {
+    // A relative XDG_CONFIG_HOME is invalid and ignored.
+    const QString configured = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (!configured.isEmpty() && QDir::isAbsolutePath(configured)) {
+        return QDir::cleanPath(configured);
+    }
+    return QDir::homePath() + QStringLiteral("/.config");
+}
+
 settings_factory userSettings(const QString& registryKey, const QString& appName) {
-    return [registryKey, appName] { return std::make_unique<QSettings>(registryKey, appName); };
+    const QString folder = userConfigFolder();
+    const QString fileName = appName + QStringLiteral(".conf");
+    const QString path = folder + u'/' + appName + u'/' + fileName;
+    const QString earlier = folder + u'/' + registryKey + u'/' + fileName;
+    if (!QFileInfo::exists(path) && QFileInfo::exists(earlier)) {
+        const QSettings from(earlier, QSettings::IniFormat);
+        QSettings to(path, QSettings::IniFormat);
+        for (const QString& key : from.allKeys()) {
+            to.setValue(key, from.value(key));
+        }
+        // A copy that fails leaves the settings to start afresh; the next write says so.
+        to.sync();
+    }
+    return [path] { return std::make_unique<QSettings>(path, QSettings::IniFormat); };
 }
 
 void recent_file_list::ReadList(QSettings& settings) {

@@ -16,8 +16,13 @@ class QSettings;
 
 using settings_factory = std::function<std::unique_ptr<QSettings>()>;
 
-// The user's settings under the registry key and the application title.
+// The user's settings, in the folder named after the application in the user's
+// configuration folder ($XDG_CONFIG_HOME, else ~/.config): ~/.config/Brimlow/Brimlow.conf.
+// Where only the place of earlier versions, a folder named after the registry key, holds
+// them, they are read from there once.
 settings_factory userSettings(const QString& registryKey, const QString& appName);
+// The user's configuration folder, as the XDG base directories define it.
+QString userConfigFolder();
 
 class recent_file_list {
   public:
