@@ -300,6 +300,8 @@ void applyTheme(window_theme theme) {
         g_systemPalette = QApplication::palette();
         g_systemKept = true;
     }
+    // First, for the widgets that look at the marks as the new palette reaches them.
+    g_applied = theme;
     if (theme == window_theme::system) {
         QApplication::setStyle(QStyleFactory::create(g_systemStyle));
         QApplication::setPalette(g_systemPalette);
@@ -307,7 +309,6 @@ void applyTheme(window_theme theme) {
         QApplication::setStyle(new themed_style(theme));
         QApplication::setPalette(themePalette(theme));
     }
-    g_applied = theme;
 }
 
 window_theme appliedTheme() {
