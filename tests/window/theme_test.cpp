@@ -9,6 +9,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QToolBar>
+#include <QToolTip>
 
 #include <cmath>
 
@@ -139,6 +140,8 @@ TEST_F(ThemeTest, LightAndDarkKeepEveryTextAndMarkReadable) {
         ASSERT_EQ(appliedTheme(), theme);
         const QPalette palette = QApplication::palette();
         EXPECT_EQ(palette, themePalette(theme));
+        EXPECT_EQ(QToolTip::palette().color(QPalette::ToolTipBase),
+                  palette.color(QPalette::ToolTipBase));
         // Fusion, which honours the palette, under the theme's frames and ticks.
         const auto* style = qobject_cast<QProxyStyle*>(QApplication::style());
         ASSERT_NE(style, nullptr);

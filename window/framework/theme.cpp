@@ -7,6 +7,7 @@
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <QToolTip>
 
 #include <algorithm>
 #include <utility>
@@ -241,6 +242,7 @@ window_theme g_applied = window_theme::system;
 // What the desktop gave, kept at the first change for a return to the system theme.
 QString g_systemStyle;
 QPalette g_systemPalette;
+QPalette g_systemToolTips;
 bool g_systemKept = false;
 
 }  // namespace
@@ -298,6 +300,7 @@ void applyTheme(window_theme theme) {
     if (!g_systemKept) {
         g_systemStyle = QApplication::style()->name();
         g_systemPalette = QApplication::palette();
+        g_systemToolTips = QToolTip::palette();
         g_systemKept = true;
     }
     // First, for the widgets that look at the marks as the new palette reaches them.
@@ -305,9 +308,12 @@ void applyTheme(window_theme theme) {
     if (theme == window_theme::system) {
         QApplication::setStyle(QStyleFactory::create(g_systemStyle));
         QApplication::setPalette(g_systemPalette);
+        QToolTip::setPalette(g_systemToolTips);
     } else {
         QApplication::setStyle(new themed_style(theme));
         QApplication::setPalette(themePalette(theme));
+        // Tool tips keep a palette of their own.
+        QToolTip::setPalette(themePalette(theme));
     }
 }
 
