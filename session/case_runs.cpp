@@ -38,7 +38,8 @@ std::string valuesText(const std::vector<std::int32_t>& values, std::string (*ro
 case_run runCases(const std::string& machinePath, const std::string& chosen,
                   std::uint64_t maxSteps) {
     case_run run;
-    check::case_set loaded = check::loadCases(casesLocation(chosen));
+    run.location = casesLocation(chosen);
+    check::case_set loaded = check::loadCases(run.location);
     if (!loaded.loaded()) {
         for (const std::string& error : loaded.errors) {
             if (!run.problem.empty()) {
@@ -91,4 +92,24 @@ std::optional<std::size_t> firstFailedCase(const case_run& run) {
         }
     }
     return std::nullopt;
+}
+
+std::optional<std::size_t> firstShownCase(const case_run& run) {
+    if (const std::optional<std::size_t> failed = firstFailedCase(run)) {
+        return failed;
+    }
+    return run.cases.empty() ? std::nullopt : std::optional<std::size_t>(0);
+}
+
+std::string resultsTitle(const case_run& run) {
+    std::filesystem::path location(run.location);
+    if (!location.has_filename()) {
+        location = location.parent_path();
+    }
+    std::string name = location.filename().string();
+    std::error_code error;
+    if (std::filesystem::is_directory(location, error)) {
+        name += '/';
+    }
+    return fillIn(session_texts::kTestResultsOfFormat, {session_texts::kTestResultsTitle, name});
 }

@@ -13,6 +13,8 @@
 #include "test_case.h"
 
 struct case_run {
+    // The case file, or the folder of pairs, that the cases came from.
+    std::string location;
     std::vector<check::test_case> cases;
     check::program_result result;
     bool ran = false;
@@ -45,3 +47,8 @@ std::string casesSummary(const case_run& run);
 std::string caseReport(const case_run& run, std::size_t index);
 // The case a learner wants to see first: the first that failed.
 std::optional<std::size_t> firstFailedCase(const case_run& run);
+// The case the results open with, so that Load Case works at once: the first that failed,
+// else the first; none without cases.
+std::optional<std::size_t> firstShownCase(const case_run& run);
+// The results' title with what they ran: "Test Results - sum.cases", "... - pairs/".
+std::string resultsTitle(const case_run& run);

@@ -163,10 +163,15 @@ void debug_session::execute(session_command command) {
         case session_command::animate:
             begin(session_mode::animating, false);
             break;
-        // Pause and Stop both end the run under way; they differ in when they are enabled.
+        // Pause and Stop both end the run under way; they differ in when they are enabled,
+        // and Stop, which also ends a long Run, says how far it came.
         case session_command::pause:
-        case session_command::stop:
             stopRunning();
+            break;
+        case session_command::stop:
+            m_stoppedAfter = m_mode == session_mode::animating ? m_animated : m_executed;
+            stopRunning();
+            m_stoppedAfter.reset();
             break;
         case session_command::reassemble:
             reassembleAndReload();
@@ -420,5 +425,8 @@ void debug_session::reportHalt() {
 }
 
 void debug_session::reportPause() {
-    m_view.showStatus(stoppedStatus(m_cpu.counter(), placeOf(m_cpu.counter())));
+    const int counter = m_cpu.counter();
+    m_view.showStatus(m_stoppedAfter
+                          ? stoppedAfterStatus(counter, *m_stoppedAfter, placeOf(counter))
+                          : stoppedStatus(counter, placeOf(counter)));
 }

@@ -150,6 +150,8 @@ class debug_session {
     std::uint64_t m_chunk = 1 << 16;
     // Instructions executed since the press began, as far as its slices tell.
     std::uint64_t m_executed = 0;
+    // While Stop ends a press: how many instructions it ran, for the status line.
+    std::optional<std::uint64_t> m_stoppedAfter;
     // Instructions animated, and how many of them before the pace last started, when.
     std::uint64_t m_animated = 0;
     std::uint64_t m_paceBase = 0;

@@ -24,6 +24,9 @@ inline constexpr const char* kRunningFormat = "Running: %1 instructions";
 inline constexpr const char* kAnimatingFormat = "Animating: %1 instructions";
 // A pause says where it stopped as the machine words it (messages::stoppedBefore).
 inline constexpr const char* kBackBefore = "Stepped back before mailbox %1";
+// Stop says how far the press came: "... after 4,200,000,000 instructions".
+inline constexpr const char* kAfterCount = " after %1 %2";  // count, noun
+inline constexpr const char* kInstructionNoun[] = {"instruction", "instructions"};
 // After any of them, where the source has the mailbox's line.
 inline constexpr const char* kAtLine = " at line %1: %2";
 inline constexpr const char* kAnimateLimit =
@@ -54,6 +57,8 @@ inline constexpr const char* kCaseFilter =
     "All Files (*.*)|*.*||";
 inline constexpr const char* kNoMachineFile = "Open a machine file before running tests";
 inline constexpr const char* kTestResultsTitle = "Test Results";
+// The title, then the case file's name or the folder's with a slash.
+inline constexpr const char* kTestResultsOfFormat = "%1 - %2";
 inline constexpr const char* kCaseColumn = "Case";
 inline constexpr const char* kResultColumn = "Result";
 inline constexpr const char* kInboxColumn = "Inbox";

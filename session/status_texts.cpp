@@ -106,6 +106,15 @@ std::string stoppedStatus(int mailbox, const std::optional<source_place>& place)
     return place ? stopped + atLine(*place) : stopped;
 }
 
+std::string stoppedAfterStatus(int mailbox, std::uint64_t executed,
+                               const std::optional<source_place>& place) {
+    const std::string stopped =
+        messages::stoppedBefore(mailbox) +
+        fillIn(session_texts::kAfterCount,
+               {countText(executed), session_texts::kInstructionNoun[executed == 1 ? 0 : 1]});
+    return place ? stopped + atLine(*place) : stopped;
+}
+
 std::string backStatus(int mailbox, const std::optional<source_place>& place) {
     const std::string back = fillIn(session_texts::kBackBefore, {mailboxNumber(mailbox)});
     return place ? back + atLine(*place) : back;

@@ -44,5 +44,8 @@ struct source_place {
 std::string haltStatus(halt kind, int mailbox, const std::optional<source_place>& place);
 // "Stopped before mailbox 07", with the line when the source has one.
 std::string stoppedStatus(int mailbox, const std::optional<source_place>& place);
+// Stop's: "Stopped before mailbox 00 after 4,200,000,000 instructions", then the line.
+std::string stoppedAfterStatus(int mailbox, std::uint64_t executed,
+                               const std::optional<source_place>& place);
 // "Stepped back before mailbox 03", the same way.
 std::string backStatus(int mailbox, const std::optional<source_place>& place);

@@ -1,6 +1,7 @@
 #include "main_frame.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDockWidget>
@@ -126,6 +127,25 @@ constexpr debug_item kDebugItems[] = {
     {ID_VIEW_TOOL_BAR, "Tool Ba&r", nullptr, "toolBarAction", kNoIcon, nullptr, true},
 };
 
+// The Theme submenu, after the Debug menu's other choices of how the window looks.
+struct theme_item {
+    unsigned id;
+    const char* text;
+    const char* name;
+    window_theme theme;
+};
+
+constexpr theme_item kThemeItems[] = {
+    {ID_VIEW_THEME_SYSTEM, "&System", "themeSystemAction", window_theme::system},
+    {ID_VIEW_THEME_LIGHT, "&Light", "themeLightAction", window_theme::light},
+    {ID_VIEW_THEME_DARK, "&Dark", "themeDarkAction", window_theme::dark},
+};
+
+const theme_item* themeItemOf(unsigned id) {
+    const auto* found = std::ranges::find(kThemeItems, id, &theme_item::id);
+    return found != std::ranges::end(kThemeItems) ? found : nullptr;
+}
+
 QIcon breakpointIcon() {
     QIcon icon;
     for (const int size : {16, 24, 32, 48}) {
@@ -134,11 +154,20 @@ QIcon breakpointIcon() {
         QPainter painter(&pixmap);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(kBreakpointColor);
+        painter.setBrush(breakpointColor());
         painter.drawEllipse(QRectF(size * 0.2, size * 0.2, size * 0.6, size * 0.6));
         icon.addPixmap(pixmap);
     }
     return icon;
+}
+
+// In the style and colours of the theme.
+void showIcon(const debug_item& item, QAction& action, const QStyle& style) {
+    if (item.icon == kBreakpointIcon) {
+        action.setIcon(breakpointIcon());
+    } else if (item.icon != kNoIcon) {
+        action.setIcon(style.standardIcon(item.icon));
+    }
 }
 
 // The Debug menu's commands that the session takes.
@@ -260,11 +289,7 @@ void CMainFrame::buildAdditions() {
         if (item.keys != nullptr) {
             action->setToolTip(plain + QStringLiteral(" (") + QString::fromUtf8(item.keys) + u')');
         }
-        if (item.icon == kBreakpointIcon) {
-            action->setIcon(breakpointIcon());
-        } else if (item.icon != kNoIcon) {
-            action->setIcon(style()->standardIcon(item.icon));
-        }
+        showIcon(item, *action, *style());
         action->setCheckable(item.checkable);
         if (item.iconOnly) {
             action->setPriority(QAction::LowPriority);
@@ -273,6 +298,7 @@ void CMainFrame::buildAdditions() {
         m_actions[item.id] = action;
         connectCommand(*action);
     }
+    addThemeMenu();
     m_debugMenuButton = new QToolButton(menuBar());
     m_debugMenuButton->setObjectName(QStringLiteral("debugMenuButton"));
     m_debugMenuButton->setText(QString::fromUtf8(kDebugMenuText).remove(u'&'));
@@ -339,6 +365,20 @@ void CMainFrame::buildAdditions() {
     m_filesStatus->setAccessibleName(QString::fromUtf8(kFilesName));
     statusBar()->addWidget(m_statusMessage, 1);
     statusBar()->addPermanentWidget(m_filesStatus);
+}
+
+void CMainFrame::addThemeMenu() {
+    QMenu* themes = m_debugMenu->addMenu(QString::fromUtf8(kThemeMenuText));
+    themes->setObjectName(QStringLiteral("themeMenu"));
+    auto* group = new QActionGroup(themes);
+    for (const theme_item& item : kThemeItems) {
+        QAction* action = menuCommand(themes, item.text, item.id, item.name);
+        action->setCheckable(true);
+        group->addAction(action);
+        themes->addAction(action);
+        m_actions[item.id] = action;
+        connectCommand(*action);
+    }
 }
 
 void CMainFrame::connectAdditions() {
@@ -465,6 +505,10 @@ bool CMainFrame::frameCommand(unsigned id) {
             openDebugMenu();
             return true;
         default:
+            if (const theme_item* item = themeItemOf(id)) {
+                chooseTheme(item->theme);
+                return true;
+            }
             return false;
     }
 }
@@ -563,6 +607,7 @@ void CMainFrame::applyChoices(const window_choices& choices) {
     if (m_view == nullptr) {
         return;
     }
+    showTheme();
     m_view->setZoom(m_choices.zoomPercent);
     m_sourcePanel->setZoom(m_choices.zoomPercent);
     m_toolBar->setVisible(m_choices.toolBar);
@@ -634,6 +679,11 @@ void CMainFrame::updateCommandStates() {
             case ID_VIEW_TOOL_BAR:
                 action->setChecked(m_choices.toolBar);
                 break;
+            case ID_VIEW_THEME_SYSTEM:
+            case ID_VIEW_THEME_LIGHT:
+            case ID_VIEW_THEME_DARK:
+                action->setChecked(themeItemOf(id)->theme == m_choices.theme);
+                break;
             default:
                 if (const auto command = sessionCommandOf(id)) {
                     action->setEnabled(states.isEnabled(*command));
@@ -677,6 +727,27 @@ void CMainFrame::toggleSidePanel() {
     updateSidePanel();
     saveChoices();
     updateCommandStates();
+}
+
+void CMainFrame::chooseTheme(window_theme theme) {
+    if (theme == m_choices.theme) {
+        return;
+    }
+    m_choices.theme = theme;
+    showTheme();
+    saveChoices();
+    updateCommandStates();
+}
+
+void CMainFrame::showTheme() {
+    applyTheme(m_choices.theme);
+    // What was drawn in the old colours and style: the marks and the icons.
+    followTheme(*this);
+    for (const debug_item& item : kDebugItems) {
+        if (item.id != 0) {
+            showIcon(item, *m_actions.at(item.id), *style());
+        }
+    }
 }
 
 void CMainFrame::toggleToolBar() {

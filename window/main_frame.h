@@ -132,6 +132,10 @@ class CMainFrame final : public QMainWindow,
     void toggleSidePanel();
     void toggleToolBar();
     void openDebugMenu();
+    void addThemeMenu();
+    void chooseTheme(window_theme theme);
+    // The chosen theme on the application, and what the frame drew in the old one.
+    void showTheme();
 
     void saveChoices();
     void scheduleCommandStates();

@@ -69,12 +69,17 @@ inline constexpr unsigned ID_VIEW_ZOOM_RESET = 32812;
 inline constexpr unsigned ID_VIEW_SIDE_PANEL = 32813;
 inline constexpr unsigned ID_VIEW_TOOL_BAR = 32814;
 inline constexpr unsigned ID_DEBUG_MENU = 32815;
+// The Theme submenu of the Debug menu, one command a theme.
+inline constexpr unsigned ID_VIEW_THEME_SYSTEM = 32830;
+inline constexpr unsigned ID_VIEW_THEME_LIGHT = 32831;
+inline constexpr unsigned ID_VIEW_THEME_DARK = 32832;
 
 inline constexpr const char* kDebugMenuText = "&Debug";
 inline constexpr const char* kToolBarTitle = "Debug";
 inline constexpr const char* kSidePanelTitle = "Source";
 inline constexpr const char* kErrorListName = "Errors";
 inline constexpr const char* kSpeedLabel = "Speed";
+inline constexpr const char* kThemeMenuText = "T&heme";
 // The speed slider's value: instructions a second.
 inline constexpr const char* kSpeedFormat = "%1/s";
 

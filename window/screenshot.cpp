@@ -3,7 +3,7 @@
 // the window as a user sees it:
 //   brimlow_screenshot MACHINE_FILE INBOX_FILE STEPS OUTPUT.png
 //       [--select ROW] [--focus CONTROL] [--about ABOUT.png] [--file-menu MENU.png]
-//       [--debug-menu MENU.png] [--dark] [--zoom PERCENT] [--no-panel] [--size WxH]
+//       [--debug-menu MENU.png] [--dark | --light] [--zoom PERCENT] [--no-panel] [--size WxH]
 //       [--breakpoint MAILBOX]... [--continue] [--reassemble [--edit-source FILE]]
 
 #include <QApplication>
@@ -16,7 +16,6 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QSettings>
-#include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -89,31 +88,6 @@ bool saveScreen(const QRect& area, const std::string& path) {
     return true;
 }
 
-// A dark theme, as a desktop's dark mode hands it to Qt.
-void useDarkPalette() {
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    QPalette dark;
-    const QColor window(45, 45, 48);
-    const QColor base(30, 30, 32);
-    const QColor text(220, 220, 220);
-    dark.setColor(QPalette::Window, window);
-    dark.setColor(QPalette::WindowText, text);
-    dark.setColor(QPalette::Base, base);
-    dark.setColor(QPalette::AlternateBase, window);
-    dark.setColor(QPalette::ToolTipBase, window);
-    dark.setColor(QPalette::ToolTipText, text);
-    dark.setColor(QPalette::Text, text);
-    dark.setColor(QPalette::PlaceholderText, QColor(140, 140, 140));
-    dark.setColor(QPalette::Button, window);
-    dark.setColor(QPalette::ButtonText, text);
-    dark.setColor(QPalette::Highlight, QColor(42, 130, 218));
-    dark.setColor(QPalette::HighlightedText, Qt::white);
-    dark.setColor(QPalette::Disabled, QPalette::Text, QColor(110, 110, 110));
-    dark.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(110, 110, 110));
-    dark.setColor(QPalette::Disabled, QPalette::WindowText, QColor(110, 110, 110));
-    QApplication::setPalette(dark);
-}
-
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -132,11 +106,12 @@ int main(int argc, char* argv[]) {
     cli.add_option("--about", about, "also the About box, as PNG");
     cli.add_option("--file-menu", fileMenu, "also the window with its File menu open, as PNG");
     std::string debugMenu, size;
-    bool dark = false, noPanel = false, continueRun = false, reassemble = false;
+    bool dark = false, light = false, noPanel = false, continueRun = false, reassemble = false;
     int zoom = window_choices::kDefaultZoom;
     std::vector<int> breakpoints;
     cli.add_option("--debug-menu", debugMenu, "also the window with its Debug menu open, as PNG");
-    cli.add_flag("--dark", dark, "a dark palette");
+    cli.add_flag("--dark", dark, "the window's Dark theme, chosen as a user would");
+    cli.add_flag("--light", light, "the window's Light theme, the same way")->excludes("--dark");
     cli.add_option("--zoom", zoom, "the form's zoom in percent");
     cli.add_flag("--no-panel", noPanel, "the side panel chosen hidden");
     cli.add_option("--size", size, "the window's size, WxH, after the steps");
@@ -150,9 +125,6 @@ int main(int argc, char* argv[]) {
         return *status;
     }
 
-    if (dark) {
-        useDarkPalette();
-    }
     QTemporaryDir settingsDir;
     {
         QSettings settings(settingsDir.filePath(QStringLiteral("brimlow.ini")),
@@ -160,6 +132,9 @@ int main(int argc, char* argv[]) {
         window_choices choices;
         choices.zoomPercent = zoom;
         choices.sidePanel = !noPanel;
+        if (dark || light) {
+            choices.theme = dark ? window_theme::dark : window_theme::light;
+        }
         writeChoices(settings, choices);
     }
     scripted_ui ui({QString::fromStdString(machineFile), QString::fromStdString(inboxFile)});

@@ -19,12 +19,8 @@
 
 namespace {
 
-// The current line: the selection's colour over the ground, as the counter's mark.
-constexpr int kCurrentLineShare = 35;
 constexpr int kLeastColumns = 24;
 constexpr int kShownColumns = 40;
-// A line chosen from the error list: red over the ground.
-constexpr int kChosenLineShare = 30;
 
 }  // namespace
 
@@ -189,7 +185,6 @@ void source_view::updateMargin(const QRect& rect, int dy) {
 
 void source_view::updateSelections() {
     QList<QTextEdit::ExtraSelection> selections;
-    const QColor ground = palette().color(QPalette::Base);
     const auto lineSelection = [this](int line, const QColor& color) {
         QTextEdit::ExtraSelection selection;
         selection.format.setBackground(color);
@@ -198,13 +193,10 @@ void source_view::updateSelections() {
         return selection;
     };
     if (m_chosenLine > 0 && m_chosenLine <= blockCount()) {
-        selections.push_back(
-            lineSelection(m_chosenLine, blended(ground, kBreakpointColor, kChosenLineShare)));
+        selections.push_back(lineSelection(m_chosenLine, chosenLineGround(palette())));
     }
     if (m_currentLine > 0 && m_currentLine <= blockCount()) {
-        selections.push_back(lineSelection(
-            m_currentLine,
-            blended(ground, palette().color(QPalette::Highlight), kCurrentLineShare)));
+        selections.push_back(lineSelection(m_currentLine, currentLineGround(palette())));
     }
     setExtraSelections(selections);
 }
@@ -235,7 +227,7 @@ void source_view::paintMargin(QPaintEvent* event) {
             painter.save();
             painter.setRenderHint(QPainter::Antialiasing);
             painter.setPen(Qt::NoPen);
-            painter.setBrush(kBreakpointColor);
+            painter.setBrush(breakpointColor());
             painter.drawEllipse(QRect((dotColumn - diameter) / 2,
                                       row.top() + (metrics.height() - diameter) / 2, diameter,
                                       diameter));

@@ -9,6 +9,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "framework/theme.h"
 #include "session_texts.h"
 #include "tests_menu.h"
 
@@ -20,7 +21,7 @@ enum column { kName, kVerdict, kInbox, kExpected, kActual, kColumns };
 
 tests_dialog::tests_dialog(const case_run& run, QWidget* parent) : QDialog(parent), m_run(run) {
     setObjectName(QStringLiteral("testsDialog"));
-    setWindowTitle(QString::fromUtf8(session_texts::kTestResultsTitle));
+    setWindowTitle(QString::fromStdString(resultsTitle(run)));
 
     auto* summary = new QLabel(QString::fromStdString(casesSummary(run)), this);
     summary->setObjectName(QStringLiteral("testsSummary"));
@@ -50,7 +51,7 @@ tests_dialog::tests_dialog(const case_run& run, QWidget* parent) : QDialog(paren
         cell(kExpected, shown.expected);
         cell(kActual, shown.actual);
         if (!shown.passed) {
-            m_table->item(row, kVerdict)->setForeground(Qt::red);
+            m_table->item(row, kVerdict)->setForeground(currentMarks().failed);
         }
     }
     m_table->resizeColumnsToContents();
@@ -78,8 +79,8 @@ tests_dialog::tests_dialog(const case_run& run, QWidget* parent) : QDialog(paren
     layout->addWidget(buttons);
     resize(720, 420);
 
-    if (const std::optional<std::size_t> failed = firstFailedCase(run)) {
-        m_table->selectRow(static_cast<int>(*failed));
+    if (const std::optional<std::size_t> shown = firstShownCase(run)) {
+        m_table->selectRow(static_cast<int>(*shown));
     }
 }
 

@@ -52,6 +52,8 @@ TEST_F(TestsTest, ListsEveryCaseWithBothOutboxesAndTheFirstFailedOnesReport) {
                                            case_row{"wrong", "FAIL", "1 1", "003", "002", false},
                                            case_row{"neg", "PASS", "-1 -1", "-002", "-002", true}));
     EXPECT_EQ(firstFailedCase(run), 1u);
+    EXPECT_EQ(firstShownCase(run), 1u);
+    EXPECT_EQ(resultsTitle(run), "Test Results - sum.cases");
     const std::string report = caseReport(run, 1);
     EXPECT_TRUE(report.starts_with("wrong (")) << report;
     EXPECT_NE(report.find("expected: [003]"), std::string::npos) << report;
@@ -74,6 +76,10 @@ TEST_F(TestsTest, AFileOfAPairStandsForItsFolder) {
     ASSERT_EQ(view.results.size(), 1u);
     EXPECT_EQ(casesSummary(view.results[0]), "2 of 2 cases passed");
     EXPECT_EQ(firstFailedCase(view.results[0]), std::nullopt);
+    // All passed: the first case opens, and the title names the folder, not the file.
+    EXPECT_EQ(firstShownCase(view.results[0]), 0u);
+    EXPECT_EQ(resultsTitle(view.results[0]),
+              "Test Results - " + dir.path().filename().string() + "/");
 }
 
 TEST_F(TestsTest, BadCasesAndProgramsAreMessagesNotResults) {

@@ -2,6 +2,7 @@
 // commands can be chosen when, Animate on a clock that the tests move, and long runs that
 // go on in slices between wakes.
 
+#include "row_format.h"
 #include "session_fixture.h"
 
 namespace {
@@ -264,7 +265,11 @@ TEST_F(LongRunTest, StopPausesItAndContinueFinishesIt) {
     EXPECT_EQ(session.mode(), session_mode::idle);
     EXPECT_TRUE(session.cpu().machineReady());
     EXPECT_THAT(view.messages, IsEmpty());
-    EXPECT_TRUE(view.status.starts_with("Stopped before mailbox ")) << view.status;
+    // The count is every instruction since the Run began, as Step Back can undo them.
+    EXPECT_EQ(view.status, "Stopped before mailbox " + mailboxNumber(session.cpu().counter()) +
+                               " after " + countText(session.cpu().historySize()) +
+                               " instructions");
+    EXPECT_GT(session.cpu().historySize(), 1u << 16);
     // A wake still on its way finds nothing to do.
     session.wake();
     EXPECT_EQ(session.mode(), session_mode::idle);
@@ -381,6 +386,14 @@ TEST_F(AnimateTest, StepAndPauseLeaveItWhereItStood) {
     session.execute(session_command::pause);
     EXPECT_EQ(view.status, "Stopped before mailbox 01");
     EXPECT_TRUE(session.cpu().machineReady());
+
+    // Stop counts the instructions of this animation alone.
+    session.execute(session_command::animate);
+    ASSERT_TRUE(giveWake());
+    ASSERT_TRUE(giveWake());
+    ASSERT_TRUE(giveWake());
+    session.execute(session_command::stop);
+    EXPECT_EQ(view.status, "Stopped before mailbox 01 after 3 instructions");
 }
 
 TEST_F(AnimateTest, ANewSpeedPacesFromNow) {

@@ -89,4 +89,25 @@ TEST(WhereStatus, NamesTheLineWhenTheSourceHasOneAndElseTheMailbox) {
               "Stepped back before mailbox 03 at line 5: STO %1");
 }
 
+TEST(StatusTextsTest, StopCountsWhatThePressRanBeforeTheLine) {
+    struct stop_case {
+        int mailbox;
+        std::uint64_t executed;
+        std::optional<source_place> place;
+        const char* expected;
+    };
+    const stop_case cases[] = {
+        {0, 4'200'000'000, std::nullopt,
+         "Stopped before mailbox 00 after 4,200,000,000 instructions"},
+        // A press stopped before its first instruction, and one after a single one.
+        {5, 0, std::nullopt, "Stopped before mailbox 05 after 0 instructions"},
+        {5, 1, std::nullopt, "Stopped before mailbox 05 after 1 instruction"},
+        {12, 65536, source_place{14, "B inner"},
+         "Stopped before mailbox 12 after 65,536 instructions at line 14: B inner"},
+    };
+    for (const stop_case& c : cases) {
+        EXPECT_EQ(stoppedAfterStatus(c.mailbox, c.executed, c.place), c.expected);
+    }
+}
+
 }  // namespace

@@ -93,7 +93,8 @@ TEST_F(AdditionsTest, DebugMenuStandsApartFromTheMenuBarsMenus) {
                     "Toggle &Breakpoint\tF9", "C&lear Breakpoints\tCtrl+Shift+F9", "-",
                     "&Animate\tF8", "&Pause\tPause", "S&top\tEsc", "-",
                     "&Reassemble and Reload\tCtrl+R", "-", "Zoom &In\tCtrl++", "Zoom &Out\tCtrl+-",
-                    "&Normal Size\tCtrl+0", "-", "Side &Panel", "Tool Ba&r"));
+                    "&Normal Size\tCtrl+0", "-", "Side &Panel", "Tool Ba&r",
+                    "T&heme"));
     // The keys are the frame's, never Qt shortcuts that could act on their own.
     for (const QAction* action : button->menu()->actions()) {
         EXPECT_TRUE(action->shortcut().isEmpty()) << action->text().toStdString();

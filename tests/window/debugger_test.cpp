@@ -10,8 +10,11 @@
 #include <QTest>
 #include <QTextBlock>
 
+#include <limits>
+
 #include "framework/change_marks.h"
 #include "resource.h"
+#include "row_format.h"
 #include "source_panel.h"
 #include "window_fixture.h"
 
@@ -419,6 +422,8 @@ TEST_F(DebuggerTest, LongRunStoppedAndContinuedEndsAsAnUninterruptedRun) {
     alone.OnRun();
     ASSERT_EQ(alone.lastHalt(), halt::programDone);
 
+    // Step Back's reach, unbounded, counts every instruction the Run executes.
+    cpu().setHistoryCapacity(std::numeric_limits<std::size_t>::max());
     run();
     // The press came back with the run still going, in slices.
     ASSERT_EQ(debugger().mode(), session_mode::running);
@@ -436,6 +441,12 @@ TEST_F(DebuggerTest, LongRunStoppedAndContinuedEndsAsAnUninterruptedRun) {
     EXPECT_TRUE(cpu().machineReady());
     EXPECT_THAT(messageTexts(), IsEmpty());
     EXPECT_EQ(statusMessage().rfind("Stopped before mailbox ", 0), 0u) << statusMessage();
+    // Esc says how many instructions the press ran, then the line.
+    const std::string stopped = "Stopped before mailbox " + mailboxNumber(cpu().counter()) +
+                                " after " + countText(cpu().historySize()) +
+                                " instructions at line ";
+    EXPECT_EQ(statusMessage().rfind(stopped, 0), 0u) << statusMessage();
+    EXPECT_GT(cpu().historySize(), 0u);
 
     key(&frame(), Qt::Key_F5, Qt::NoModifier);
     waitUntilIdle();

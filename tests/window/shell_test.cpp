@@ -16,6 +16,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSettings>
 #include <QTest>
 #include <QTimer>
 
@@ -514,6 +515,109 @@ TEST_F(ShellTest, ReopenedFileMovesToTheFrontOfTheRecentFiles) {
     EXPECT_EQ(stored->value("File1").toString(),
               QFileInfo(dir.filePath("2.zem")).absoluteFilePath());
     EXPECT_EQ(stored->value("File4").toString().toStdString(), "/old/a.zem");
+}
+
+// Where the user's own settings live, with the configuration and home folders of the test.
+class UserSettingsTest : public ShellTest {
+  protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        app.reset();
+        for (const char* name : {"XDG_CONFIG_HOME", "HOME"}) {
+            m_saved.emplace_back(name, qgetenv(name));
+        }
+        qputenv("HOME", home().toUtf8());
+        qunsetenv("XDG_CONFIG_HOME");
+    }
+    void TearDown() override {
+        ShellTest::TearDown();
+        for (const auto& [name, value] : m_saved) {
+            if (value.isNull()) {
+                qunsetenv(name);
+            } else {
+                qputenv(name, value);
+            }
+        }
+    }
+
+    QString home() const { return dir.filePath(QStringLiteral("home")); }
+    // The application on the user's settings, as Brimlow starts it.
+    void startOwn() {
+        app = std::make_unique<CBrimlowApp>(ui);
+        ASSERT_TRUE(app->InitInstance());
+        settle();
+    }
+    void openAndExit(const QString& path) {
+        ui.answers.push_back(path);
+        key(&frame(), Qt::Key_O, Qt::ControlModifier);
+        triggerAction("exitAction");
+    }
+
+  private:
+    std::vector<std::pair<const char*, QByteArray>> m_saved;
+};
+
+TEST_F(UserSettingsTest, LiveInTheConfigurationFolderNamedAfterTheApplication) {
+    const QString configured = dir.filePath(QStringLiteral("config"));
+    const struct {
+        const char* xdgConfigHome;  // nullptr: unset
+        QString expected;
+    } places[] = {
+        {nullptr, home() + "/.config/Brimlow/Brimlow.conf"},
+        {"", home() + "/.config/Brimlow/Brimlow.conf"},
+        // The base directories allow only an absolute path.
+        {"relative/config", home() + "/.config/Brimlow/Brimlow.conf"},
+        {"CONFIGURED", configured + "/Brimlow/Brimlow.conf"},
+    };
+    for (const auto& [xdgConfigHome, expected] : places) {
+        SCOPED_TRACE(xdgConfigHome == nullptr ? "unset" : xdgConfigHome);
+        QDir(home()).removeRecursively();
+        QDir(configured).removeRecursively();
+        if (xdgConfigHome == nullptr) {
+            qunsetenv("XDG_CONFIG_HOME");
+        } else if (std::string_view(xdgConfigHome) == "CONFIGURED") {
+            qputenv("XDG_CONFIG_HOME", configured.toUtf8());
+        } else {
+            qputenv("XDG_CONFIG_HOME", xdgConfigHome);
+        }
+        startOwn();
+        const QString opened = QFileInfo(machineFile({0}, "kept.zem")).absoluteFilePath();
+        key(&frame(), Qt::Key_Plus, Qt::ControlModifier);
+        openAndExit(opened);
+        app.reset();
+        ASSERT_TRUE(QFileInfo::exists(expected));
+        const QSettings stored(expected, QSettings::IniFormat);
+        EXPECT_EQ(stored.value(QStringLiteral("Recent File List/File1")).toString(), opened);
+        EXPECT_EQ(stored.value(QStringLiteral("Window/Zoom")).toInt(), 125);
+        // Nothing at the earlier versions' place.
+        EXPECT_FALSE(QFileInfo::exists(home() + "/.config/Local AppWizard-Generated Applications"));
+        // The next start finds them: the recent files are kept, never shown.
+        startOwn();
+        EXPECT_THAT(app->GetRecentFiles().entries(), ElementsAre(opened));
+        EXPECT_EQ(frame().choices().zoomPercent, 125);
+        app.reset();
+    }
+}
+
+TEST_F(UserSettingsTest, TheEarlierPlaceIsReadOnceWhenOnlyItHoldsThem) {
+    const QString earlier = home() + "/.config/Local AppWizard-Generated Applications/Brimlow.conf";
+    {
+        QSettings old(earlier, QSettings::IniFormat);
+        old.setValue(QStringLiteral("Recent File List/File1"), QStringLiteral("/old/a.zem"));
+        old.setValue(QStringLiteral("Window/Zoom"), 150);
+    }
+    startOwn();
+    EXPECT_THAT(app->GetRecentFiles().entries(), ElementsAre("/old/a.zem"));
+    EXPECT_EQ(frame().choices().zoomPercent, 150);
+    triggerAction("exitAction");
+    app.reset();
+    EXPECT_TRUE(QFileInfo::exists(home() + "/.config/Brimlow/Brimlow.conf"));
+
+    // Once the new place holds them, the earlier one is left alone.
+    QSettings(earlier, QSettings::IniFormat).setValue(QStringLiteral("Window/Zoom"), 200);
+    startOwn();
+    EXPECT_EQ(frame().choices().zoomPercent, 150);
+    EXPECT_THAT(app->GetRecentFiles().entries(), ElementsAre("/old/a.zem"));
 }
 
 // ---------------------------------------------------------------------------------

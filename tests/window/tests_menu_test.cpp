@@ -1,5 +1,6 @@
 // The Tests menu: the loaded machine file checked against a case file or folder, the
 // results dialog, and a chosen case loaded for stepping.
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -72,6 +73,7 @@ TEST_F(TestsMenuTest, ListsEveryCaseWithBothOutboxesAndLoadsAFailedOneForSteppin
     bool shown = false;
     runTests(cases, [&](tests_dialog& dialog) {
         shown = true;
+        EXPECT_EQ(dialog.windowTitle(), "Test Results - sum.cases");
         EXPECT_EQ(dialog.findChild<QLabel*>("testsSummary")->text(), "1 of 2 cases passed");
         auto* table = dialog.findChild<QTableWidget*>("testsTable");
         ASSERT_NE(table, nullptr);
@@ -153,13 +155,31 @@ TEST_F(TestsMenuTest, ClosingTheDialogChangesNothing) {
     EXPECT_THAT(form().inbox, ElementsAre("9"));
 }
 
+TEST_F(TestsMenuTest, WhenAllPassTheFirstCaseIsSelectedAndLoadsAtOnce) {
+    openMachine(machineFile(kSum));
+    runTests(writeFile("sum.cases", "one: 1 2 -> 3\ntwo: 2 2 -> 4\n"), [](tests_dialog& dialog) {
+        auto* table = dialog.findChild<QTableWidget*>("testsTable");
+        EXPECT_EQ(table->currentRow(), 0);
+        EXPECT_FALSE(table->selectedItems().isEmpty());
+        EXPECT_TRUE(
+            dialog.findChild<QPlainTextEdit*>("testsDetails")->toPlainText().startsWith("one ("));
+        auto* load = dialog.findChild<QPushButton*>("loadCaseButton");
+        EXPECT_TRUE(load->isEnabled());
+        load->click();
+    });
+    settle();
+    EXPECT_THAT(form().inbox, ElementsAre("1", "2"));
+    EXPECT_TRUE(filesStatus().ends_with("case one: 2 values")) << filesStatus();
+}
+
 TEST_F(TestsMenuTest, AFileOfAPairStandsForItsFolder) {
     openMachine(machineFile(kSum));
     writeFile("b.inbox.txt", "1\n2\n");
     writeFile("b.outbox.txt", "003\n");
     const QString a = writeFile("a.inbox.txt", "-1\n-1\n");
     writeFile("a.outbox.txt", "-002\n");
-    runTests(a, [](tests_dialog& dialog) {
+    runTests(a, [&](tests_dialog& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "Test Results - " + QFileInfo(dir.path()).fileName() + "/");
         auto* table = dialog.findChild<QTableWidget*>("testsTable");
         EXPECT_EQ(rows(*table),
                   (std::vector<std::vector<std::string>>{{"a", "PASS", "-1 -1", "-002", "-002"},

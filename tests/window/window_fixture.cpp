@@ -14,6 +14,7 @@
 #include <cstdio>
 
 #include "assembly.h"
+#include "framework/theme.h"
 
 std::vector<std::string> listRows(const QWidget& window, const char* name) {
     std::vector<std::string> rows;
@@ -120,6 +121,8 @@ void WindowTest::SetUp() {
 
 void WindowTest::TearDown() {
     app.reset();
+    // The theme is the application's, not the window's: the next test starts on the system's.
+    applyTheme(window_theme::system);
     settle();
 }
 

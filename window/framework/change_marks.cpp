@@ -6,9 +6,6 @@
 
 namespace {
 
-constexpr QColor kAmber(255, 176, 0);
-// How much of the amber goes into the ground, in percent.
-constexpr int kAmberShare = 40;
 constexpr const char* kChangedProperty = "showsChanged";
 
 }  // namespace
@@ -20,7 +17,8 @@ QColor blended(const QColor& ground, const QColor& tint, int percent) {
 }
 
 QColor changedGround(const QColor& ground) {
-    return blended(ground, kAmber, kAmberShare);
+    const theme_marks& marks = currentMarks();
+    return blended(ground, marks.changed, marks.changedShare);
 }
 
 void showChanged(QWidget& control, bool changed) {
@@ -49,4 +47,13 @@ void showChanged(QWidget& control, bool changed) {
 
 bool showsChanged(const QWidget& control) {
     return control.property(kChangedProperty).toBool();
+}
+
+void followTheme(QWidget& root) {
+    for (QWidget* control : root.findChildren<QWidget*>()) {
+        if (showsChanged(*control)) {
+            showChanged(*control, false);
+            showChanged(*control, true);
+        }
+    }
 }

@@ -15,10 +15,8 @@
 
 namespace {
 
-// The mark is the selection's colour, lighter, with a bar of it at the left.
-constexpr int kMarkTintAlpha = 80;
+// The mark is the selection's colour, lighter, with a bar of it at the left (theme.h).
 constexpr int kMarkBarWidth = 3;
-constexpr int kMarkOnSelectionDarker = 200;
 
 bool holds(const std::vector<int>& rows, int row) {
     return std::ranges::find(rows, row) != rows.end();
@@ -237,15 +235,13 @@ void list_box_control::paintRow(QPainter& painter, int row) {
             painter.fillRect(rect, changedGround(palette().color(QPalette::Base)));
         }
         if (marked) {
-            QColor tint = highlight;
-            tint.setAlpha(kMarkTintAlpha);
-            painter.fillRect(rect, tint);
+            painter.fillRect(rect, counterTint(palette()));
         }
     }
     if (marked) {
-        // On the selection the bar darkens, to stay visible.
+        // On the selection the bar takes another colour, to stay visible.
         painter.fillRect(QRect(rect.left(), rect.top(), kMarkBarWidth, rect.height()),
-                         selected ? highlight.darker(kMarkOnSelectionDarker) : highlight);
+                         counterBar(palette(), selected));
     }
     const int margin = kMarkBarWidth + fontMetrics().averageCharWidth() / 2;
     painter.setPen(textColor);
@@ -257,7 +253,7 @@ void list_box_control::paintRow(QPainter& painter, int row) {
         painter.save();
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(QPen(palette().color(QPalette::Base), 1));
-        painter.setBrush(kBreakpointColor);
+        painter.setBrush(breakpointColor());
         painter.drawEllipse(dot);
         painter.restore();
     }

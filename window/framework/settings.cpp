@@ -1,5 +1,7 @@
 #include "framework/settings.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSettings>
 
 #include <algorithm>
@@ -12,6 +14,7 @@ const QString kZoomEntry = QStringLiteral("Zoom");
 const QString kSpeedEntry = QStringLiteral("AnimateSpeed");
 const QString kSidePanelEntry = QStringLiteral("SidePanel");
 const QString kToolBarEntry = QStringLiteral("ToolBar");
+const QString kThemeEntry = QStringLiteral("Theme");
 
 // Entries are numbered from 1.
 QString entryName(int number) {
@@ -20,8 +23,30 @@ QString entryName(int number) {
 
 }  // namespace
 
+QString userConfigFolder() {
+    // A relative XDG_CONFIG_HOME is invalid and ignored.
+    const QString configured = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (!configured.isEmpty() && QDir::isAbsolutePath(configured)) {
+        return QDir::cleanPath(configured);
+    }
+    return QDir::homePath() + QStringLiteral("/.config");
+}
+
 settings_factory userSettings(const QString& registryKey, const QString& appName) {
-    return [registryKey, appName] { return std::make_unique<QSettings>(registryKey, appName); };
+    const QString folder = userConfigFolder();
+    const QString fileName = appName + QStringLiteral(".conf");
+    const QString path = folder + u'/' + appName + u'/' + fileName;
+    const QString earlier = folder + u'/' + registryKey + u'/' + fileName;
+    if (!QFileInfo::exists(path) && QFileInfo::exists(earlier)) {
+        const QSettings from(earlier, QSettings::IniFormat);
+        QSettings to(path, QSettings::IniFormat);
+        for (const QString& key : from.allKeys()) {
+            to.setValue(key, from.value(key));
+        }
+        // A copy that fails leaves the settings to start afresh; the next write says so.
+        to.sync();
+    }
+    return [path] { return std::make_unique<QSettings>(path, QSettings::IniFormat); };
 }
 
 void recent_file_list::ReadList(QSettings& settings) {
@@ -69,6 +94,9 @@ window_choices readChoices(QSettings& settings) {
     }
     choices.sidePanel = settings.value(kSidePanelEntry, choices.sidePanel).toBool();
     choices.toolBar = settings.value(kToolBarEntry, choices.toolBar).toBool();
+    if (const auto theme = themeNamed(settings.value(kThemeEntry).toString().toStdString())) {
+        choices.theme = *theme;
+    }
     settings.endGroup();
     return choices;
 }
@@ -79,6 +107,7 @@ bool writeChoices(QSettings& settings, const window_choices& choices) {
     settings.setValue(kSpeedEntry, choices.animateSpeed);
     settings.setValue(kSidePanelEntry, choices.sidePanel);
     settings.setValue(kToolBarEntry, choices.toolBar);
+    settings.setValue(kThemeEntry, QString::fromUtf8(themeName(choices.theme)));
     settings.endGroup();
     settings.sync();
     return settings.status() == QSettings::NoError;

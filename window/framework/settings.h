@@ -10,13 +10,19 @@
 #include <memory>
 
 #include "animate_pace.h"
+#include "framework/theme.h"
 
 class QSettings;
 
 using settings_factory = std::function<std::unique_ptr<QSettings>()>;
 
-// The user's settings under the registry key and the application title.
+// The user's settings, in the folder named after the application in the user's
+// configuration folder ($XDG_CONFIG_HOME, else ~/.config): ~/.config/Brimlow/Brimlow.conf.
+// Where only the place of earlier versions, a folder named after the registry key, holds
+// them, they are read from there once.
 settings_factory userSettings(const QString& registryKey, const QString& appName);
+// The user's configuration folder, as the XDG base directories define it.
+QString userConfigFolder();
 
 class recent_file_list {
   public:
@@ -48,11 +54,13 @@ struct window_choices {
     // The side panel shows whenever there is a source or a list of errors to show.
     bool sidePanel = true;
     bool toolBar = true;
+    window_theme theme = window_theme::system;
 
     bool operator==(const window_choices&) const = default;
 };
 
-// Values out of range, or of a zoom that is no level, read as the defaults.
+// Values out of range, of a zoom that is no level or of a theme that is none, read as the
+// defaults.
 window_choices readChoices(QSettings& settings);
 // Returns whether the settings took them.
 bool writeChoices(QSettings& settings, const window_choices& choices);
