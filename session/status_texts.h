@@ -46,3 +46,8 @@ std::string haltStatus(halt kind, int mailbox, const std::optional<source_place>
 std::string stoppedStatus(int mailbox, const std::optional<source_place>& place);
 // "Stepped back before mailbox 03", the same way.
 std::string backStatus(int mailbox, const std::optional<source_place>& place);
+
+// The form's actual size, in percent.
+inline constexpr int kActualSizePercent = 100;
+// "150%"; empty at the actual size.
+std::string zoomStatus(int percent);

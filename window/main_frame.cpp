@@ -33,6 +33,7 @@
 #include "framework/menus.h"
 #include "resource.h"
 #include "source_panel.h"
+#include "status_texts.h"
 #include "tests_dialog.h"
 #include "tests_menu.h"
 #include "unexpected_failure.h"
@@ -339,6 +340,11 @@ void CMainFrame::buildAdditions() {
     m_filesStatus->setAccessibleName(QString::fromUtf8(kFilesName));
     statusBar()->addWidget(m_statusMessage, 1);
     statusBar()->addPermanentWidget(m_filesStatus);
+    m_zoomStatus = new QLabel(statusBar());
+    m_zoomStatus->setObjectName(QStringLiteral("zoomStatus"));
+    m_zoomStatus->setAccessibleName(QString::fromUtf8(kZoomName));
+    m_zoomStatus->hide();
+    statusBar()->addPermanentWidget(m_zoomStatus);
 }
 
 void CMainFrame::connectAdditions() {
@@ -547,6 +553,11 @@ void CMainFrame::showEvent(QShowEvent* event) {
     keepFormWhole();
 }
 
+void CMainFrame::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    keepFormWhole();
+}
+
 void CMainFrame::closeEvent(QCloseEvent* event) {
     m_session->stopRunning();
     event->accept();
@@ -565,6 +576,7 @@ void CMainFrame::applyChoices(const window_choices& choices) {
     }
     m_view->setZoom(m_choices.zoomPercent);
     m_sourcePanel->setZoom(m_choices.zoomPercent);
+    showZoom();
     m_toolBar->setVisible(m_choices.toolBar);
     {
         const QSignalBlocker quiet(m_speedSlider);
@@ -592,8 +604,10 @@ void CMainFrame::fitToScreen() {
     if (m_toolBar->isVisibleTo(this)) {
         wanted.rheight() += m_toolBar->sizeHint().height();
     }
-    if (m_sideDock->isVisibleTo(this)) {
-        wanted.rwidth() += m_sideDock->sizeHint().width();
+    if (m_panelWanted) {
+        wanted.rwidth() +=
+            style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, this) +
+            m_sideDock->sizeHint().width();
     }
     if (QScreen* screen = this->screen()) {
         // The window system adds its frame around the window.
@@ -668,6 +682,8 @@ void CMainFrame::zoomBy(int step) {
     m_choices.zoomPercent = zoom;
     m_view->setZoom(zoom);
     m_sourcePanel->setZoom(zoom);
+    showZoom();
+    keepFormWhole();
     saveChoices();
     updateCommandStates();
 }
@@ -699,39 +715,61 @@ void CMainFrame::updateSidePanel() {
     if (m_sideDock == nullptr) {
         return;
     }
-    const bool shown = m_choices.sidePanel && m_sourcePanel->hasContent();
-    if (shown == m_sideDock->isVisibleTo(this)) {
-        return;
+    const bool wanted = m_choices.sidePanel && m_sourcePanel->hasContent();
+    if (wanted && !m_panelWanted && isVisible() && !isMaximized() && !isFullScreen()) {
+        // The panel comes beside the form rather than out of it, as far as the screen allows.
+        int wantedWidth =
+            formWidthNeeded() +
+            style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, this) +
+            m_sideDock->sizeHint().width();
+        if (QScreen* screen = this->screen()) {
+            const int frame = frameGeometry().width() - geometry().width();
+            wantedWidth =
+                std::min(wantedWidth, screen->availableGeometry().width() - std::max(frame, 0));
+        }
+        if (wantedWidth > width()) {
+            resize(wantedWidth, height());
+        }
     }
-    m_sideDock->setVisible(shown);
-    if (shown && isVisible()) {
-        keepFormWhole();
+    m_panelWanted = wanted;
+    keepFormWhole();
+}
+
+int CMainFrame::formWidthNeeded() const {
+    const auto* client = qobject_cast<const QScrollArea*>(centralWidget());
+    int needed = m_view->minimumWidth();
+    if (client != nullptr && client->height() < m_view->minimumHeight()) {
+        needed += style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, client);
     }
+    return needed;
 }
 
 void CMainFrame::keepFormWhole() {
-    if (isMaximized() || isFullScreen() || !m_sideDock->isVisible()) {
+    if (m_sideDock == nullptr || m_view == nullptr) {
         return;
     }
-    // The panel comes beside the form rather than out of it, as far as the screen allows.
-    const int formWidth = m_view->templateSize().width();
-    layout()->activate();
-    if (const int missing = formWidth - centralWidget()->width(); missing > 0) {
-        int wanted = width() + missing;
-        if (QScreen* screen = this->screen()) {
-            const int frame = frameGeometry().width() - geometry().width();
-            wanted = std::min(wanted, screen->availableGeometry().width() - std::max(frame, 0));
-        }
-        resize(wanted, height());
-        layout()->activate();
+    // The form comes first: the panel takes what room it leaves, and where that is too
+    // little for the panel, it hides until the window has the room again.
+    const int room = width() - formWidthNeeded() -
+                     style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, this);
+    const bool shown = m_panelWanted && room >= m_sideDock->minimumSizeHint().width();
+    const bool wasShown = m_sideDock->isVisibleTo(this);
+    if (shown != wasShown) {
+        m_sideDock->setVisible(shown);
     }
-    // Where the screen is too narrow for both, the panel gives way first.
-    if (const int shortfall = formWidth - centralWidget()->width(); shortfall > 0) {
-        resizeDocks(
-            {m_sideDock},
-            {std::max(m_sideDock->minimumSizeHint().width(), m_sideDock->width() - shortfall)},
-            Qt::Horizontal);
+    if (!shown) {
+        return;
     }
+    const int panelWidth = wasShown ? m_sideDock->width() : m_sideDock->sizeHint().width();
+    if (!wasShown || panelWidth > room) {
+        resizeDocks({m_sideDock}, {std::min(panelWidth, room)}, Qt::Horizontal);
+    }
+}
+
+void CMainFrame::showZoom() {
+    const QString text = QString::fromStdString(zoomStatus(m_choices.zoomPercent));
+    m_zoomStatus->setText(text);
+    m_zoomStatus->setVisible(!text.isEmpty());
 }
 
 // ---------------------------------------------------------------------------------

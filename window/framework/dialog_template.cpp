@@ -19,6 +19,8 @@ constexpr const char* kControlIdProperty = "controlId";
 // The space the templates leave between their controls and the right and bottom edges.
 constexpr int kEdgeMargin = 7;
 constexpr const char* kEdgeSuffix = "Edge";
+// A list that gives up height keeps this many rows.
+constexpr int kLeastListRows = 3;
 
 QWidget* createControl(const control_template& item) {
     const QString text = QString::fromUtf8(item.text != nullptr ? item.text : "");
@@ -149,6 +151,27 @@ QSize placeControls(QWidget& parent, const dialog_template& dialog, int extraHei
     // A widened control moves the edge out with it, keeping the template's margin.
     return {std::max(units.x(dialog.width), extent.right() + 1 + units.x(kEdgeMargin)),
             std::max(units.y(dialog.height), extent.bottom() + 1 + units.y(kEdgeMargin))};
+}
+
+int leastHeight(const QWidget& parent, const dialog_template& dialog, int templateHeight) {
+    const dialog_units units(parent.font());
+    const int margin = units.y(kEdgeMargin);
+    const int leastList = kLeastListRows * QFontMetrics(parent.font()).lineSpacing();
+    int shrink = templateHeight;
+    for (const auto& item : dialog.controls) {
+        const QRect where = units.rect(item.x, item.y, item.width, item.height);
+        const auto [move, grow] = item.stretch;
+        // The share of a lost height by which the control's bottom edge does not follow the
+        // form's.
+        if (const int stays = 100 - move - grow; stays > 0) {
+            shrink = std::min(shrink, (templateHeight - margin - where.bottom() - 1) * 100 / stays);
+        }
+        if (grow > 0) {
+            const int least = item.kind == control_kind::listBox ? leastList : 0;
+            shrink = std::min(shrink, (where.height() - least) * 100 / grow);
+        }
+    }
+    return templateHeight - std::max(0, shrink);
 }
 
 QWidget* controlById(const QWidget& dialog, int id) {

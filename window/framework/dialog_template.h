@@ -76,4 +76,8 @@ void createControls(QWidget& parent, const dialog_template& dialog);
 // Places the controls that createControls made at parent's current font, each moved and
 // grown by its share of extraHeight. Returns the size that holds them all without it.
 QSize placeControls(QWidget& parent, const dialog_template& dialog, int extraHeight = 0);
+// The least height, at parent's current font, to which the controls that stretch can give
+// up height below templateHeight (what placeControls returned): each list keeps a few rows,
+// and the controls that stay put keep the template's bottom margin below them.
+int leastHeight(const QWidget& parent, const dialog_template& dialog, int templateHeight);
 QWidget* controlById(const QWidget& dialog, int id);
