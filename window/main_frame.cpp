@@ -605,9 +605,11 @@ void CMainFrame::fitToScreen() {
         wanted.rheight() += m_toolBar->sizeHint().height();
     }
     if (m_panelWanted) {
+        const QSize panel = m_sideDock->sizeHint();
         wanted.rwidth() +=
             style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, this) +
-            m_sideDock->sizeHint().width();
+            panel.width();
+        wanted.rheight() += std::max(0, panel.height() - m_view->templateSize().height());
     }
     if (QScreen* screen = this->screen()) {
         // The window system adds its frame around the window.
@@ -722,13 +724,16 @@ void CMainFrame::updateSidePanel() {
             formWidthNeeded() +
             style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, this) +
             m_sideDock->sizeHint().width();
+        // And as high as its lines ask.
+        int wantedHeight = height() - centralWidget()->height() + m_sideDock->sizeHint().height();
         if (QScreen* screen = this->screen()) {
-            const int frame = frameGeometry().width() - geometry().width();
-            wantedWidth =
-                std::min(wantedWidth, screen->availableGeometry().width() - std::max(frame, 0));
+            const QSize frame = frameGeometry().size() - geometry().size();
+            const QSize room = screen->availableGeometry().size() - frame.expandedTo({0, 0});
+            wantedWidth = std::min(wantedWidth, room.width());
+            wantedHeight = std::min(wantedHeight, room.height());
         }
-        if (wantedWidth > width()) {
-            resize(wantedWidth, height());
+        if (wantedWidth > width() || wantedHeight > height()) {
+            resize(std::max(wantedWidth, width()), std::max(wantedHeight, height()));
         }
     }
     m_panelWanted = wanted;
