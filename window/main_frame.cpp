@@ -605,7 +605,7 @@ void CMainFrame::fitToScreen() {
         wanted.rheight() += m_toolBar->sizeHint().height();
     }
     if (m_panelWanted) {
-        const QSize panel = m_sideDock->sizeHint();
+        const QSize panel = panelSizeHint();
         wanted.rwidth() +=
             style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, this) +
             panel.width();
@@ -723,9 +723,9 @@ void CMainFrame::updateSidePanel() {
         int wantedWidth =
             formWidthNeeded() +
             style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, this) +
-            m_sideDock->sizeHint().width();
+            panelSizeHint().width();
         // And as high as its lines ask.
-        int wantedHeight = height() - centralWidget()->height() + m_sideDock->sizeHint().height();
+        int wantedHeight = height() - centralWidget()->height() + panelSizeHint().height();
         if (QScreen* screen = this->screen()) {
             const QSize frame = frameGeometry().size() - geometry().size();
             const QSize room = screen->availableGeometry().size() - frame.expandedTo({0, 0});
@@ -738,6 +738,12 @@ void CMainFrame::updateSidePanel() {
     }
     m_panelWanted = wanted;
     keepFormWhole();
+}
+
+QSize CMainFrame::panelSizeHint() const {
+    // The dock keeps the panel's last answer until its next layout: ask afresh.
+    m_sourcePanel->updateGeometry();
+    return m_sideDock->sizeHint();
 }
 
 int CMainFrame::formWidthNeeded() const {
@@ -762,12 +768,13 @@ void CMainFrame::keepFormWhole() {
     if (shown != wasShown) {
         m_sideDock->setVisible(shown);
     }
-    if (!shown) {
-        return;
-    }
-    const int panelWidth = wasShown ? m_sideDock->width() : m_sideDock->sizeHint().width();
-    if (!wasShown || panelWidth > room) {
+    const int panelWidth = wasShown ? m_sideDock->width() : panelSizeHint().width();
+    if (shown && (!wasShown || panelWidth > room)) {
         resizeDocks({m_sideDock}, {std::min(panelWidth, room)}, Qt::Horizontal);
+    }
+    // At once: the form's scroll bars follow the room it has now, not a moment before.
+    if (shown != wasShown || (shown && panelWidth > room)) {
+        layout()->activate();
     }
 }
 

@@ -140,6 +140,7 @@ class CMainFrame final : public QMainWindow,
     void updateSidePanel();
     void keepFormWhole();
     int formWidthNeeded() const;
+    QSize panelSizeHint() const;
     void showZoom();
     void setSpeedShown(int speed);
 
