@@ -9,6 +9,8 @@
 #include <QStatusBar>
 #include <QTest>
 
+#include <cstdlib>
+#include <map>
 #include <string>
 
 #include "framework/dialog_template.h"
@@ -230,6 +232,62 @@ TEST_F(LayoutTest, StatusBarShowsTheZoomWhileItIsNotTheActualSize) {
     settle();
     ASSERT_TRUE(start());
     EXPECT_EQ(control<QLabel>("zoomStatus")->text().toStdString(), "75%");
+}
+
+// The least height of a small dialog is set by whichever rule binds first: a list keeps
+// three rows, a control that stays put keeps the bottom margin, and a control that rises
+// stops a few units under the one above it.
+TEST(DialogTemplates, LeastHeightStopsAtTheFirstRuleThatBinds) {
+    using enum control_kind;
+    constexpr vertical_stretch kStays{0, 0};
+    constexpr vertical_stretch kGrows{0, 100};
+    constexpr vertical_stretch kGrowsHalf{0, 50};
+    constexpr vertical_stretch kFollows{100, 0};
+    struct dialog_case {
+        const char* binds;
+        control_template list;
+        control_template other;
+    };
+    const dialog_case cases[] = {
+        {"rows",
+         {1, listBox, nullptr, 7, 7, 40, 200, "list", false, 0, kGrows},
+         {2, pushButton, "Go", 50, 7, 40, 14, "other", false, 0, kStays}},
+        {"margin",
+         {1, listBox, nullptr, 7, 7, 40, 200, "list", false, 0, kGrows},
+         {2, pushButton, "Go", 50, 150, 40, 14, "other", false, 0, kStays}},
+        {"gap",
+         {1, listBox, nullptr, 7, 7, 40, 100, "list", false, 0, kGrowsHalf},
+         {2, pushButton, "Go", 7, 177, 40, 14, "other", false, 0, kFollows}},
+    };
+    for (const auto& [binds, list, other] : cases) {
+        SCOPED_TRACE(binds);
+        const control_template controls[] = {list, other};
+        const dialog_template dialog{1, nullptr, 100, 0, "DejaVu Sans", 8, controls};
+        QWidget form;
+        createControls(form, dialog);
+        const int full = placeControls(form, dialog).height();
+        const int least = leastHeight(form, dialog, full);
+        ASSERT_LT(least, full);
+        form.setFixedHeight(least);
+        placeControls(form, dialog, least - full);
+        const QRect listRect = form.findChild<QWidget*>("list")->geometry();
+        const QRect otherRect = form.findChild<QWidget*>("other")->geometry();
+        const dialog_units units(form.font());
+        const int rows = 3 * QFontMetrics(form.font()).lineSpacing();
+        const int margin = least - 1 - otherRect.bottom();
+        const int gap = otherRect.top() - listRect.bottom() - 1;
+        // Every rule holds, within a pixel of rounding ...
+        EXPECT_GE(listRect.height(), rows - 1);
+        EXPECT_GE(margin, units.y(7) - 1);
+        if (std::string(binds) == "gap") {
+            EXPECT_GE(gap, units.y(3) - 1);
+        }
+        // ... and the one that binds holds with nothing to spare.
+        const std::map<std::string, int> spare = {{"rows", listRect.height() - rows},
+                                                  {"margin", margin - units.y(7)},
+                                                  {"gap", gap - units.y(3)}};
+        EXPECT_LE(std::abs(spare.at(binds)), 2);
+    }
 }
 
 }  // namespace

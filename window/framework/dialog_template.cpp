@@ -187,7 +187,7 @@ int leastHeight(const QWidget& parent, const dialog_template& dialog, int templa
                 continue;
             }
             limit(gap - std::min(gap, leastGap),
-                  stretch.movePercent + stretch.growPercent - stretchOf(below, -1).movePercent);
+                  stretchOf(below, -1).movePercent - stretch.movePercent - stretch.growPercent);
         }
     }
     return templateHeight - shrink;
