@@ -681,10 +681,14 @@ void CMainFrame::zoomBy(int step) {
     if (zoom == m_choices.zoomPercent) {
         return;
     }
+    const bool larger = zoom > m_choices.zoomPercent;
     m_choices.zoomPercent = zoom;
     m_view->setZoom(zoom);
     m_sourcePanel->setZoom(zoom);
     showZoom();
+    if (larger) {
+        growForForm();
+    }
     keepFormWhole();
     saveChoices();
     updateCommandStates();
@@ -738,6 +742,36 @@ void CMainFrame::updateSidePanel() {
     }
     m_panelWanted = wanted;
     keepFormWhole();
+}
+
+void CMainFrame::growForForm() {
+    if (!isVisible() || isMaximized() || isFullScreen()) {
+        return;
+    }
+    // Room for the whole form, its lists at their full height, as far as the screen allows;
+    // the side panel then takes what is left.
+    const int panel =
+        m_sideDock->isVisibleTo(this)
+            ? m_sideDock->width() +
+                  style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, this)
+            : 0;
+    const QSize around = size() - centralWidget()->size() - QSize(panel, 0);
+    QSize wanted = around + QSize(m_view->minimumWidth(), m_view->templateSize().height());
+    QSize room(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    if (QScreen* screen = this->screen()) {
+        const QSize frame = frameGeometry().size() - geometry().size();
+        room = screen->availableGeometry().size() - frame.expandedTo({0, 0});
+    }
+    wanted = wanted.boundedTo(room);
+    if (wanted.height() - around.height() < m_view->minimumHeight()) {
+        // Not even the least height fits: a scroll bar takes its width.
+        wanted.setWidth(std::min(
+            room.width(),
+            wanted.width() + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this)));
+    }
+    if (wanted.width() > width() || wanted.height() > height()) {
+        resize(std::max(wanted.width(), width()), std::max(wanted.height(), height()));
+    }
 }
 
 QSize CMainFrame::panelSizeHint() const {

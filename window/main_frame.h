@@ -141,6 +141,7 @@ class CMainFrame final : public QMainWindow,
     void keepFormWhole();
     int formWidthNeeded() const;
     QSize panelSizeHint() const;
+    void growForForm();
     void showZoom();
     void setSpeedShown(int speed);
 

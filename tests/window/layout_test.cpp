@@ -234,6 +234,31 @@ TEST_F(LayoutTest, StatusBarShowsTheZoomWhileItIsNotTheActualSize) {
     EXPECT_EQ(control<QLabel>("zoomStatus")->text().toStdString(), "75%");
 }
 
+TEST_F(LayoutTest, ZoomingInGrowsTheWindowAsFarAsTheScreenAllows) {
+    // From the first size on the 1366x768 screen.
+    const QRect screen = frame().screen()->availableGeometry();
+    const QSize first = frame().size();
+    for (const int zoom : {125, 150, 175, 200}) {
+        SCOPED_TRACE(zoom);
+        zoomKey(Qt::Key_Plus);
+        ASSERT_EQ(view().zoom(), zoom);
+        expectFormWhole(true);
+    }
+    EXPECT_GT(frame().width(), first.width());
+    EXPECT_TRUE(screen.contains(frame().frameGeometry()));
+    // Beyond the screen the window stops at its edges and the form scrolls.
+    zoomKey(Qt::Key_Plus);
+    zoomKey(Qt::Key_Plus);
+    EXPECT_TRUE(screen.contains(frame().frameGeometry()));
+    EXPECT_EQ(frame().frameGeometry().size(), screen.size());
+    expectFormWhole(false);
+    // Zooming out leaves the window as it is.
+    const QSize grown = frame().size();
+    zoomKey(Qt::Key_0);
+    EXPECT_EQ(frame().size(), grown);
+    expectFormWhole(true);
+}
+
 // The least height of a small dialog is set by whichever rule binds first: a list keeps
 // three rows, a control that stays put keeps the bottom margin, and a control that rises
 // stops a few units under the one above it.
