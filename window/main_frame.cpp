@@ -606,18 +606,24 @@ void CMainFrame::fitToScreen() {
     }
     if (m_panelWanted) {
         const QSize panel = panelSizeHint();
-        wanted.rwidth() +=
-            style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, this) +
-            panel.width();
+        wanted.rwidth() += separatorWidth() + panel.width();
         wanted.rheight() += std::max(0, panel.height() - m_view->templateSize().height());
     }
-    if (QScreen* screen = this->screen()) {
-        // The window system adds its frame around the window.
-        const QSize frame =
-            isVisible() ? frameGeometry().size() - geometry().size() : kFrameAllowance;
-        wanted = wanted.boundedTo(screen->availableGeometry().size() - frame);
+    resize(wanted.boundedTo(screenRoom()));
+}
+
+QSize CMainFrame::screenRoom() const {
+    QScreen* screen = this->screen();
+    if (screen == nullptr) {
+        return {QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};
     }
-    resize(wanted);
+    // The window system adds its frame around the window.
+    const QSize frame = isVisible() ? frameGeometry().size() - geometry().size() : kFrameAllowance;
+    return screen->availableGeometry().size() - frame.expandedTo({0, 0});
+}
+
+int CMainFrame::separatorWidth() const {
+    return style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, this);
 }
 
 void CMainFrame::scheduleCommandStates() {
@@ -724,21 +730,12 @@ void CMainFrame::updateSidePanel() {
     const bool wanted = m_choices.sidePanel && m_sourcePanel->hasContent();
     if (wanted && !m_panelWanted && isVisible() && !isMaximized() && !isFullScreen()) {
         // The panel comes beside the form rather than out of it, as far as the screen allows.
-        int wantedWidth =
-            formWidthNeeded() +
-            style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, this) +
-            panelSizeHint().width();
         // And as high as its lines ask.
-        int wantedHeight = height() - centralWidget()->height() + panelSizeHint().height();
-        if (QScreen* screen = this->screen()) {
-            const QSize frame = frameGeometry().size() - geometry().size();
-            const QSize room = screen->availableGeometry().size() - frame.expandedTo({0, 0});
-            wantedWidth = std::min(wantedWidth, room.width());
-            wantedHeight = std::min(wantedHeight, room.height());
-        }
-        if (wantedWidth > width() || wantedHeight > height()) {
-            resize(std::max(wantedWidth, width()), std::max(wantedHeight, height()));
-        }
+        const QSize panel = panelSizeHint();
+        const QSize wanted = QSize(formWidthNeeded() + separatorWidth() + panel.width(),
+                                   height() - centralWidget()->height() + panel.height())
+                                 .boundedTo(screenRoom());
+        resize(size().expandedTo(wanted));
     }
     m_panelWanted = wanted;
     keepFormWhole();
@@ -748,30 +745,26 @@ void CMainFrame::growForForm() {
     if (!isVisible() || isMaximized() || isFullScreen()) {
         return;
     }
-    // Room for the whole form, its lists at their full height, as far as the screen allows;
-    // the side panel then takes what is left.
-    const int panel =
-        m_sideDock->isVisibleTo(this)
-            ? m_sideDock->width() +
-                  style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, this)
-            : 0;
+    // Room for the whole form, its lists at their full height, and for the side panel
+    // beside it, as far as the screen allows; where it does not, the panel gives way.
+    const bool panelShown = m_sideDock->isVisibleTo(this);
+    const int panel = panelShown ? m_sideDock->width() + separatorWidth() : 0;
     const QSize around = size() - centralWidget()->size() - QSize(panel, 0);
-    QSize wanted = around + QSize(m_view->minimumWidth(), m_view->templateSize().height());
-    QSize room(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    if (QScreen* screen = this->screen()) {
-        const QSize frame = frameGeometry().size() - geometry().size();
-        room = screen->availableGeometry().size() - frame.expandedTo({0, 0});
-    }
-    wanted = wanted.boundedTo(room);
+    const int panelWanted =
+        m_panelWanted ? separatorWidth() + (panelShown ? m_sideDock->width()
+                                                       : m_sideDock->minimumSizeHint().width())
+                      : 0;
+    const QSize room = screenRoom();
+    QSize wanted =
+        (around + QSize(m_view->minimumWidth() + panelWanted, m_view->templateSize().height()))
+            .boundedTo(room);
     if (wanted.height() - around.height() < m_view->minimumHeight()) {
         // Not even the least height fits: a scroll bar takes its width.
         wanted.setWidth(std::min(
             room.width(),
             wanted.width() + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this)));
     }
-    if (wanted.width() > width() || wanted.height() > height()) {
-        resize(std::max(wanted.width(), width()), std::max(wanted.height(), height()));
-    }
+    resize(size().expandedTo(wanted));
 }
 
 QSize CMainFrame::panelSizeHint() const {
@@ -795,19 +788,22 @@ void CMainFrame::keepFormWhole() {
     }
     // The form comes first: the panel takes what room it leaves, and where that is too
     // little for the panel, it hides until the window has the room again.
-    const int room = width() - formWidthNeeded() -
-                     style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, this);
+    const int room = width() - formWidthNeeded() - separatorWidth();
     const bool shown = m_panelWanted && room >= m_sideDock->minimumSizeHint().width();
     const bool wasShown = m_sideDock->isVisibleTo(this);
-    if (shown != wasShown) {
+    bool changed = shown != wasShown;
+    if (changed) {
         m_sideDock->setVisible(shown);
     }
-    const int panelWidth = wasShown ? m_sideDock->width() : panelSizeHint().width();
-    if (shown && (!wasShown || panelWidth > room)) {
-        resizeDocks({m_sideDock}, {std::min(panelWidth, room)}, Qt::Horizontal);
+    if (shown) {
+        const int panelWidth = wasShown ? m_sideDock->width() : panelSizeHint().width();
+        if (!wasShown || panelWidth > room) {
+            resizeDocks({m_sideDock}, {std::min(panelWidth, room)}, Qt::Horizontal);
+            changed = true;
+        }
     }
     // At once: the form's scroll bars follow the room it has now, not a moment before.
-    if (shown != wasShown || (shown && panelWidth > room)) {
+    if (changed) {
         layout()->activate();
     }
 }

@@ -141,6 +141,9 @@ class CMainFrame final : public QMainWindow,
     void keepFormWhole();
     int formWidthNeeded() const;
     QSize panelSizeHint() const;
+    int separatorWidth() const;
+    // The largest size the window may take on its screen.
+    QSize screenRoom() const;
     void growForForm();
     void showZoom();
     void setSpeedShown(int speed);
