@@ -235,14 +235,21 @@ TEST_F(LayoutTest, StatusBarShowsTheZoomWhileItIsNotTheActualSize) {
 }
 
 TEST_F(LayoutTest, ZoomingInGrowsTheWindowAsFarAsTheScreenAllows) {
-    // From the first size on the 1366x768 screen.
+    // On the 1366x768 screen, from a window with little room beside the form.
     const QRect screen = frame().screen()->availableGeometry();
+    frame().resize(view().minimumWidth() + 230, 500);
+    settle();
+    ASSERT_TRUE(dock().isVisibleTo(&frame()));
     const QSize first = frame().size();
     for (const int zoom : {125, 150, 175, 200}) {
         SCOPED_TRACE(zoom);
         zoomKey(Qt::Key_Plus);
         ASSERT_EQ(view().zoom(), zoom);
         expectFormWhole(true);
+        // Where the screen has room for both, the panel stays beside the form.
+        if (zoom <= 150) {
+            EXPECT_TRUE(dock().isVisibleTo(&frame()));
+        }
     }
     EXPECT_GT(frame().width(), first.width());
     EXPECT_TRUE(screen.contains(frame().frameGeometry()));
