@@ -41,6 +41,9 @@ inline constexpr const char* kHaltInstructionLimit = "Instruction limit reached"
 inline constexpr const char* kHistoryDropped =
     "Step Back reaches back %1 instructions; older ones were dropped";
 
+// The zoom, while the form is not at its actual size.
+inline constexpr const char* kZoomFormat = "%1%";
+
 // The source beside the machine file, and its reassembly.
 inline constexpr const char* kSourceNewer =
     "The source is newer than the machine file: Reassemble and Reload (Ctrl+R) brings them "

@@ -119,3 +119,10 @@ std::string backStatus(int mailbox, const std::optional<source_place>& place) {
     const std::string back = fillIn(session_texts::kBackBefore, {mailboxNumber(mailbox)});
     return place ? back + atLine(*place) : back;
 }
+
+std::string zoomStatus(int percent) {
+    if (percent == kActualSizePercent) {
+        return {};
+    }
+    return fillIn(session_texts::kZoomFormat, {std::to_string(percent)});
+}

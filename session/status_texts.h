@@ -49,3 +49,8 @@ std::string stoppedAfterStatus(int mailbox, std::uint64_t executed,
                                const std::optional<source_place>& place);
 // "Stepped back before mailbox 03", the same way.
 std::string backStatus(int mailbox, const std::optional<source_place>& place);
+
+// The form's actual size, in percent.
+inline constexpr int kActualSizePercent = 100;
+// "150%"; empty at the actual size.
+std::string zoomStatus(int percent);

@@ -68,17 +68,20 @@ void CBrimlowView::setZoom(int percent) {
     const dialog_template& form = formTemplate();
     setFont(dialogFont(QString::fromUtf8(form.fontFamily), form.pointSize, percent / 100.0));
     m_templateSize = placeControls(*this, form);
-    // As wide as the template, and at least as high; any more height goes to the lists.
-    setMinimumSize(m_templateSize);
+    // As wide as the template. Any height beyond it goes to the lists, and where the window
+    // is lower they give up rows before the form has to scroll.
+    setMinimumSize(m_templateSize.width(), leastHeight(*this, form, m_templateSize.height()));
     setMaximumSize(m_templateSize.width(), QWIDGETSIZE_MAX);
-    resize(m_templateSize.width(), std::max(height(), m_templateSize.height()));
+    const int wanted = parentWidget() != nullptr ? parentWidget()->height() : height();
+    resize(m_templateSize.width(), std::max(wanted, minimumHeight()));
     placeControls(*this, form, height() - m_templateSize.height());
 }
 
 void CBrimlowView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     if (m_templateSize.isValid()) {
-        placeControls(*this, formTemplate(), std::max(0, height() - m_templateSize.height()));
+        placeControls(*this, formTemplate(),
+                      std::max(minimumHeight(), height()) - m_templateSize.height());
     }
 }
 

@@ -35,7 +35,8 @@ class CBrimlowView final : public QWidget, public machine_display {
     void setZoom(int percent);
     int zoom() const { return m_zoom; }
     // The size of the form as the template places it, at the current zoom. A taller form
-    // gives the extra height to its three lists.
+    // gives the extra height to its three lists, and a lower one takes it from them, down
+    // to the minimum height.
     QSize templateSize() const { return m_templateSize; }
 
     // What the last action changed shows in amber until the next: mailbox rows, the

@@ -12,6 +12,10 @@ constexpr vertical_stretch kUpperHalf{0, 50};
 constexpr vertical_stretch kLowerHalf{50, 0};
 constexpr vertical_stretch kLowerHalfList{50, 50};
 constexpr vertical_stretch kWhole{0, 100};
+// A lower form closes the gaps of the middle column too, all at about the same pace.
+constexpr vertical_stretch kRiseSome{42, 0};
+constexpr vertical_stretch kRiseMore{69, 0};
+constexpr vertical_stretch kRiseMost{83, 0};
 
 // Template order is the tab order. A static text names the control given last.
 constexpr control_template kFormControls[] = {
@@ -26,11 +30,32 @@ constexpr control_template kFormControls[] = {
     {IDC_INBOX_LIST, listBox, nullptr, 20, 14, 48, 81, "inboxList", false, 0, kUpperHalf},
     {IDC_OUTBOX_LIST, listBox, nullptr, 20, 124, 48, 81, "outboxList", false, 0, kLowerHalfList},
     {IDC_MAILBOX_LIST, listBox, nullptr, 328, 15, 48, 191, "mailboxList", false, 0, kWhole},
-    {IDC_INSTRUCTION_COUNTER, edit, "", 172, 110, 40, 14, "instructionCounter", false},
-    {IDC_STEP, pushButton, "Step", 167, 178, 50, 14, "stepButton", false},
-    {IDC_RUN, pushButton, "Run", 167, 149, 50, 14, "runButton", false},
-    {IDC_STATIC, staticText, kInstructionCounterLabel, 162, 102, 60, 8, "instructionCounterLabel",
-     false, IDC_INSTRUCTION_COUNTER},
+    {IDC_INSTRUCTION_COUNTER,
+     edit,
+     "",
+     172,
+     110,
+     40,
+     14,
+     "instructionCounter",
+     false,
+     0,
+     {},
+     kRiseSome},
+    {IDC_STEP, pushButton, "Step", 167, 178, 50, 14, "stepButton", false, 0, {}, kRiseMost},
+    {IDC_RUN, pushButton, "Run", 167, 149, 50, 14, "runButton", false, 0, {}, kRiseMore},
+    {IDC_STATIC,
+     staticText,
+     kInstructionCounterLabel,
+     162,
+     102,
+     60,
+     8,
+     "instructionCounterLabel",
+     false,
+     IDC_INSTRUCTION_COUNTER,
+     {},
+     kRiseSome},
     {IDC_STATIC, staticText, "Inbox", 34, 7, 18, 8, "inboxLabel", false, IDC_INBOX_LIST},
 };
 

@@ -34,6 +34,7 @@
 #include "framework/menus.h"
 #include "resource.h"
 #include "source_panel.h"
+#include "status_texts.h"
 #include "tests_dialog.h"
 #include "tests_menu.h"
 #include "unexpected_failure.h"
@@ -365,6 +366,11 @@ void CMainFrame::buildAdditions() {
     m_filesStatus->setAccessibleName(QString::fromUtf8(kFilesName));
     statusBar()->addWidget(m_statusMessage, 1);
     statusBar()->addPermanentWidget(m_filesStatus);
+    m_zoomStatus = new QLabel(statusBar());
+    m_zoomStatus->setObjectName(QStringLiteral("zoomStatus"));
+    m_zoomStatus->setAccessibleName(QString::fromUtf8(kZoomName));
+    m_zoomStatus->hide();
+    statusBar()->addPermanentWidget(m_zoomStatus);
 }
 
 void CMainFrame::addThemeMenu() {
@@ -591,6 +597,11 @@ void CMainFrame::showEvent(QShowEvent* event) {
     keepFormWhole();
 }
 
+void CMainFrame::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    keepFormWhole();
+}
+
 void CMainFrame::closeEvent(QCloseEvent* event) {
     m_session->stopRunning();
     event->accept();
@@ -610,6 +621,7 @@ void CMainFrame::applyChoices(const window_choices& choices) {
     showTheme();
     m_view->setZoom(m_choices.zoomPercent);
     m_sourcePanel->setZoom(m_choices.zoomPercent);
+    showZoom();
     m_toolBar->setVisible(m_choices.toolBar);
     {
         const QSignalBlocker quiet(m_speedSlider);
@@ -637,16 +649,26 @@ void CMainFrame::fitToScreen() {
     if (m_toolBar->isVisibleTo(this)) {
         wanted.rheight() += m_toolBar->sizeHint().height();
     }
-    if (m_sideDock->isVisibleTo(this)) {
-        wanted.rwidth() += m_sideDock->sizeHint().width();
+    if (m_panelWanted) {
+        const QSize panel = panelSizeHint();
+        wanted.rwidth() += separatorWidth() + panel.width();
+        wanted.rheight() += std::max(0, panel.height() - m_view->templateSize().height());
     }
-    if (QScreen* screen = this->screen()) {
-        // The window system adds its frame around the window.
-        const QSize frame =
-            isVisible() ? frameGeometry().size() - geometry().size() : kFrameAllowance;
-        wanted = wanted.boundedTo(screen->availableGeometry().size() - frame);
+    resize(wanted.boundedTo(screenRoom()));
+}
+
+QSize CMainFrame::screenRoom() const {
+    QScreen* screen = this->screen();
+    if (screen == nullptr) {
+        return {QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};
     }
-    resize(wanted);
+    // The window system adds its frame around the window.
+    const QSize frame = isVisible() ? frameGeometry().size() - geometry().size() : kFrameAllowance;
+    return screen->availableGeometry().size() - frame.expandedTo({0, 0});
+}
+
+int CMainFrame::separatorWidth() const {
+    return style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, this);
 }
 
 void CMainFrame::scheduleCommandStates() {
@@ -715,9 +737,15 @@ void CMainFrame::zoomBy(int step) {
     if (zoom == m_choices.zoomPercent) {
         return;
     }
+    const bool larger = zoom > m_choices.zoomPercent;
     m_choices.zoomPercent = zoom;
     m_view->setZoom(zoom);
     m_sourcePanel->setZoom(zoom);
+    showZoom();
+    if (larger) {
+        growForForm();
+    }
+    keepFormWhole();
     saveChoices();
     updateCommandStates();
 }
@@ -770,39 +798,91 @@ void CMainFrame::updateSidePanel() {
     if (m_sideDock == nullptr) {
         return;
     }
-    const bool shown = m_choices.sidePanel && m_sourcePanel->hasContent();
-    if (shown == m_sideDock->isVisibleTo(this)) {
+    const bool wanted = m_choices.sidePanel && m_sourcePanel->hasContent();
+    if (wanted && !m_panelWanted && isVisible() && !isMaximized() && !isFullScreen()) {
+        // The panel comes beside the form rather than out of it, as far as the screen allows.
+        // And as high as its lines ask.
+        const QSize panel = panelSizeHint();
+        const QSize wanted = QSize(formWidthNeeded() + separatorWidth() + panel.width(),
+                                   height() - centralWidget()->height() + panel.height())
+                                 .boundedTo(screenRoom());
+        resize(size().expandedTo(wanted));
+    }
+    m_panelWanted = wanted;
+    keepFormWhole();
+}
+
+void CMainFrame::growForForm() {
+    if (!isVisible() || isMaximized() || isFullScreen()) {
         return;
     }
-    m_sideDock->setVisible(shown);
-    if (shown && isVisible()) {
-        keepFormWhole();
+    // Room for the whole form, its lists at their full height, and for the side panel
+    // beside it, as far as the screen allows; where it does not, the panel gives way.
+    const bool panelShown = m_sideDock->isVisibleTo(this);
+    const int panel = panelShown ? m_sideDock->width() + separatorWidth() : 0;
+    const QSize around = size() - centralWidget()->size() - QSize(panel, 0);
+    const int panelWanted =
+        m_panelWanted ? separatorWidth() + (panelShown ? m_sideDock->width()
+                                                       : m_sideDock->minimumSizeHint().width())
+                      : 0;
+    const QSize room = screenRoom();
+    QSize wanted =
+        (around + QSize(m_view->minimumWidth() + panelWanted, m_view->templateSize().height()))
+            .boundedTo(room);
+    if (wanted.height() - around.height() < m_view->minimumHeight()) {
+        // Not even the least height fits: a scroll bar takes its width.
+        wanted.setWidth(std::min(
+            room.width(),
+            wanted.width() + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this)));
     }
+    resize(size().expandedTo(wanted));
+}
+
+QSize CMainFrame::panelSizeHint() const {
+    // The dock keeps the panel's last answer until its next layout: ask afresh.
+    m_sourcePanel->updateGeometry();
+    return m_sideDock->sizeHint();
+}
+
+int CMainFrame::formWidthNeeded() const {
+    const auto* client = qobject_cast<const QScrollArea*>(centralWidget());
+    int needed = m_view->minimumWidth();
+    if (client != nullptr && client->height() < m_view->minimumHeight()) {
+        needed += style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, client);
+    }
+    return needed;
 }
 
 void CMainFrame::keepFormWhole() {
-    if (isMaximized() || isFullScreen() || !m_sideDock->isVisible()) {
+    if (m_sideDock == nullptr || m_view == nullptr) {
         return;
     }
-    // The panel comes beside the form rather than out of it, as far as the screen allows.
-    const int formWidth = m_view->templateSize().width();
-    layout()->activate();
-    if (const int missing = formWidth - centralWidget()->width(); missing > 0) {
-        int wanted = width() + missing;
-        if (QScreen* screen = this->screen()) {
-            const int frame = frameGeometry().width() - geometry().width();
-            wanted = std::min(wanted, screen->availableGeometry().width() - std::max(frame, 0));
+    // The form comes first: the panel takes what room it leaves, and where that is too
+    // little for the panel, it hides until the window has the room again.
+    const int room = width() - formWidthNeeded() - separatorWidth();
+    const bool shown = m_panelWanted && room >= m_sideDock->minimumSizeHint().width();
+    const bool wasShown = m_sideDock->isVisibleTo(this);
+    bool changed = shown != wasShown;
+    if (changed) {
+        m_sideDock->setVisible(shown);
+    }
+    if (shown) {
+        const int panelWidth = wasShown ? m_sideDock->width() : panelSizeHint().width();
+        if (!wasShown || panelWidth > room) {
+            resizeDocks({m_sideDock}, {std::min(panelWidth, room)}, Qt::Horizontal);
+            changed = true;
         }
-        resize(wanted, height());
+    }
+    // At once: the form's scroll bars follow the room it has now, not a moment before.
+    if (changed) {
         layout()->activate();
     }
-    // Where the screen is too narrow for both, the panel gives way first.
-    if (const int shortfall = formWidth - centralWidget()->width(); shortfall > 0) {
-        resizeDocks(
-            {m_sideDock},
-            {std::max(m_sideDock->minimumSizeHint().width(), m_sideDock->width() - shortfall)},
-            Qt::Horizontal);
-    }
+}
+
+void CMainFrame::showZoom() {
+    const QString text = QString::fromStdString(zoomStatus(m_choices.zoomPercent));
+    m_zoomStatus->setText(text);
+    m_zoomStatus->setVisible(!text.isEmpty());
 }
 
 // ---------------------------------------------------------------------------------

@@ -82,6 +82,7 @@ class CMainFrame final : public QMainWindow,
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
   private:
@@ -142,6 +143,13 @@ class CMainFrame final : public QMainWindow,
     void updateCommandStates();
     void updateSidePanel();
     void keepFormWhole();
+    int formWidthNeeded() const;
+    QSize panelSizeHint() const;
+    int separatorWidth() const;
+    // The largest size the window may take on its screen.
+    QSize screenRoom() const;
+    void growForForm();
+    void showZoom();
     void setSpeedShown(int speed);
 
     ui_services& m_ui;
@@ -172,6 +180,10 @@ class CMainFrame final : public QMainWindow,
     source_panel* m_sourcePanel = nullptr;
     QLabel* m_statusMessage = nullptr;
     QLabel* m_filesStatus = nullptr;
+    QLabel* m_zoomStatus = nullptr;
+    // There is a source or a list of errors, and the user wants the panel: it shows where the
+    // form leaves it room.
+    bool m_panelWanted = false;
     bool m_statesScheduled = false;
     // The speed was dragged to a value not saved yet.
     bool m_speedUnsaved = false;

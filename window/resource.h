@@ -90,4 +90,5 @@ inline constexpr const char* kChangedDescription = "Changed";
 // The status bar's two parts, for screen readers.
 inline constexpr const char* kStatusName = "Status";
 inline constexpr const char* kFilesName = "Loaded files";
+inline constexpr const char* kZoomName = "Zoom";
 inline constexpr const char* kSettingsNotSaved = "The window's settings could not be saved";

@@ -3,8 +3,8 @@
 // the window as a user sees it:
 //   brimlow_screenshot MACHINE_FILE INBOX_FILE STEPS OUTPUT.png
 //       [--select ROW] [--focus CONTROL] [--about ABOUT.png] [--file-menu MENU.png]
-//       [--debug-menu MENU.png] [--dark | --light] [--zoom PERCENT] [--no-panel] [--size WxH]
-//       [--breakpoint MAILBOX]... [--continue] [--reassemble [--edit-source FILE]]
+//       [--debug-menu MENU.png] [--dark | --light] [--zoom PERCENT] [--zoom-in N] [--no-panel]
+//       [--size WxH] [--breakpoint MAILBOX]... [--continue] [--reassemble [--edit-source FILE]]
 
 #include <QApplication>
 #include <QDialog>
@@ -113,6 +113,9 @@ int main(int argc, char* argv[]) {
     cli.add_flag("--dark", dark, "the window's Dark theme, chosen as a user would");
     cli.add_flag("--light", light, "the window's Light theme, the same way")->excludes("--dark");
     cli.add_option("--zoom", zoom, "the form's zoom in percent");
+    int zoomIn = 0;
+    cli.add_option("--zoom-in", zoomIn, "Zoom In this many times, with the window shown")
+        ->check(CLI::NonNegativeNumber);
     cli.add_flag("--no-panel", noPanel, "the side panel chosen hidden");
     cli.add_option("--size", size, "the window's size, WxH, after the steps");
     cli.add_option("--breakpoint", breakpoints, "a breakpoint on this mailbox, before the steps");
@@ -196,6 +199,14 @@ int main(int argc, char* argv[]) {
         control->setFocus(Qt::TabFocusReason);
     }
     frame.activateWindow();
+    if (zoomIn > 0) {
+        if (!onScreen(frame)) {
+            return 1;
+        }
+        for (int i = 0; i < zoomIn; ++i) {
+            frame.routeCommand(ID_VIEW_ZOOM_IN);
+        }
+    }
     if (!onScreen(frame) || !saveScreen(frame.frameGeometry(), output)) {
         return 1;
     }

@@ -21,6 +21,8 @@ namespace {
 
 constexpr int kLeastColumns = 24;
 constexpr int kShownColumns = 40;
+// As wide as the longest line asks, up to this.
+constexpr int kWidestColumns = 80;
 
 }  // namespace
 
@@ -66,6 +68,8 @@ void source_view::setSource(const QString& text) {
     m_breakpoints.clear();
     setPlainText(text);
     updateSelections();
+    // The panel asks for room by the lines it holds.
+    updateGeometry();
 }
 
 void source_view::setLineMailboxes(std::vector<int> mailboxes) {
@@ -131,11 +135,19 @@ int source_view::marginWidth() const {
 }
 
 QSize source_view::sizeHint() const {
-    const QSize hint = QPlainTextEdit::sizeHint();
-    const int columns = fontMetrics().horizontalAdvance(u'0') * kShownColumns;
-    return {marginWidth() + columns + 2 * frameWidth() +
+    // Room for every line of the source, as far as a shown source takes room.
+    const QFontMetrics metrics(fontMetrics());
+    const int digit = metrics.horizontalAdvance(u'0');
+    int widest = digit * kShownColumns;
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        widest = std::max(widest, metrics.horizontalAdvance(block.text()));
+    }
+    const int columns = std::min(widest, digit * kWidestColumns);
+    const int margins = 2 * frameWidth() + 2 * static_cast<int>(document()->documentMargin());
+    const int lines = blockCount() * metrics.lineSpacing();
+    return {marginWidth() + columns + margins +
                 style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this),
-            hint.height()};
+            std::max(QPlainTextEdit::sizeHint().height(), lines + margins)};
 }
 
 int source_view::lineAt(int y) const {

@@ -6,6 +6,9 @@
 #include <QAction>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QTest>
 #include <QThread>
@@ -15,6 +18,25 @@
 
 #include "assembly.h"
 #include "framework/theme.h"
+
+QByteArray headlessPlatform(const QString& folder) {
+    QJsonArray screens;
+    int left = 0;
+    for (const test_screen& screen : kTestScreens) {
+        screens.append(QJsonObject{{"name", screen.name},
+                                   {"x", left},
+                                   {"y", 0},
+                                   {"width", screen.width},
+                                   {"height", screen.height},
+                                   {"dpr", screen.pixelRatio}});
+        left += screen.width;
+    }
+    const QString path = folder + QStringLiteral("/screens.json");
+    test_support::writeFile(
+        path.toStdString(),
+        QJsonDocument(QJsonObject{{"screens", screens}}).toJson().toStdString());
+    return "offscreen:configfile=" + path.toUtf8();
+}
 
 std::vector<std::string> listRows(const QWidget& window, const char* name) {
     std::vector<std::string> rows;

@@ -29,6 +29,22 @@ inline void PrintTo(const QString& text, std::ostream* os) {
     *os << '"' << text.toStdString() << '"';
 }
 
+// The screens the headless platform offers, the first one primary: common laptop and
+// desktop sizes, and two at twice the scale, whose sizes are in their own (logical) pixels.
+struct test_screen {
+    const char* name;
+    int width;
+    int height;
+    int pixelRatio;
+};
+inline constexpr test_screen kTestScreens[] = {
+    {"1366x768", 1366, 768, 1},  {"1024x768", 1024, 768, 1},  {"1920x1080", 1920, 1080, 1},
+    {"1600x900@2", 800, 450, 2}, {"1280x800@2", 640, 400, 2},
+};
+// The headless platform with those screens, side by side; its configuration is written to
+// folder.
+QByteArray headlessPlatform(const QString& folder);
+
 // What a person sees on the form at one moment.
 struct form_snapshot {
     std::vector<std::string> mailboxes;

@@ -19,6 +19,10 @@ constexpr const char* kControlIdProperty = "controlId";
 // The space the templates leave between their controls and the right and bottom edges.
 constexpr int kEdgeMargin = 7;
 constexpr const char* kEdgeSuffix = "Edge";
+// A list that gives up height keeps this many rows.
+constexpr int kLeastListRows = 3;
+// Nor does a control come nearer than this to the one below it, in vertical units.
+constexpr int kLeastGap = 3;
 
 QWidget* createControl(const control_template& item) {
     const QString text = QString::fromUtf8(item.text != nullptr ? item.text : "");
@@ -53,6 +57,10 @@ QWidget* createControl(const control_template& item) {
             return new QLabel;
     }
     return nullptr;
+}
+
+vertical_stretch stretchOf(const control_template& item, int extraHeight) {
+    return extraHeight < 0 && item.shrink ? *item.shrink : item.stretch;
 }
 
 }  // namespace
@@ -142,13 +150,47 @@ QSize placeControls(QWidget& parent, const dialog_template& dialog, int extraHei
             }
         }
         extent |= where;
-        where.translate(0, extraHeight * item.stretch.movePercent / 100);
-        where.setHeight(where.height() + extraHeight * item.stretch.growPercent / 100);
+        const vertical_stretch stretch = stretchOf(item, extraHeight);
+        where.translate(0, extraHeight * stretch.movePercent / 100);
+        where.setHeight(where.height() + extraHeight * stretch.growPercent / 100);
         placed->setGeometry(where);
     }
     // A widened control moves the edge out with it, keeping the template's margin.
     return {std::max(units.x(dialog.width), extent.right() + 1 + units.x(kEdgeMargin)),
             std::max(units.y(dialog.height), extent.bottom() + 1 + units.y(kEdgeMargin))};
+}
+
+int leastHeight(const QWidget& parent, const dialog_template& dialog, int templateHeight) {
+    const dialog_units units(parent.font());
+    const int margin = units.y(kEdgeMargin);
+    const int leastGap = units.y(kLeastGap);
+    const int leastList = kLeastListRows * QFontMetrics(parent.font()).lineSpacing();
+    int shrink = templateHeight;
+    // Height lost by the form makes room run out at this rate, in percent, where there is
+    // room to lose.
+    const auto limit = [&shrink](int room, int ratePercent) {
+        if (ratePercent > 0) {
+            shrink = std::min(shrink, std::max(0, room) * 100 / ratePercent);
+        }
+    };
+    for (const auto& item : dialog.controls) {
+        const QRect where = units.rect(item.x, item.y, item.width, item.height);
+        const vertical_stretch stretch = stretchOf(item, -1);
+        limit(templateHeight - margin - where.bottom() - 1,
+              100 - stretch.movePercent - stretch.growPercent);
+        limit(where.height() - (item.kind == control_kind::listBox ? leastList : 0),
+              stretch.growPercent);
+        for (const auto& below : dialog.controls) {
+            const QRect under = units.rect(below.x, below.y, below.width, below.height);
+            const int gap = under.top() - where.bottom() - 1;
+            if (gap < 0 || under.right() < where.left() || where.right() < under.left()) {
+                continue;
+            }
+            limit(gap - std::min(gap, leastGap),
+                  stretchOf(below, -1).movePercent - stretch.movePercent - stretch.growPercent);
+        }
+    }
+    return templateHeight - shrink;
 }
 
 QWidget* controlById(const QWidget& dialog, int id) {

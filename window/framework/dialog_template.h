@@ -7,6 +7,7 @@
 #include <QSize>
 #include <QString>
 
+#include <optional>
 #include <span>
 
 class QWidget;
@@ -40,8 +41,8 @@ enum class control_kind {
     icon,
 };
 
-// How a control follows the height its dialog gets beyond the template's: each part is
-// a percentage of the extra height.
+// How a control follows a height of its dialog other than the template's: each part is a
+// percentage of the height gained (or, when moving up and shrinking, lost).
 struct vertical_stretch {
     int movePercent = 0;
     int growPercent = 0;
@@ -57,6 +58,8 @@ struct control_template {
     // For a static text: the control it names, for screen readers (0 for none).
     int labelFor = 0;
     vertical_stretch stretch = {};
+    // Where the dialog is lower than the template, if not as stretch says.
+    std::optional<vertical_stretch> shrink = {};
 };
 
 struct dialog_template {
@@ -76,4 +79,9 @@ void createControls(QWidget& parent, const dialog_template& dialog);
 // Places the controls that createControls made at parent's current font, each moved and
 // grown by its share of extraHeight. Returns the size that holds them all without it.
 QSize placeControls(QWidget& parent, const dialog_template& dialog, int extraHeight = 0);
+// The least height, at parent's current font, that the controls can give up height to
+// below templateHeight (what placeControls returned): each list keeps a few rows, no
+// control comes nearer than a few units to the one below it, and the template's bottom
+// margin stays.
+int leastHeight(const QWidget& parent, const dialog_template& dialog, int templateHeight);
 QWidget* controlById(const QWidget& dialog, int id);

@@ -11,6 +11,7 @@
 
 #include "animate_pace.h"
 #include "framework/theme.h"
+#include "status_texts.h"
 
 class QSettings;
 
@@ -43,7 +44,7 @@ class recent_file_list {
 struct window_choices {
     // The form's size, in percent of the template's font.
     static constexpr std::array<int, 9> kZoomLevels = {75, 100, 125, 150, 175, 200, 250, 300, 400};
-    static constexpr int kDefaultZoom = 100;
+    static constexpr int kDefaultZoom = kActualSizePercent;
     // Animate's instructions a second.
     static constexpr int kSlowestSpeed = kSlowestAnimateSpeed;
     static constexpr int kFastestSpeed = kFastestAnimateSpeed;
