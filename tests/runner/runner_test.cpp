@@ -147,6 +147,24 @@ INSTANTIATE_TEST_SUITE_P(
                  "You Entered An Illegal Number in your input file (line 3)\n", 2},
         run_case{"missing_machine_file", nullptr, nullptr, "DIR/none.zem", "",
                  "You Entered An Incorrect File Name or Path: DIR/none.zem\n", 2},
+        // Editors on Windows begin a file with a byte-order mark; it is no part of a value.
+        run_case{"machine_file_with_byte_order_mark",
+                 "\xEF\xBB\xBF  0 901 *** READ\n  1 304 *** STO\n  2 902 *** PRINT\n"
+                 "  3   0 *** STOP\n  4   0 *** \n",
+                 "42\n", "", "042\n", "Program Done\ncounter 3 calculator 042 zero 0 positive 1\n",
+                 0},
+        run_case{"inbox_with_byte_order_mark", kSum,
+                 "\xEF\xBB\xBF"
+                 "42\n",
+                 "", "042\n", "Program Done\ncounter 3 calculator 042 zero 0 positive 1\n", 0},
+        run_case{"inbox_of_only_a_byte_order_mark", kSum, "\xEF\xBB\xBF", "", "",
+                 "Inbox Is Empty Program Will Halt\ncounter 0 calculator 000 zero 1 positive 1\n",
+                 1},
+        // Only the very start: a second mark is the line's text, which gives 0.
+        run_case{"two_byte_order_marks", kSum,
+                 "\xEF\xBB\xBF\xEF\xBB\xBF"
+                 "42\n",
+                 "", "000\n", "Program Done\ncounter 3 calculator 000 zero 1 positive 1\n", 0},
         // Counts of 19 and 20 digits, up to the largest that 64 bits hold.
         run_case{"count_of_19_digits", kSum, "8", "--max-steps 9999999999999999999", "008\n",
                  "Program Done\ncounter 3 calculator 008 zero 0 positive 1\n", 0},
