@@ -3,12 +3,29 @@
 #include <algorithm>
 #include <cstring>
 
+#include "byte_order_mark.h"
+
 namespace quorrel {
 
 bool line_scanner::fill() {
     m_pos = 0;
     m_end = std::fread(m_buffer, 1, sizeof m_buffer, m_file);
-    return m_end > 0;
+    if (!m_started) {
+        m_started = true;
+        while (byteOrderMarkUndecided({m_buffer, m_end})) {
+            const std::size_t more =
+                std::fread(m_buffer + m_end, 1, sizeof m_buffer - m_end, m_file);
+            if (more == 0) {
+                break;
+            }
+            m_end += more;
+        }
+        m_pos = byteOrderMarkLength({m_buffer, m_end});
+        if (m_pos == m_end && m_end > 0) {
+            return fill();
+        }
+    }
+    return m_end > m_pos;
 }
 
 bool line_scanner::next(source_line& line, line_part wanted) {

@@ -82,7 +82,8 @@ struct source_line {
 enum class line_part { head, words, shown };
 
 // Hands out a stream's lines in order; a line ends after its line feed, and a last line
-// without one still counts.
+// without one still counts. A byte-order mark at the stream's start is no part of its
+// first line.
 class line_scanner {
   public:
     explicit line_scanner(std::FILE* file) : m_file(file) {}
@@ -100,6 +101,7 @@ class line_scanner {
     std::size_t m_pos = 0;
     std::size_t m_end = 0;
     long m_number = 0;
+    bool m_started = false;
 };
 
 }  // namespace quorrel

@@ -23,4 +23,12 @@ if(BRIMLOW_HARDEN AND NOT BRIMLOW_SANITIZE AND NOT BRIMLOW_FUZZ)
     message(FATAL_ERROR "The compiler cannot link position-independent programs: ${pie_problem}")
   endif()
   set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+  # That compiles the static libraries as -fPIC, as if a shared library might replace their
+  # functions at load time, which stops their inlining: reading an inbox of 2 million values
+  # took a tenth longer. Every library ends up inside a program, where nothing replaces them.
+  include(CheckCXXCompilerFlag)
+  check_cxx_compiler_flag(-fno-semantic-interposition have_no_semantic_interposition)
+  if(have_no_semantic_interposition)
+    add_compile_options(-fno-semantic-interposition)
+  endif()
 endif()

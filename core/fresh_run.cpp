@@ -46,6 +46,7 @@ fresh_run runFromFreshLoad(mailbox_array& mailboxes, inbox_queue& inbox, std::ui
     m.setMaxSteps(maxSteps);
     m.setFetchObserver(observer);
     m.setKeepOutbox(control.keepOutbox);
+    m.setOutboxBeforeNextFetch(control.outboxBeforeNextFetch);
     // Storing a line makes the machine ready; an empty file stores none, so Run finds it
     // as a fresh window does.
     if (!mailboxes.empty()) {

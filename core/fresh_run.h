@@ -22,6 +22,8 @@ struct run_control {
     // Without a copy the machine keeps no printed value, and memory stays the same however
     // many there are: the display alone gets them.
     bool keepOutbox = true;
+    // The display gets each printed value before the observer sees the next fetch.
+    bool outboxBeforeNextFetch = false;
     // Holds the machine from just before the Run until just after it, and nothing
     // otherwise, so that a signal handler or another thread can ask it to stop.
     std::atomic<machine*>* running = nullptr;

@@ -136,6 +136,10 @@ class machine {
     void setFetchObserver(fetch_observer* observer) { m_observer = observer; }
     // Without a copy, outbox() stays empty and the display alone gets the values.
     void setKeepOutbox(bool keep) { m_keepOutbox = keep; }
+    // Each value a Run prints goes to the display before the observer sees the next fetch,
+    // for a caller that writes both into one stream in their order; otherwise a Run hands
+    // the values over in blocks.
+    void setOutboxBeforeNextFetch(bool before) { m_outboxBeforeNextFetch = before; }
 
     // Off by default. Turning it on or off forgets what was recorded.
     void setHistoryEnabled(bool enabled);
@@ -223,6 +227,7 @@ class machine {
     fetch_observer* m_observer = nullptr;
     std::uint64_t m_maxSteps = kDefaultMaxSteps;
     bool m_keepOutbox = true;
+    bool m_outboxBeforeNextFetch = false;
 
     // The program.
     form_variables m_form;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-char* writePadded(char* out, std::int32_t value, int minDigits) {
+char* writePaddedAnyValue(char* out, std::int32_t value, int minDigits) {
     // Through unsigned, so that the most negative value has a magnitude too.
     std::uint32_t magnitude =
         value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);

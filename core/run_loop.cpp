@@ -209,8 +209,13 @@ template <bool kObserve, bool kBreak>
     // An index rather than iterators: fewer registers in the loop.
     std::size_t unread = 0;
     const std::size_t inboxSize = m_inbox.size();
+    const bool eachValueAtOnce = kObserve && m_outboxBeforeNextFetch;
+    if (eachValueAtOnce && m_outboxBlockUsed > 0) {
+        handOutboxBlock(m_outboxBlockUsed);
+    }
     std::int32_t* const outBegin = m_outboxBlock.data();
-    std::int32_t* const outEnd = outBegin + kOutboxBlock;
+    // A block of one value is handed over by the PRINT that fills it.
+    std::int32_t* const outEnd = outBegin + (eachValueAtOnce ? 1 : kOutboxBlock);
     std::int32_t* out = outBegin + m_outboxBlockUsed;
     const bool record = recording();
     // Inbox values read and already in the history.
@@ -383,7 +388,7 @@ read : {
 print:
     *out = result;
     if (++out == outEnd) [[unlikely]] {
-        handOutboxBlock(kOutboxBlock);
+        handOutboxBlock(static_cast<std::size_t>(outEnd - outBegin));
         out = outBegin;
     }
     BRIMLOW_NEXT();

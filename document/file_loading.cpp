@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+#include "byte_order_mark.h"
 #include "messages.h"
 #include "number.h"
 
@@ -154,13 +155,25 @@ loaded_file readValues(byte_source& input, file_kind kind, std::int32_t lastValu
         return control.cancel != nullptr && control.cancel->load();
     };
     const auto block = std::make_unique<char[]>(kBlock);
+    bool atStart = true;
     while (!tooLarge && !cancelled()) {
-        const std::size_t got = input.read(block.get(), kBlock);
+        std::size_t got = input.read(block.get(), kBlock);
         if (got == 0) {
             break;
         }
         const char* at = block.get();
-        const char* const end = at + got;
+        if (atStart) {
+            atStart = false;
+            while (byteOrderMarkUndecided({at, got})) {
+                const std::size_t more = input.read(block.get() + got, kBlock - got);
+                if (more == 0) {
+                    break;
+                }
+                got += more;
+            }
+            at += byteOrderMarkLength({at, got});
+        }
+        const char* const end = block.get() + got;
         while (at != end && !tooLarge) {
             at += scanner.scan(at, end);
             if (scanner.lineEnded()) {

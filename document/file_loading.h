@@ -13,7 +13,7 @@
 // Reading machine files and inbox files, for the document and the console runner alike.
 // The bytes are read block by block, so memory grows with the values kept, never with the
 // length of a line: an endless line (a device of zeros) is read at constant memory for as
-// long as it lasts.
+// long as it lasts. A byte-order mark at the file's start is skipped (byte_order_mark.h).
 
 enum class file_kind { machine, inbox };
 

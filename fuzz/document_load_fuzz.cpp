@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "brimlow_doc.h"
+#include "byte_order_mark.h"
 #include "file_loading.h"
 #include "fuzz_outcome.h"
 #include "line_parsing.h"
@@ -124,7 +125,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text = size == 0
                                       ? std::string_view()
                                       : std::string_view(reinterpret_cast<const char*>(data), size);
-    const std::vector<std::string_view> lines = linesOf(text);
+    // A mark at the start is no part of the first line.
+    if (byteOrderMarkLength(text) > 0) {
+        noteOutcome("file:byte-order-mark");
+    }
+    const std::vector<std::string_view> lines = linesOf(withoutByteOrderMark(text));
 
     // What each line gives held whole, and so what a load must give.
     std::deque<std::int32_t> machineValues;

@@ -1,5 +1,6 @@
 // Runs a machine file without a window, as the Run button does from a fresh start.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -9,6 +10,7 @@
 #include <cstring>
 #include <deque>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <utility>
@@ -97,17 +99,36 @@ void holdClosedStandardStreams() {
     }
 }
 
-// Standard output in large blocks, each handed to write(2) as whole lines, so that
-// however the program ends the outbox ends on a line end. After a failed write nothing
-// more is written, and the failure is kept for the end; after a stop signal a line that
-// a write left torn is finished, and nothing more is written.
-class outbox_writer {
+// Lines for one file descriptor in large blocks, each handed to write(2) as whole lines,
+// so that however the program ends the output ends on a line end. After a failed write
+// nothing more is written, and the failure is kept for the end; after a stop signal a
+// line that a write left torn is finished, and nothing more is written. The outbox and the
+// trace share one writer when they go to the same file, so that their lines keep their
+// order there; only a lost outbox line is the program's failure, as a lost trace line
+// never was.
+class line_writer {
   public:
-    void row(std::int32_t value) {
-        if (m_used + kMaxPaddedLength + 1 > sizeof m_buffer) {
-            drain();
+    explicit line_writer(int fd) : m_fd(fd) {}
+
+    void outboxRow(std::int32_t value) {
+        if (!writing()) {
+            m_outboxLost = true;
+            return;
         }
-        char* end = writePadded(m_buffer + m_used, value, kValueDigits);
+        char* end = writePadded(room(), value, kValueDigits);
+        *end++ = '\n';
+        m_used = static_cast<std::size_t>(end - m_buffer);
+        m_outboxPending = true;
+    }
+
+    // "NN III": the mailbox and the instruction about to be executed.
+    void traceLine(std::int32_t mailbox, std::int32_t instruction) {
+        if (!writing()) {
+            return;
+        }
+        char* end = writePadded(room(), mailbox, kMailboxDigits);
+        *end++ = ' ';
+        end = writePadded(end, instruction, kValueDigits);
         *end++ = '\n';
         m_used = static_cast<std::size_t>(end - m_buffer);
     }
@@ -117,28 +138,31 @@ class outbox_writer {
         if (m_used > 0 && writing()) {
             writeLines(m_buffer, m_used);
         }
+        m_outboxLost = m_outboxLost || (m_outboxPending && m_error != 0);
+        m_outboxPending = false;
         m_used = 0;
         return writing();
     }
 
-    // Writes what is left and closes standard output; returns 0, or why it failed.
-    int finish() {
-        drain();
-        if (std::fclose(stdout) != 0 && m_error == 0) {
-            m_error = errno != 0 ? errno : EIO;
-        }
-        return m_error;
-    }
+    // Why an outbox line could not be written, or 0.
+    int outboxError() const { return m_outboxLost ? m_error : 0; }
 
     bool writing() const { return m_error == 0 && !m_stopped; }
 
   private:
+    // Room for the longest line.
+    char* room() {
+        if (m_used + 2 * kMaxPaddedLength + 2 > sizeof m_buffer) {
+            drain();
+        }
+        return m_buffer + m_used;
+    }
+
     void writeLines(const char* data, std::size_t size) {
         const char* const begin = data;
         const char* const end = data + size;
         while (data != end) {
-            const ssize_t written =
-                ::write(STDOUT_FILENO, data, static_cast<std::size_t>(end - data));
+            const ssize_t written = ::write(m_fd, data, static_cast<std::size_t>(end - data));
             if (written > 0) {
                 data += written;
             } else if (written < 0 && errno != EINTR) {
@@ -164,8 +188,7 @@ class outbox_writer {
             static_cast<const char*>(std::memchr(data, '\n', static_cast<std::size_t>(end - data)));
         const char* const stop = lineEnd + 1;
         while (data != stop) {
-            const ssize_t written =
-                ::write(STDOUT_FILENO, data, static_cast<std::size_t>(stop - data));
+            const ssize_t written = ::write(m_fd, data, static_cast<std::size_t>(stop - data));
             if (written <= 0) {
                 return;
             }
@@ -173,25 +196,43 @@ class outbox_writer {
         }
     }
 
+    int m_fd;
     char m_buffer[1 << 16];
     std::size_t m_used = 0;
     int m_error = 0;
     bool m_stopped = false;
+    // An outbox line is among the bytes buffered.
+    bool m_outboxPending = false;
+    bool m_outboxLost = false;
 };
+
+// Whether what goes to the two descriptors ends up in one file (a terminal, a pipe, a file
+// given as >out 2>&1), where their lines must keep the order they were made in.
+bool oneDestination(int first, int second) {
+    const int flags = ::fcntl(first, F_GETFL);
+    struct stat one {};
+    struct stat other {};
+    // A closed stream held by /dev/null for reading is no destination.
+    if (flags == -1 || (flags & O_ACCMODE) == O_RDONLY || ::fstat(first, &one) != 0 ||
+        ::fstat(second, &other) != 0) {
+        return false;
+    }
+    return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+}
 
 // The outbox goes to standard output as the machine hands it over. Once nothing more can
 // be written the run is stopped: what it would print is lost anyway.
 class console_display final : public null_display {
   public:
-    explicit console_display(outbox_writer& outbox) : m_outbox(outbox) {}
+    explicit console_display(line_writer& outbox) : m_outbox(outbox) {}
 
     void appendOutbox(std::int32_t value) override {
-        m_outbox.row(value);
+        m_outbox.outboxRow(value);
         stopWhenLost();
     }
     void appendOutboxValues(std::span<const std::int32_t> values) override {
         for (const std::int32_t value : values) {
-            m_outbox.row(value);
+            m_outbox.outboxRow(value);
         }
         stopWhenLost();
     }
@@ -203,21 +244,21 @@ class console_display final : public null_display {
         }
     }
 
-    outbox_writer& m_outbox;
+    line_writer& m_outbox;
 };
 
 // "NN III" on standard error before each instruction.
 class trace_printer final : public fetch_observer {
   public:
+    explicit trace_printer(line_writer& trace) : m_trace(trace) {}
+
     fetch_verdict fetched(std::int32_t mailbox, std::int32_t instruction) override {
-        char line[2 * kMaxPaddedLength + 2];
-        char* end = writePadded(line, mailbox, kMailboxDigits);
-        *end++ = ' ';
-        end = writePadded(end, instruction, kValueDigits);
-        *end++ = '\n';
-        std::fwrite(line, 1, static_cast<std::size_t>(end - line), stderr);
+        m_trace.traceLine(mailbox, instruction);
         return fetch_verdict::goOn;
     }
+
+  private:
+    line_writer& m_trace;
 };
 
 // A file that cannot be used ends the program before anything runs.
@@ -305,12 +346,18 @@ int runMachineFile(int argc, char** argv) {
         inbox = std::move(input.values);
     }
 
-    outbox_writer outbox;
+    line_writer outbox(STDOUT_FILENO);
     console_display display(outbox);
-    trace_printer tracer;
+    std::optional<line_writer> ownTrace;
+    if (options.trace && !oneDestination(STDOUT_FILENO, STDERR_FILENO)) {
+        ownTrace.emplace(STDERR_FILENO);
+    }
+    trace_printer tracer(ownTrace ? *ownTrace : outbox);
     run_control control;
     // Printed values go straight out: memory stays the same however many there are.
     control.keepOutbox = false;
+    // Trace and outbox lines in one stream keep the order they were made in.
+    control.outboxBeforeNextFetch = options.trace && !ownTrace;
     control.running = &g_machine;
     control.stopAlreadyRequested = [] { return g_signal != 0; };
     g_running.store(true);
@@ -320,7 +367,14 @@ int runMachineFile(int argc, char** argv) {
                                 options.trace ? &tracer : nullptr, control);
     });
 
-    const int writeError = outbox.finish();
+    if (ownTrace) {
+        ownTrace->drain();
+    }
+    outbox.drain();
+    int writeError = outbox.outboxError();
+    if (std::fclose(stdout) != 0 && writeError == 0) {
+        writeError = errno != 0 ? errno : EIO;
+    }
     const int signal = g_signal;
     // A run stopped for a lost outbox has no halt of its own to tell; the halt's message
     // follows the whole outbox.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "byte_order_mark.h"
 #include "plain_text.h"
 #include "source_map.h"
 
@@ -22,6 +23,8 @@ std::vector<int> lineMailboxes(const std::vector<int>& lineOfMailbox, int lineCo
 }
 
 std::string shownSourceText(std::string_view source) {
+    // Its lines are the assembler's, which never sees the mark.
+    source = withoutByteOrderMark(source);
     std::string text;
     text.reserve(source.size());
     for (const char c : source) {

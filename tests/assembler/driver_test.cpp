@@ -112,6 +112,38 @@ TEST_F(Driver, TypedNameIsTakenAsItStands) {
     EXPECT_EQ(result.stderr_bytes, "Quorrel: cannot open x.asm.asm: No such file or directory\n");
 }
 
+// Editors on Windows begin a file with a byte-order mark: a source saved so assembles, and
+// is diagnosed, exactly as without it.
+TEST_F(Driver, AByteOrderMarkChangesNothing) {
+    const std::string mark = "\xEF\xBB\xBF";
+    struct outputs {
+        int exit_status;
+        std::string stdout_bytes, stderr_bytes, zem, dbg, err;
+        bool operator==(const outputs&) const = default;
+    };
+    const auto assemble = [&](const std::string& source, const std::vector<std::string>& args) {
+        writeFile(m_work / "prog.asm", source);
+        const quorrel_run::outcome ran = run(args);
+        return outputs{ran.exit_status,
+                       ran.stdout_bytes,
+                       ran.stderr_bytes,
+                       readFile(m_work / "prog.zem"),
+                       readFile(m_work / "prog.dbg"),
+                       readFile(m_work / "prog.err")};
+    };
+    for (const std::string& source : {good_source, warned_source, reader_fails, checker_fails}) {
+        for (const std::vector<std::string>& args :
+             {std::vector<std::string>{"prog"},
+              std::vector<std::string>{"--diagnostics", "prog"}}) {
+            SCOPED_TRACE(args.front() + " on " + source);
+            const outputs plain = assemble(source, args);
+            EXPECT_EQ(assemble(mark + source, args), plain);
+        }
+    }
+    // The mark is no line of its own either.
+    EXPECT_EQ(assemble(mark, {"--diagnostics", "prog"}), assemble("", {"--diagnostics", "prog"}));
+}
+
 // The listing without its last column, the source line.
 std::string without_source_lines(const std::string& listing) {
     std::istringstream lines(listing);

@@ -586,6 +586,42 @@ TEST_F(CheckCommand, SimilarListsCopiesBeforeTheSummaryAndInTheJson) {
     EXPECT_FALSE(nlohmann::json::parse(readFile(m_dir / "r.json")).contains("similar"));
 }
 
+// Editors on Windows begin a file with a byte-order mark; whichever file has one, the
+// check goes as without it.
+TEST_F(CheckCommand, AByteOrderMarkOnAnyFileChangesNothing) {
+    const std::string mark = "\xEF\xBB\xBF";
+    const std::string sourceFromItsHeader =
+        std::string(kSumSource).substr(std::string(kSumSource).find('\n') + 1);
+    fs::create_directory(m_dir / "pair");
+    const struct {
+        const char* file;
+        std::string bytes;
+        const char* arguments;
+        const char* out;
+    } rows[] = {
+        // Its first line is a comment, which the mark would make a case.
+        {"marked.cases", mark + kCases, "marked.cases sum.asm", "sum.asm  3/3  PASS\n"},
+        {"marked.asm", mark + sourceFromItsHeader, "sum.cases marked.asm",
+         "marked.asm  3/3  PASS\n"},
+        {"marked.zem", mark + machineFileText({901, 705, 108, 308, 600, 508, 902, 0, 0}),
+         "sum.cases marked.zem", "marked.zem  3/3  PASS\n"},
+        {"pair/small.inbox.txt", mark + "3\n4\n0\n", "pair sum.asm", "sum.asm  1/1  PASS\n"},
+        {"pair/small.outbox.txt", mark + "007\n", "pair sum.asm", "sum.asm  1/1  PASS\n"},
+    };
+    writeFile(m_dir / "pair/small.inbox.txt", "3\n4\n0\n");
+    writeFile(m_dir / "pair/small.outbox.txt", "007\n");
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.file);
+        const std::string before = readFileIfPresent(m_dir / row.file).value_or("");
+        writeFile(m_dir / row.file, row.bytes);
+        const command_result r = check(row.arguments);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.out, std::string(row.out) + "1 passed, 0 failed\n");
+        EXPECT_EQ(r.err, "");
+        writeFile(m_dir / row.file, before);
+    }
+}
+
 TEST_F(CheckCommand, BadCaseFileRunsNothingAndWritesNoReport) {
     writeFile(m_dir / "bad.cases", "ok: 1 0 -> 1\r\nbig: 1000 0 -> 1\r\n");
     const std::set<std::string> before = files();

@@ -169,6 +169,62 @@ TEST(ReadValues, AFileThatCannotBeReadToItsEndGivesNothing) {
     }
 }
 
+// Hands its bytes over a few at a time, as a pipe may.
+class piecewise_source final : public byte_source {
+  public:
+    piecewise_source(std::string bytes, std::size_t piece)
+        : m_bytes(std::move(bytes)), m_piece(piece) {}
+    std::size_t read(char* buffer, std::size_t size) override {
+        const std::size_t given = std::min({size, m_piece, m_bytes.size() - m_at});
+        std::copy_n(m_bytes.data() + m_at, given, buffer);
+        m_at += given;
+        return given;
+    }
+    bool failed() const override { return false; }
+
+  private:
+    std::string m_bytes;
+    std::size_t m_piece;
+    std::size_t m_at = 0;
+};
+
+// Editors on Windows begin a file with EF BB BF: only there is it no part of the text.
+TEST(ReadValues, AByteOrderMarkAtTheStartIsSkippedHoweverTheBytesCome) {
+    const std::string mark = "\xEF\xBB\xBF";
+    struct mark_case {
+        const char* name;
+        std::string text;
+        file_kind kind;
+        values stored;
+        std::int64_t lineCount;
+    };
+    const std::vector<mark_case> cases = {
+        {"inbox", mark + "42\r\n-7", file_kind::inbox, {42, -7}, 2},
+        {"machine file", mark + "  0 503 *** LOAD\n  1 902", file_kind::machine, {503, 902}, 2},
+        {"only the mark", mark, file_kind::inbox, {}, 0},
+        {"mark and a line end", mark + "\n", file_kind::inbox, {0}, 1},
+        {"a second mark is data", mark + mark + "42\n", file_kind::inbox, {0}, 1},
+        {"a mark on a later line is data", "5\n" + mark + "7\n", file_kind::inbox, {5, 0}, 2},
+        {"half a mark is data",
+         "\xEF\xBB"
+         "42\n",
+         file_kind::inbox,
+         {0},
+         1},
+        {"half a mark alone is a line", "\xEF\xBB", file_kind::machine, {4}, 1},
+    };
+    for (const mark_case& c : cases) {
+        for (const std::size_t piece : {std::size_t{1}, std::size_t{2}, std::size_t{1} << 16}) {
+            SCOPED_TRACE(std::string(c.name) + ", pieces of " + std::to_string(piece));
+            piecewise_source bytes(c.text, piece);
+            const loaded_file loaded = readValues(bytes, c.kind, 4);
+            EXPECT_TRUE(loaded.loaded());
+            EXPECT_EQ(loaded.values, c.stored);
+            EXPECT_EQ(loaded.lineCount, c.lineCount);
+        }
+    }
+}
+
 TEST(ReadValues, MoreValuesThanTheCapGiveNothing) {
     struct cap_case {
         file_kind kind;

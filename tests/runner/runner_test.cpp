@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -147,6 +148,24 @@ INSTANTIATE_TEST_SUITE_P(
                  "You Entered An Illegal Number in your input file (line 3)\n", 2},
         run_case{"missing_machine_file", nullptr, nullptr, "DIR/none.zem", "",
                  "You Entered An Incorrect File Name or Path: DIR/none.zem\n", 2},
+        // Editors on Windows begin a file with a byte-order mark; it is no part of a value.
+        run_case{"machine_file_with_byte_order_mark",
+                 "\xEF\xBB\xBF  0 901 *** READ\n  1 304 *** STO\n  2 902 *** PRINT\n"
+                 "  3   0 *** STOP\n  4   0 *** \n",
+                 "42\n", "", "042\n", "Program Done\ncounter 3 calculator 042 zero 0 positive 1\n",
+                 0},
+        run_case{"inbox_with_byte_order_mark", kSum,
+                 "\xEF\xBB\xBF"
+                 "42\n",
+                 "", "042\n", "Program Done\ncounter 3 calculator 042 zero 0 positive 1\n", 0},
+        run_case{"inbox_of_only_a_byte_order_mark", kSum, "\xEF\xBB\xBF", "", "",
+                 "Inbox Is Empty Program Will Halt\ncounter 0 calculator 000 zero 1 positive 1\n",
+                 1},
+        // Only the very start: a second mark is the line's text, which gives 0.
+        run_case{"two_byte_order_marks", kSum,
+                 "\xEF\xBB\xBF\xEF\xBB\xBF"
+                 "42\n",
+                 "", "000\n", "Program Done\ncounter 3 calculator 000 zero 1 positive 1\n", 0},
         // Counts of 19 and 20 digits, up to the largest that 64 bits hold.
         run_case{"count_of_19_digits", kSum, "8", "--max-steps 9999999999999999999", "008\n",
                  "Program Done\ncounter 3 calculator 008 zero 0 positive 1\n", 0},
@@ -406,6 +425,177 @@ TEST(BrimlowRun, ALongOutboxArrivesWhole) {
     EXPECT_EQ(run.err,
               "Inbox Is Empty Program Will Halt\n"
               "counter 0 calculator 499 zero 0 positive 1\n");
+}
+
+// What --trace writes for a READ, PRINT, B 00 loop over these values, and what it prints.
+struct traced_loop {
+    std::string trace;
+    std::string outbox;
+    // Both in the order they are made in, as one file holds them.
+    std::string together;
+};
+
+traced_loop tracedLoop(const std::vector<int>& inbox) {
+    traced_loop expected;
+    for (const int value : inbox) {
+        char row[16];
+        std::snprintf(row, sizeof row, "%.3d\n", value);
+        expected.trace += "00 901\n01 902\n02 600\n";
+        expected.outbox += row;
+        expected.together += std::string("00 901\n01 902\n") + row + "02 600\n";
+    }
+    expected.trace += "00 901\n";
+    expected.together += "00 901\n";
+    return expected;
+}
+
+// Trace and outbox lines come in blocks, and where both go to one file (2>&1, a terminal,
+// a pipe) in the order they were made in, across many blocks too; apart, each is whole.
+TEST(BrimlowRun, TraceAndOutboxKeepTheirOrderInOneFile) {
+    for (const int values : {2, 30000}) {
+        SCOPED_TRACE(std::to_string(values) + " values");
+        test_support::scratch_dir dir;
+        std::vector<int> inbox;
+        for (int i = 0; i < values; ++i) {
+            inbox.push_back(i % 1000 - 500);
+        }
+        writeFile(dir / "program.zem", test_support::machineFileText({901, 902, 600}));
+        writeFile(dir / "inbox.txt", test_support::valueLines(inbox));
+        const traced_loop expected = tracedLoop(inbox);
+        const std::string halt = "Inbox Is Empty Program Will Halt\ncounter 0 calculator " +
+                                 std::string(values == 2 ? "501" : "499") + " zero 0 positive " +
+                                 (values == 2 ? "0" : "1") + "\n";
+
+        child_options options;
+        options.arguments = wordsOf(dir, "--trace DIR/program.zem DIR/inbox.txt");
+        const test_support::child_result apart = test_support::runChild(options);
+        EXPECT_EQ(apart.status, 1);
+        EXPECT_TRUE(apart.out == expected.outbox) << apart.out.size() << " bytes";
+        EXPECT_TRUE(apart.err == expected.trace + halt) << apart.err.size() << " bytes";
+
+        options.error = child_stream{stream_use::sameAsOutput, {}};
+        const test_support::child_result together = test_support::runChild(options);
+        EXPECT_EQ(together.status, 1);
+        EXPECT_TRUE(together.out == expected.together + halt)
+            << together.out.substr(0, std::min<std::size_t>(together.out.size(), 80));
+    }
+}
+
+// Every line whole and one of these, then the halt line and the state.
+void expectWholeLinesThenInterrupted(const std::string& text,
+                                     const std::vector<std::string>& allowed) {
+    std::istringstream split(text);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(split, line);) {
+        lines.push_back(line);
+    }
+    EXPECT_TRUE(text.ends_with("\n"));
+    ASSERT_GE(lines.size(), 2u) << text;
+    EXPECT_EQ(lines[lines.size() - 2], "Interrupted");
+    EXPECT_TRUE(lines.back().starts_with("counter ")) << lines.back();
+    for (std::size_t k = 0; k + 2 < lines.size(); ++k) {
+        if (std::find(allowed.begin(), allowed.end(), lines[k]) == allowed.end()) {
+            ADD_FAILURE() << "line " << k + 1 << " is \"" << lines[k] << '"';
+            return;
+        }
+    }
+}
+
+// A stop signal in the middle of an endless traced run: the trace ends with a whole line,
+// on its own and where it shares a slow pipe with the outbox.
+TEST(BrimlowRun, ASignalEndsATracedRunAfterWholeLines) {
+    struct signal_case {
+        const char* name;
+        int signal;
+        bool shared;
+        int status;
+    };
+    const signal_case cases[] = {
+        {"trace on its own", SIGINT, false, 130},
+        {"trace and outbox in one slow pipe", SIGTERM, true, 143},
+    };
+    for (const auto& [name, signal, shared, status] : cases) {
+        SCOPED_TRACE(name);
+        test_support::scratch_dir dir;
+        writeFile(dir / "program.zem", kEndless);
+        child_options options;
+        options.arguments =
+            wordsOf(dir, "--trace --max-steps 18446744073709551615 DIR/program.zem");
+        options.signal = signal;
+        if (shared) {
+            options.output = child_stream{stream_use::slowPipe, {}};
+            options.error = child_stream{stream_use::sameAsOutput, {}};
+            options.signalAfterSeconds = 0.6;
+        } else {
+            // Soon after the first block, before the trace grows large.
+            options.signalWhenOutput = true;
+        }
+        options.timeLimitSeconds = 30;
+        const test_support::child_result ran = test_support::runChild(options);
+        EXPECT_TRUE(ran.signalSent);
+        EXPECT_FALSE(ran.killedAtTimeLimit);
+        EXPECT_EQ(ran.status, status);
+        const std::vector<std::string> traceLines = {"00 510", "01 902", "02 601"};
+        if (shared) {
+            EXPECT_FALSE(ran.out.empty());
+            std::vector<std::string> allowed = traceLines;
+            allowed.push_back("-001");
+            expectWholeLinesThenInterrupted(ran.out, allowed);
+        } else {
+            expectWholeLines(ran.out, "-001");
+            expectWholeLinesThenInterrupted(ran.err, traceLines);
+        }
+    }
+}
+
+// A trace that cannot be written is no failure of the program, as before; an outbox that
+// cannot be, also where it shares the file with the trace, is.
+TEST(BrimlowRun, ATracedRunThatCannotWriteFailsOnlyForItsOutbox) {
+    if (!std::filesystem::exists("/dev/full")) {
+        GTEST_SKIP() << "no /dev/full";
+    }
+    struct full_case {
+        const char* name;
+        const char* program;
+        std::optional<child_stream> output;
+        std::optional<child_stream> error;
+        int status;
+        const char* out;
+        const char* err;
+    };
+    const child_stream full{stream_use::file, "/dev/full"};
+    const child_stream sameFile{stream_use::sameAsOutput, {}};
+    const char* const trace = "00 901\n01 304\n02 902\n03 000\n";
+    const std::string done = "Program Done\ncounter 3 calculator 042 zero 0 positive 1\n";
+    const std::string outboxLost =
+        std::string(trace) + done +
+        "brimlow-run: cannot write the outbox: No space left on device\n";
+    const full_case cases[] = {
+        {"outbox on /dev/full", "program.zem", full, std::nullopt, 4, nullptr, outboxLost.c_str()},
+        {"trace on /dev/full", "program.zem", std::nullopt, full, 0, "042\n", nullptr},
+        {"both on /dev/full", "program.zem", full, sameFile, 4, nullptr, nullptr},
+        {"both on /dev/full, nothing printed", "stop.zem", full, sameFile, 0, nullptr, nullptr},
+    };
+    for (const full_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test_support::scratch_dir dir;
+        writeFile(dir / "program.zem", kSum);
+        writeFile(dir / "stop.zem", "0 0\n");
+        writeFile(dir / "inbox.txt", "42\n");
+        child_options options;
+        options.arguments =
+            wordsOf(dir, std::string("--trace DIR/") + c.program + " DIR/inbox.txt");
+        options.output = c.output;
+        options.error = c.error;
+        const test_support::child_result ran = test_support::runChild(options);
+        EXPECT_EQ(ran.status, c.status);
+        if (c.out != nullptr) {
+            EXPECT_EQ(ran.out, c.out);
+        }
+        if (c.err != nullptr) {
+            EXPECT_EQ(ran.err, c.err);
+        }
+    }
 }
 
 // A file none of whose lines holds two integers still runs as the document would load it,

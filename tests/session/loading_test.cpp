@@ -168,6 +168,34 @@ TEST_F(SessionTest, SaysWhenTheSourceIsNewerThanTheMachineFile) {
     EXPECT_FALSE(view.sourceNewer);
 }
 
+// Files saved by an editor that begins them with a byte-order mark load as without it:
+// the mark is no part of a value, of the header line or of the source panel's first line.
+TEST_F(SessionTest, FilesThatBeginWithAByteOrderMarkLoadAsWithout) {
+    const std::string mark = "\xEF\xBB\xBF";
+    // Starts with its header, which the mark would hide.
+    const std::string source = kTwice;
+    openMachine(writeFile("marked.zem", mark + machineText({901, 902, 0})));
+    EXPECT_THAT(document.m_mailboxes, ElementsAre(901, 902, 0));
+    openInbox(writeFile("marked.txt", mark + "42\n"));
+    EXPECT_THAT(document.m_inbox, ElementsAre(42));
+    openInbox(writeFile("only_mark.txt", mark));
+    EXPECT_THAT(document.m_inbox, IsEmpty());
+    EXPECT_EQ(view.files, "marked.zem: 3 mailboxes \u00b7 only_mark.txt: 0 values");
+
+    const std::string machine = assembledSource("prog", mark + source);
+    openMachine(machine);
+    ASSERT_TRUE(view.source);
+    EXPECT_EQ(view.source->text + "\n", source);
+    EXPECT_THAT(view.source->lineMailboxes, ElementsAre(-1, 0, 1, 2, 3, -1));
+    EXPECT_EQ(document.m_mailboxes.at(0), 901);
+
+    writeFile("prog.asm", mark + source);
+    session.execute(session_command::reassemble);
+    EXPECT_EQ(view.status, "prog.asm assembled and reloaded");
+    EXPECT_EQ(test_support::readFile(machine),
+              quorrel::assemble_in_memory(source).machine_file_text);
+}
+
 // ---------------------------------------------------------------------------------
 // Reassemble and Reload.
 

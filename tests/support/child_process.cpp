@@ -43,6 +43,10 @@ void placeStream(int stream, const child_stream& where, int flags, int slowPipe)
         ::close(slowPipe);
         return;
     }
+    if (where.use == stream_use::sameAsOutput) {
+        ::dup2(STDOUT_FILENO, stream);
+        return;
+    }
     if (where.use == stream_use::closed) {
         ::close(stream);
         return;

@@ -20,6 +20,8 @@ enum class stream_use {
     // A pipe that the test reads slowly, so that the child's writes wait (standard
     // output only); what comes through is given back in child_result.
     slowPipe,
+    // Standard error only: where standard output goes, as 2>&1 makes it.
+    sameAsOutput,
 };
 
 struct child_stream {
