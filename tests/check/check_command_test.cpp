@@ -600,13 +600,13 @@ TEST_F(CheckCommand, AByteOrderMarkOnAnyFileChangesNothing) {
         const char* out;
     } rows[] = {
         // Its first line is a comment, which the mark would make a case.
-        {"marked.cases", mark + kCases, "marked.cases sum.asm", "sum.asm  3/3  PASS\n"},
+        {"marked.cases", mark + kCases, "marked.cases sum.asm", "sum.asm  3/3  PASS  4/4 points\n"},
         {"marked.asm", mark + sourceFromItsHeader, "sum.cases marked.asm",
-         "marked.asm  3/3  PASS\n"},
+         "marked.asm  3/3  PASS  4/4 points\n"},
         {"marked.zem", mark + machineFileText({901, 705, 108, 308, 600, 508, 902, 0, 0}),
-         "sum.cases marked.zem", "marked.zem  3/3  PASS\n"},
-        {"pair/small.inbox.txt", mark + "3\n4\n0\n", "pair sum.asm", "sum.asm  1/1  PASS\n"},
-        {"pair/small.outbox.txt", mark + "007\n", "pair sum.asm", "sum.asm  1/1  PASS\n"},
+         "sum.cases marked.zem", "marked.zem  3/3  PASS  4/4 points\n"},
+        {"pair/small.inbox.txt", mark + "3\n4\n0\n", "pair sum.asm", "sum.asm  1/1  PASS  1/1 points\n"},
+        {"pair/small.outbox.txt", mark + "007\n", "pair sum.asm", "sum.asm  1/1  PASS  1/1 points\n"},
     };
     writeFile(m_dir / "pair/small.inbox.txt", "3\n4\n0\n");
     writeFile(m_dir / "pair/small.outbox.txt", "007\n");
