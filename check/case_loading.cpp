@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
-#include <cmath>
 #include <cstdlib>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -308,9 +308,8 @@ std::optional<std::string> readCaseFile(const std::string& path, error_list& err
     read_failure failure = read_failure::none;
     auto text = readTextFile(path, kMaxCaseFileBytes, failure);
     if (!text) {
-        errors.add(
-            path + ": " +
-            (failure == read_failure::tooLarge ? messages::kTooLarge : messages::kCannotRead));
+        errors.add(path + ": " +
+                   (failure == read_failure::tooLarge ? messages::kTooLarge : messages::kCannotRead));
     }
     return text;
 }
@@ -323,8 +322,7 @@ void readInboxFile(const std::string& path, test_case& c, error_list& errors) {
     } else if (inbox.failure == load_failure::tooLarge) {
         errors.add(path + ": " + messages::kInboxTooLarge);
     } else if (inbox.failure == load_failure::illegalNumber) {
-        errors.add(path + ":" + std::to_string(inbox.illegalLine + 1) + ": " +
-                   messages::kInboxRange);
+        errors.add(path + ":" + std::to_string(inbox.illegalLine + 1) + ": " + messages::kInboxRange);
     } else {
         c.inbox.assign(inbox.values.begin(), inbox.values.end());
     }
@@ -371,10 +369,8 @@ void loadFolder(const std::string& folder, case_set& result) {
     for (const auto& [name, seen] : pairs) {
         const std::string base = (fs::path(folder) / name).string();
         if (!seen.first || !seen.second) {
-            const std::string present =
-                base + std::string(seen.first ? kInboxSuffix : kOutboxSuffix);
-            const std::string absent =
-                name + std::string(seen.first ? kOutboxSuffix : kInboxSuffix);
+            const std::string present = base + std::string(seen.first ? kInboxSuffix : kOutboxSuffix);
+            const std::string absent = name + std::string(seen.first ? kOutboxSuffix : kInboxSuffix);
             errors.add(present + ": " + messages::missingPartner(absent));
             continue;
         }

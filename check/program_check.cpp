@@ -105,8 +105,7 @@ std::vector<program_result> checkPrograms(
             finished.notify_all();
         }
     };
-    const std::size_t threads =
-        std::clamp<std::size_t>(jobs, 1, std::max<std::size_t>(paths.size(), 1));
+    const std::size_t threads = std::clamp<std::size_t>(jobs, 1, std::max<std::size_t>(paths.size(), 1));
     std::vector<worker_thread> workers;
     workers.reserve(threads);
     for (std::size_t t = 0; t < threads; ++t) {
