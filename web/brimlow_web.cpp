@@ -82,7 +82,8 @@ int brimlow_diagnostics(const char* path, const char* sourceName) {
             return 1;
         }
         quorrel::diagnose(source, [&](const quorrel::diagnostic& found) {
-            writeAll(STDOUT_FILENO, quorrel::format_diagnostic(found, sourceName, false));
+            // Up to a NUL byte, as Quorrel's fputs prints it.
+            writeAll(STDOUT_FILENO, quorrel::format_diagnostic(found, sourceName, false).c_str());
             writeAll(STDERR_FILENO, diagnosticRecord(found));
         });
         std::fclose(source);
@@ -100,8 +101,9 @@ int brimlow_check(const char* casesPath, int programCount, char** programPaths, 
         const check::case_set loaded = cli::whileDoing("reading the cases in " + cases,
                                                        [&] { return check::loadCases(cases); });
         if (!loaded.loaded()) {
+            // As brimlow-check prints them: each up to a NUL byte.
             for (const std::string& error : loaded.errors) {
-                writeAll(STDERR_FILENO, error + '\n');
+                std::fprintf(stderr, "%s\n", error.c_str());
             }
             return kNoReport;
         }

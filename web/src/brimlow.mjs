@@ -47,19 +47,24 @@ function checkedMaxSteps(maxSteps) {
   return maxSteps;
 }
 
-// Bytes written one at a time by the module's standard streams.
+// What the module writes to a standard stream.
 class byteSink {
   constructor() {
     this.bytes = new Uint8Array(4096);
     this.length = 0;
   }
-  put(byte) {
-    if (this.length === this.bytes.length) {
-      const larger = new Uint8Array(this.bytes.length * 2);
-      larger.set(this.bytes);
+  put(chunk) {
+    if (this.length + chunk.length > this.bytes.length) {
+      let size = this.bytes.length * 2;
+      while (size < this.length + chunk.length) {
+        size *= 2;
+      }
+      const larger = new Uint8Array(size);
+      larger.set(this.bytes.subarray(0, this.length));
       this.bytes = larger;
     }
-    this.bytes[this.length++] = byte;
+    this.bytes.set(chunk, this.length);
+    this.length += chunk.length;
   }
   take() {
     return this.bytes.slice(0, this.length);
@@ -221,8 +226,8 @@ class brimlow {
     };
   }
 
-  // brimlow-check --json: the report's object. Cases that cannot be had throw, with the
-  // checker's messages.
+  // brimlow-check --json: the report's object. Cases that cannot be had throw an Error
+  // with the checker's messages (as text, and as bytes in stderr) and its status.
   check(casesText, programs, options = {}) {
     const { maxSteps, casesFileName = "program.cases" } = options;
     const steps = checkedMaxSteps(maxSteps);
@@ -249,6 +254,7 @@ class brimlow {
     if (result.status !== 0) {
       const error = new Error(decoder.decode(result.stderr));
       error.status = result.status;
+      error.stderr = result.stderr;
       throw error;
     }
     return JSON.parse(decoder.decode(result.stdout));
@@ -282,16 +288,37 @@ function diagnosticRecords(bytes, asText) {
   return records;
 }
 
+// Standard output and standard error as devices that take whole writes (emscripten's own
+// take a byte at a time), opened again under their numbers 1 and 2. The module opens
+// /dev/stdout again itself when a program has closed its standard output.
+function captureStandardStreams(FS, streams) {
+  [
+    ["stdout", 1, () => streams.out],
+    ["stderr", 2, () => streams.err],
+  ].forEach(([name, fd, sink], i) => {
+    const device = FS.makedev(64, i);
+    FS.registerDevice(device, {
+      read: () => 0,
+      write: (stream, buffer, offset, length) => {
+        sink()?.put(new Uint8Array(buffer.buffer, buffer.byteOffset + offset, length));
+        return length;
+      },
+    });
+    FS.unlink(`/dev/${name}`);
+    FS.mkdev(`/dev/${name}`, device);
+    FS.close(FS.getStream(fd));
+    const opened = FS.open(`/dev/${name}`, "w");
+    if (opened.fd !== fd) {
+      throw new Error(`${name} opened again as ${opened.fd}`);
+    }
+  });
+}
+
 // Loads the module once; each call of the result runs on it in turn.
 export async function loadBrimlow() {
   const streams = { out: null, err: null };
-  const wasm = await createBrimlowWasm({
-    stdin: () => null,
-    stdout: (byte) => streams.out?.put(byte),
-    stderr: (byte) => streams.err?.put(byte),
-    print: () => {},
-    printErr: () => {},
-  });
+  const wasm = await createBrimlowWasm({ stdin: () => null, print: () => {}, printErr: () => {} });
+  captureStandardStreams(wasm.FS, streams);
   const api = new brimlow(wasm, streams);
   return {
     assemble: (sourceText, options) => api.assemble(sourceText, options),
