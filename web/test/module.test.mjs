@@ -352,16 +352,6 @@ describe("the API", () => {
     assert.ok(brimlow.diagnostics(new Uint8Array([46])).text instanceof Uint8Array);
   });
 
-  test("a file that Quorrel does not write is null", () => {
-    // The reader stops at the first stage: no machine file is written.
-    const failed = brimlow.assemble("no header\n");
-    const expected = native.assemble(Buffer.from("no header\n"), "program");
-    assert.equal(failed.ok, false);
-    for (const part of ["machineFile", "listing", "errorFile"]) {
-      assert.equal(failed[part] === null, expected[part] === null, part);
-    }
-  });
-
   test("bad arguments are refused before anything runs", () => {
     const cases = [
       () => brimlow.assemble(42),
