@@ -352,6 +352,17 @@ describe("the API", () => {
     assert.ok(brimlow.diagnostics(new Uint8Array([46])).text instanceof Uint8Array);
   });
 
+  // The module reads decimals with a reader of its own (emscripten's C++ library has no
+  // floating from_chars): each weight must load, or fail, as in the native checker.
+  test("case weights are read as the native checker reads them", () => {
+    const program = [{ name: "echo.asm", text: ".zem\n READ\n PRINT\n STOP\n.END\n" }];
+    const weights = ["1", "0", "0.5", "2.", ".25", "-0", "00.5", "-.5", "-1", "1e3", "1E3", "+1", "1.2.3", "", ".", "-",
+      "-.", "inf", "nan", "0x1", "1" + "0".repeat(400), "0." + "0".repeat(400) + "1", "1" + "0".repeat(308) + ".5"];
+    for (const weight of weights) {
+      sameCheck(`c: 1 -> 1 weight=${weight}\n`, program, {}, `weight=${weight}`);
+    }
+  });
+
   test("bad arguments are refused before anything runs", () => {
     const cases = [
       () => brimlow.assemble(42),
