@@ -14,6 +14,7 @@
 
 #include "assembly.h"
 #include "diagnostics.h"
+#include "driver.h"
 #include "options.h"
 #include "output_file.h"
 #include "unexpected_failure.h"
@@ -206,7 +207,7 @@ int run_quorrel(int argc, char* argv[]) {
 
 }  // namespace
 
-int main(int argc, char* argv[]) {
+int quorrel_main(int argc, char* argv[]) {
     return cli::guardedMain("Quorrel", "starting", stage_failed,
                             [&] { return run_quorrel(argc, argv); });
 }

@@ -1,8 +1,10 @@
 #include "case_loading.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -20,6 +22,34 @@ namespace check {
 namespace {
 
 namespace fs = std::filesystem;
+
+// A decimal without exponent, "[-]DIGITS[.DIGITS]", as std::from_chars reads it in fixed
+// format; false when it is none or lies beyond a double.
+bool readFixed(std::string_view text, double& value) {
+#ifndef __EMSCRIPTEN__
+    const char* end = text.data() + text.size();
+    const auto [last, error] = std::from_chars(text.data(), end, value, std::chars_format::fixed);
+    return error == std::errc() && last == end;
+#else
+    // Emscripten's C++ library has no from_chars for floating point.
+    const std::string_view digits = text.starts_with('-') ? text.substr(1) : text;
+    const std::size_t point = digits.find('.');
+    const auto allDigits = [](std::string_view part) {
+        return std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    const bool wellFormed = point == std::string_view::npos
+                                ? !digits.empty() && allDigits(digits)
+                                : digits.size() > 1 && allDigits(digits.substr(0, point)) &&
+                                      allDigits(digits.substr(point + 1));
+    if (!wellFormed) {
+        return false;
+    }
+    const std::string copy(text);
+    errno = 0;
+    value = std::strtod(copy.c_str(), nullptr);
+    return errno != ERANGE;
+#endif
+}
 
 // Enough for ten million cases; a larger file is a mistake, such as a device given by name.
 constexpr std::uintmax_t kMaxCaseFileBytes = 256u << 20;
@@ -259,11 +289,7 @@ class case_file_parser {
 
     double weight(std::string_view text) {
         double value = 0;
-        const char* end = text.data() + text.size();
-        const auto [last, error] =
-            std::from_chars(text.data(), end, value, std::chars_format::fixed);
-        if (text.empty() || error != std::errc() || last != end || !std::isfinite(value) ||
-            value < 0) {
+        if (text.empty() || !readFixed(text, value) || !std::isfinite(value) || value < 0) {
             fail(messages::kWeightValue);
             return 0;
         }

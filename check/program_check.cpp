@@ -8,6 +8,7 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #include "program_loading.h"
 #include "unexpected_failure.h"
@@ -21,6 +22,28 @@ using clock_type = std::chrono::steady_clock;
 double secondsSince(clock_type::time_point start) {
     return std::chrono::duration<double>(clock_type::now() - start).count();
 }
+
+#ifdef __cpp_lib_jthread
+using worker_thread = std::jthread;
+#else
+// A thread that is joined when it goes, as std::jthread is, for a C++ library without one
+// (emscripten's).
+class worker_thread {
+  public:
+    template <class Work>
+    explicit worker_thread(Work&& work) : m_thread(std::forward<Work>(work)) {}
+    worker_thread(worker_thread&&) noexcept = default;
+    worker_thread& operator=(worker_thread&&) = delete;
+    ~worker_thread() {
+        if (m_thread.joinable()) {
+            m_thread.join();
+        }
+    }
+
+  private:
+    std::thread m_thread;
+};
+#endif
 
 void checkLoaded(const std::string& path, const std::vector<test_case>& cases,
                  std::uint64_t maxSteps, program_result& result) {
@@ -95,7 +118,7 @@ std::vector<program_result> checkPrograms(
         }
     };
     const std::size_t threads = std::clamp<std::size_t>(jobs, 1, std::max<std::size_t>(paths.size(), 1));
-    std::vector<std::jthread> workers;
+    std::vector<worker_thread> workers;
     workers.reserve(threads);
     for (std::size_t t = 0; t < threads; ++t) {
         try {

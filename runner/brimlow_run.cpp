@@ -15,6 +15,7 @@
 #include <string>
 #include <utility>
 
+#include "brimlow_run.h"
 #include "file_loading.h"
 #include "fresh_run.h"
 #include "machine.h"
@@ -400,7 +401,7 @@ int runMachineFile(int argc, char** argv) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int brimlowRunMain(int argc, char** argv) {
     holdClosedStandardStreams();
     catchStopSignals();
     return cli::guardedMain(kRunnerName, "starting", run_status::kUsageOrInput,

@@ -67,7 +67,8 @@ int source_lines::lineOfMailbox(int mailbox) const {
     if (mailbox < 0) {
         return 0;
     }
-    const auto found = std::ranges::find(m_mailboxes, mailbox);
+    // Not std::ranges::find: emscripten's C++ library has none.
+    const auto found = std::find(m_mailboxes.begin(), m_mailboxes.end(), mailbox);
     return found == m_mailboxes.end() ? 0 : static_cast<int>(found - m_mailboxes.begin()) + 1;
 }
 

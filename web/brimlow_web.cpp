@@ -1,0 +1,121 @@
+// The C entry points of the WebAssembly module. The JavaScript side puts the files into
+// the module's file system and collects standard output and standard error byte by byte;
+// each entry point then runs a program's own code on them, so that the module prints and
+// writes exactly what the native program does.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "brimlow_run.h"
+#include "case_loading.h"
+#include "check_messages.h"
+#include "diagnostics.h"
+#include "driver.h"
+#include "machine.h"
+#include "program_check.h"
+#include "reports.h"
+#include "unexpected_failure.h"
+
+namespace {
+
+constexpr int kReportWritten = 0;
+constexpr int kNoReport = 2;
+
+void writeAll(int fd, const std::string& text) {
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t written = ::write(fd, text.data() + done, text.size() - done);
+        if (written <= 0) {
+            return;
+        }
+        done += static_cast<std::size_t>(written);
+    }
+}
+
+// brimlow-run closes standard output at its end, as a process may; the next call needs
+// it again, under its own number (the lowest free one).
+void reopenStandardStreams() {
+    if (::fcntl(STDOUT_FILENO, F_GETFD) == -1) {
+        ::open("/dev/stdout", O_WRONLY);
+    }
+    std::clearerr(stdout);
+    std::clearerr(stderr);
+}
+
+// One diagnostic as the JavaScript side reads it: the numbers on a line, then the two
+// texts, each as many bytes as the line says (they may hold any byte).
+std::string diagnosticRecord(const quorrel::diagnostic& found) {
+    std::string record = std::to_string(found.line) + ' ' + std::to_string(found.column) + ' ' +
+                         std::to_string(found.width) + ' ' +
+                         (found.level == quorrel::severity::error ? "error" : "warning") + ' ' +
+                         std::to_string(found.text.size()) + ' ' +
+                         std::to_string(found.hint.size()) + '\n';
+    return record + found.text + found.hint;
+}
+
+}  // namespace
+
+extern "C" {
+
+int brimlow_quorrel(int argc, char** argv) {
+    const int status = quorrel_main(argc, argv);
+    reopenStandardStreams();
+    return status;
+}
+
+int brimlow_run(int argc, char** argv) {
+    const int status = brimlowRunMain(argc, argv);
+    reopenStandardStreams();
+    return status;
+}
+
+// Quorrel's --diagnostics of the source at path, named sourceName: the lines on standard
+// output, the records on standard error.
+int brimlow_diagnostics(const char* path, const char* sourceName) {
+    return cli::guardedMain("Quorrel", "starting", 1, [&] {
+        std::FILE* source = std::fopen(path, "r");
+        if (source == nullptr) {
+            return 1;
+        }
+        quorrel::diagnose(source, [&](const quorrel::diagnostic& found) {
+            // Up to a NUL byte, as Quorrel's fputs prints it.
+            writeAll(STDOUT_FILENO, quorrel::format_diagnostic(found, sourceName, false).c_str());
+            writeAll(STDERR_FILENO, diagnosticRecord(found));
+        });
+        std::fclose(source);
+        return 0;
+    });
+}
+
+// brimlow-check's JSON report of the programs on the cases at casesPath, on standard
+// output; when the cases cannot be had, their errors on standard error as the checker
+// prints them, and no report. maxSteps below 1 stands for the default.
+int brimlow_check(const char* casesPath, int programCount, char** programPaths, double maxSteps) {
+    namespace messages = check::messages;
+    return cli::guardedMain(messages::kProgram, "starting", kNoReport, [&] {
+        const std::string cases = casesPath;
+        const check::case_set loaded = cli::whileDoing("reading the cases in " + cases,
+                                                       [&] { return check::loadCases(cases); });
+        if (!loaded.loaded()) {
+            // As brimlow-check prints them: each up to a NUL byte.
+            for (const std::string& error : loaded.errors) {
+                std::fprintf(stderr, "%s\n", error.c_str());
+            }
+            return kNoReport;
+        }
+        const std::vector<std::string> programs(programPaths, programPaths + programCount);
+        const auto results = cli::whileDoing("checking the programs", [&] {
+            const std::uint64_t limit =
+                maxSteps >= 1 ? static_cast<std::uint64_t>(maxSteps) : machine::kDefaultMaxSteps;
+            return check::checkPrograms(programs, loaded.cases, limit, 1);
+        });
+        writeAll(STDOUT_FILENO, check::jsonReport(cases, results, loaded.cases));
+        return kReportWritten;
+    });
+}
+
+}  // extern "C"
