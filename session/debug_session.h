@@ -120,6 +120,10 @@ class debug_session {
     void testCaseLoaded(const std::string& caseName, std::vector<std::int32_t> inbox);
 
     void counterShown(std::int32_t counter);
+    // The machine is about to say this in a box: a halt's status comes before it.
+    void aboutToSay(machine_message kind);
+    // A press on a ready machine that has no program under way starts one.
+    void countFromStart();
     void showChanges();
     void showBreakpoints();
     void showStates();
@@ -148,8 +152,9 @@ class debug_session {
     session_mode m_mode = session_mode::idle;
     int m_speed;
     std::uint64_t m_chunk = 1 << 16;
-    // Instructions executed since the press began, as far as its slices tell.
+    // Instructions executed since the program started, and when the press under way began.
     std::uint64_t m_executed = 0;
+    std::uint64_t m_pressBase = 0;
     // Instructions animated, and how many of them before the pace last started, when.
     std::uint64_t m_animated = 0;
     std::uint64_t m_paceBase = 0;

@@ -879,8 +879,8 @@ void CMainFrame::showAssemblyMessages(std::string_view heading,
                                       const std::vector<assembly_message>& messages) {
     std::vector<source_panel::error_entry> errors;
     for (const assembly_message& message : messages) {
-        errors.push_back({QString::fromStdString(message.text), message.line,
-                          QString::fromStdString(message.detail)});
+        errors.push_back({QString::fromStdString(listedText(message)), message.shownLine(),
+                          message.shownColumn(), QString::fromStdString(message.detail)});
     }
     m_sourcePanel->showErrors(
         QString::fromUtf8(heading.data(), static_cast<qsizetype>(heading.size())), errors);

@@ -21,6 +21,7 @@
 #include <QToolButton>
 
 #include "assembly.h"
+#include "diagnostics.h"
 #include "dialog_templates.h"
 #include "framework/dialog_template.h"
 #include "resource.h"
@@ -488,7 +489,8 @@ TEST_F(AdditionsTest, FailedReassemblyLoadsNothingAndListsTheErrorFile) {
     const auto mailboxesBefore = document().m_mailboxes;
 
     // Line 5 (4 counting from 0) has a word too many, and the terminator is missing.
-    writeFile("prog.asm", ".zem\n        READ\n        PRINT\n\n        STOP now please\n");
+    const std::string broken = ".zem\n        READ\n        PRINT\n\n        STOP now please\n";
+    writeFile("prog.asm", broken);
     key(&frame(), Qt::Key_R, Qt::ControlModifier);
     settle();
     EXPECT_THAT(messageTexts(), IsEmpty());
@@ -500,8 +502,20 @@ TEST_F(AdditionsTest, FailedReassemblyLoadsNothingAndListsTheErrorFile) {
     ASSERT_TRUE(panelShown());
     QListWidget& errors = panel().errorList();
     ASSERT_EQ(errors.count(), 2);
-    EXPECT_EQ(errors.item(0)->text(), "Too many parameters on line 4");
-    EXPECT_EQ(errors.item(1)->text(), "No '.end' in input file");
+    // Each as the diagnostics say it: where, what, and their hint; the error file stays the
+    // assembler's.
+    std::vector<quorrel::diagnostic> said = quorrel::diagnose_text(broken);
+    std::erase_if(said, [](const auto& d) { return d.level != quorrel::severity::error; });
+    ASSERT_EQ(said.size(), 2u);
+    EXPECT_EQ(said[0].line, 5);
+    for (int i = 0; i < 2; ++i) {
+        const quorrel::diagnostic& d = said[static_cast<std::size_t>(i)];
+        EXPECT_EQ(errors.item(i)->text().toStdString(),
+                  "Line " + std::to_string(d.line) + ", column " + std::to_string(d.column) + ": " +
+                      d.text + (d.hint.empty() ? "" : "\nHint: " + d.hint));
+    }
+    EXPECT_EQ(contentsOf(dir.filePath(QStringLiteral("prog.err"))).toStdString(),
+              "Too many parameters on line 4\nNo '.end' in input file\n");
     // The assembler's diagnostics of that line come with it: where, and what to do.
     EXPECT_TRUE(errors.item(0)->toolTip().startsWith(QStringLiteral("prog.asm:5:")))
         << errors.item(0)->toolTip().toStdString();
@@ -513,9 +527,12 @@ TEST_F(AdditionsTest, FailedReassemblyLoadsNothingAndListsTheErrorFile) {
     QTest::mouseClick(errors.viewport(), Qt::LeftButton, {},
                       errors.visualItemRect(errors.item(0)).center());
     EXPECT_EQ(panel().view().chosenLine(), 5);
+    EXPECT_EQ(panel().view().textCursor().positionInBlock(), said[0].column - 1);
+    // The missing terminator, where the diagnostics looked for it.
     QTest::mouseClick(errors.viewport(), Qt::LeftButton, {},
                       errors.visualItemRect(errors.item(1)).center());
-    EXPECT_EQ(panel().view().chosenLine(), 0);
+    EXPECT_EQ(panel().view().chosenLine(), said[1].line);
+    EXPECT_EQ(panel().view().textCursor().positionInBlock(), said[1].column - 1);
 
     // Once the source is right, the errors go and the program loads.
     writeFile("prog.asm", kTwice);
