@@ -335,8 +335,10 @@ void CMainFrame::buildAdditions() {
     m_filesStatus->setObjectName(QStringLiteral("filesStatus"));
     m_filesStatus->setMinimumWidth(1);
     statusBar()->setObjectName(QStringLiteral("statusBar"));
-    m_statusMessage->setAccessibleName(QString::fromUtf8(kStatusName));
-    m_filesStatus->setAccessibleName(QString::fromUtf8(kFilesName));
+    // A screen reader reads a label's name: that is its text, which the label announces
+    // whenever it changes; what the part is for is its description.
+    m_statusMessage->setAccessibleDescription(QString::fromUtf8(kStatusName));
+    m_filesStatus->setAccessibleDescription(QString::fromUtf8(kFilesName));
     statusBar()->addWidget(m_statusMessage, 1);
     statusBar()->addPermanentWidget(m_filesStatus);
 }

@@ -44,7 +44,10 @@ class recording_view final : public session_view {
     void refreshInbox() override { ++inboxRefreshes; }
     void clearOutbox() override { outbox.clear(); }
     void appendOutbox(std::int32_t value) override { outbox.push_back(value); }
-    void message(machine_message, std::string_view text) override { messages.emplace_back(text); }
+    void message(machine_message, std::string_view text) override {
+        messages.emplace_back(text);
+        statusWhenSaid.push_back(status);
+    }
 
     // session_view
     void showMessage(std::string_view text) override { messages.emplace_back(text); }
@@ -96,6 +99,8 @@ class recording_view final : public session_view {
     int inboxRefreshes = 0;
     std::vector<std::int32_t> outbox;
     std::vector<std::string> messages;
+    // The status line while each of the machine's messages was up.
+    std::vector<std::string> statusWhenSaid;
     // The filter and initial name of every file dialog, and the answers to give.
     std::vector<std::pair<std::string, std::string>> dialogs;
     std::deque<std::optional<std::string>> answers;

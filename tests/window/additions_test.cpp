@@ -205,6 +205,29 @@ TEST_F(AdditionsTest, HaltIsNamedInTheStatusBar) {
     EXPECT_EQ(statusMessage(), "");
 }
 
+TEST_F(AdditionsTest, WhileAHaltsBoxIsUpTheStatusBarSaysTheHalt) {
+    // READ, READ with one value: the second READ halts, after a stop at its breakpoint.
+    openMachine(machineFile({901, 901}));
+    openInbox(writeFile("in.txt", "7\n"));
+    control<list_box_control>("mailboxList")->setCurrentRow(1);
+    key(&frame(), Qt::Key_F9, Qt::NoModifier);
+    key(&frame(), Qt::Key_F5, Qt::NoModifier);
+    settle();
+    ASSERT_EQ(statusMessage(), "Stopped before mailbox 01");
+    step();
+    ASSERT_FALSE(ui.messages.empty());
+    for (const recorded_message& shown : ui.messages) {
+        EXPECT_EQ(shown.status, "Inbox empty at mailbox 01") << shown.text;
+    }
+
+    // Run's halt too.
+    clearMessages();
+    openMachine(machineFile({901, 0}));
+    run();
+    ASSERT_FALSE(ui.messages.empty());
+    EXPECT_EQ(ui.messages.front().status, "Inbox empty at mailbox 00");
+}
+
 // ---------------------------------------------------------------------------------
 // Zoom, growing lists and the first size.
 
@@ -478,6 +501,23 @@ TEST_F(AdditionsTest, ReassembleWritesQuorrelsFilesAndReloadsMachineThenInbox) {
     EXPECT_EQ(filesStatus(), "prog.zem: 100 mailboxes \u00b7 prog.txt: 2 values");
     step(2);
     EXPECT_THAT(form().outbox, ElementsAre("005"));
+}
+
+TEST_F(AdditionsTest, AfterReassemblyTheCounterAndRunningLineShowWhereTheNextStepStarts) {
+    openMachine(assembledSource(QStringLiteral("prog"), kSum));
+    openInbox(writeFile("prog.txt", "5\n6\n"));
+    step(2);
+    ASSERT_EQ(form().instructionCounter, "2");
+    ASSERT_EQ(panel().view().currentLine(), 5);
+    writeFile("prog.asm", kTwice);
+    key(&frame(), Qt::Key_R, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(form().instructionCounter, "0");
+    EXPECT_THAT(form().marked, ElementsAre(0));
+    EXPECT_EQ(panel().view().currentLine(), 2);
+    step();
+    EXPECT_EQ(form().instructionCounter, "1");
+    EXPECT_EQ(panel().view().currentLine(), 3);
 }
 
 TEST_F(AdditionsTest, FailedReassemblyLoadsNothingAndListsTheErrorFile) {

@@ -401,6 +401,35 @@ TEST_F(DebuggerTest, AnimateFromABreakpointExecutesItAndStopsAtTheNext) {
     EXPECT_THAT(messageTexts(), IsEmpty());
 }
 
+// "Running: 1,234 instructions" -> 1234.
+std::uint64_t runningCount(const std::string& status) {
+    EXPECT_EQ(status.rfind("Running: ", 0), 0u) << status;
+    std::string digits;
+    std::ranges::copy_if(status, std::back_inserter(digits),
+                         [](char c) { return c >= '0' && c <= '9'; });
+    return digits.empty() ? 0 : std::stoull(digits);
+}
+
+TEST_F(DebuggerTest, ContinueCountsOnFromWhereTheStopLeftTheRun) {
+    app.reset();
+    command_line_info commandLine;
+    commandLine.maxSteps = 1'000'000'000'000;
+    ASSERT_TRUE(start(commandLine));
+    // B 00: round and round until stopped.
+    openMachine(machineFile({600}));
+    run();
+    ASSERT_EQ(debugger().mode(), session_mode::running);
+    // Long enough for several times what one press runs before it goes on in slices.
+    QTest::qWait(600);
+    const std::uint64_t beforeStop = runningCount(statusMessage());
+    key(&frame(), Qt::Key_Escape, Qt::NoModifier);
+    ASSERT_EQ(debugger().mode(), session_mode::idle);
+    key(&frame(), Qt::Key_F5, Qt::NoModifier);
+    ASSERT_EQ(debugger().mode(), session_mode::running);
+    EXPECT_GT(runningCount(statusMessage()), beforeStop);
+    key(&frame(), Qt::Key_Escape, Qt::NoModifier);
+}
+
 TEST_F(DebuggerTest, LongRunStoppedAndContinuedEndsAsAnUninterruptedRun) {
     app.reset();
     command_line_info commandLine;
