@@ -259,9 +259,12 @@ bool debug_session::runFor(int budgetMs) {
 
 void debug_session::wake() {
     if (m_mode == session_mode::running) {
-        if (!runFor(kSliceBudgetMs)) {
+        // A question that comes during a slice waits for its end, and one who asks many in
+        // turn waits for many: they get half the time then, in short turns.
+        const bool sharing = m_view.othersAsking();
+        if (!runFor(sharing ? kSharedSliceMs : kSliceBudgetMs)) {
             m_view.showStatus(counted(session_texts::kRunningFormat, m_executed));
-            m_view.wakeAfter(0);
+            m_view.wakeAfter(sharing ? kSharedPauseMs : 0);
         }
     } else if (m_mode == session_mode::animating) {
         animationTick();

@@ -28,6 +28,9 @@ class debug_session {
     // How long a press may run before it goes on in slices, and how long one slice runs.
     static constexpr int kPressBudgetMs = 100;
     static constexpr int kSliceBudgetMs = 25;
+    // While others ask for the front end's time: a shorter slice, and a pause after it.
+    static constexpr int kSharedSliceMs = 5;
+    static constexpr int kSharedPauseMs = 5;
 
     debug_session(CBrimlowDoc& document, session_view& view, const session_clock& clock);
     ~debug_session();

@@ -111,4 +111,7 @@ class session_view : public machine_display {
     // Asks for one call of the session's wake() after this many milliseconds; a later
     // request takes the place of one not yet answered.
     virtual void wakeAfter(int milliseconds) = 0;
+    // Something besides the session has asked the front end for its time lately: the
+    // user's input, a screen reader's questions. A run then leaves it room between slices.
+    virtual bool othersAsking() const { return false; }
 };

@@ -31,6 +31,7 @@
 #include "framework/dialog_template.h"
 #include "framework/list_control.h"
 #include "framework/menus.h"
+#include "menu_bar_accessible.h"
 #include "resource.h"
 #include "source_panel.h"
 #include "tests_dialog.h"
@@ -202,6 +203,7 @@ CMainFrame::CMainFrame(ui_services& ui, command_target& application)
     : m_ui(ui), m_application(application) {
     setObjectName(QStringLiteral("mainFrame"));
     setWindowIcon(applicationIcon());
+    installMenuBarAccessibility();
     buildMenu();
 }
 
@@ -317,6 +319,13 @@ void CMainFrame::buildAdditions() {
     m_toolBar->addSeparator();
     m_toolBar->addAction(m_actions.at(ID_DEBUG_REASSEMBLE));
     addToolBar(Qt::BottomToolBarArea, m_toolBar);
+    // A button may show a shorter name, or none; a screen reader reads the command's own.
+    for (QAction* action : m_toolBar->actions()) {
+        if (QWidget* button = m_toolBar->widgetForAction(action);
+            button != nullptr && !action->isSeparator() && action->data().isValid()) {
+            button->setAccessibleName(action->text().section(u'\t', 0, 0).remove(u'&'));
+        }
+    }
 
     // At the right of the form, hidden until there is something to show.
     m_sideDock = new QDockWidget(QString::fromUtf8(kSidePanelTitle), this);
@@ -815,6 +824,12 @@ void CMainFrame::flush() {
 
 void CMainFrame::wakeAfter(int milliseconds) {
     m_wakeTimer.start(milliseconds);
+}
+
+bool CMainFrame::othersAsking() const {
+    // Long enough to span the pauses between a screen reader's questions.
+    constexpr int kAskingLately = 250;
+    return m_activity.seenWithin(kAskingLately);
 }
 
 void CMainFrame::showMessage(std::string_view text) {

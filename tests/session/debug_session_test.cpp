@@ -366,6 +366,20 @@ TEST_F(LongRunTest, ContinueCountsOnFromWhereTheProgramStood) {
     EXPECT_LT(runningCount(view.status), beforeStop);
 }
 
+TEST_F(LongRunTest, WhileOthersAskForTheFrontEndsTimeItPausesBetweenSlices) {
+    session.pressRun();
+    ASSERT_EQ(view.wake, 0);
+    view.asking = true;
+    ASSERT_TRUE(giveWake());
+    EXPECT_EQ(view.wake, debug_session::kSharedPauseMs);
+    EXPECT_GT(debug_session::kSharedPauseMs, 0);
+    view.asking = false;
+    ASSERT_TRUE(giveWake());
+    EXPECT_EQ(view.wake, 0);
+    wakeUntilIdle();
+    EXPECT_EQ(view.status, "Program done at mailbox 18");
+}
+
 TEST_F(LongRunTest, AShortRunEndsWithinThePress) {
     clock.perRead = 0;
     load(kCountdown, {3});

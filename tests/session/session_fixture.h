@@ -93,6 +93,7 @@ class recording_view final : public session_view {
     view_selection selection() const override { return chosen; }
     void flush() override { ++flushes; }
     void wakeAfter(int milliseconds) override { wake = milliseconds; }
+    bool othersAsking() const override { return asking; }
 
     form_variables form;
     int mailboxRefreshes = 0;
@@ -124,6 +125,8 @@ class recording_view final : public session_view {
     int flushes = 0;
     // The wake asked for and not yet given.
     std::optional<int> wake;
+    // Whether others ask the front end for its time.
+    bool asking = false;
 };
 
 // The document's host, as a front end is: its dialogs and updates go to the session.

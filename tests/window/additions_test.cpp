@@ -3,6 +3,7 @@
 // the source, Reassemble and Reload, and the choices kept in the settings.
 
 #include <QAbstractScrollArea>
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QDockWidget>
@@ -226,6 +227,65 @@ TEST_F(AdditionsTest, WhileAHaltsBoxIsUpTheStatusBarSaysTheHalt) {
     run();
     ASSERT_FALSE(ui.messages.empty());
     EXPECT_EQ(ui.messages.front().status, "Inbox empty at mailbox 00");
+}
+
+// What a screen reader finds: the names of an interface's children.
+std::vector<std::string> childNames(QAccessibleInterface* iface) {
+    std::vector<std::string> names;
+    for (int i = 0; i < iface->childCount(); ++i) {
+        names.push_back(iface->child(i)->text(QAccessible::Name).toStdString());
+    }
+    return names;
+}
+
+TEST_F(AdditionsTest, ScreenReadersReadTheStatusBarTheDebugMenuAndTheToolBarsFullNames) {
+    // The status bar's parts by their text, described by what they are.
+    openMachine(machineFile({901, 0}));
+    step();
+    auto* status = control<QLabel>("statusMessage");
+    auto* files = control<QLabel>("filesStatus");
+    EXPECT_EQ(accessibleName(status), "Inbox empty at mailbox 00");
+    EXPECT_EQ(accessibleName(files), "prog.zem: 100 mailboxes");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(status)->text(QAccessible::Description),
+              "Status");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(files)->text(QAccessible::Description),
+              "Loaded files");
+    step();
+    EXPECT_EQ(accessibleName(status), "");
+
+    // The Debug menu's button after the menu bar's menus, with its menu below it.
+    QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(frame().menuBar());
+    ASSERT_NE(bar, nullptr);
+    EXPECT_THAT(childNames(bar), ElementsAre("File", "Assemble", "Tests", "Help", "Debug"));
+    for (int i = 0; i < bar->childCount(); ++i) {
+        EXPECT_EQ(bar->child(i)->parent(), bar) << i;
+        EXPECT_EQ(bar->indexOfChild(bar->child(i)), i);
+    }
+    QAccessibleInterface* debug = bar->child(4);
+    EXPECT_EQ(debug->object(), control<QToolButton>("debugMenuButton"));
+    EXPECT_EQ(debug->role(), QAccessible::ButtonMenu);
+    ASSERT_EQ(debug->childCount(), 1);
+    QAccessibleInterface* menu = debug->child(0);
+    EXPECT_EQ(menu->object(), control<QMenu>("debugMenu"));
+    ASSERT_GT(menu->childCount(), 0);
+    EXPECT_EQ(menu->child(0)->text(QAccessible::Name).section(u'\t', 0, 0), "Continue");
+    // The menu bar's own items still open their menus.
+    ASSERT_EQ(bar->child(0)->childCount(), 1);
+    EXPECT_EQ(bar->child(0)->child(0)->object(), control<QMenu>("fileMenu"));
+    EXPECT_EQ(bar->child(1)->childCount(), 0);
+
+    // Every tool bar button by its command's full name, whatever it shows.
+    QAccessibleInterface* toolBar =
+        QAccessible::queryAccessibleInterface(control<QToolBar>("debugToolBar"));
+    ASSERT_NE(toolBar, nullptr);
+    std::vector<std::string> buttons;
+    for (int i = 0; i < toolBar->childCount(); ++i) {
+        if (toolBar->child(i)->role() == QAccessible::Button) {
+            buttons.push_back(toolBar->child(i)->text(QAccessible::Name).toStdString());
+        }
+    }
+    EXPECT_THAT(buttons, ElementsAre("Continue", "Step", "Step Back", "Toggle Breakpoint",
+                                     "Animate", "Pause", "Stop", "Reassemble and Reload"));
 }
 
 // ---------------------------------------------------------------------------------
