@@ -44,7 +44,7 @@ inline constexpr const char* kSourceNewer =
     "together.";
 inline constexpr const char* kAssemblyFailed = "%1 did not assemble; nothing was loaded";
 inline constexpr const char* kAssemblyFailedHeading =
-    "%1 did not assemble; nothing was loaded. The error file says:";
+    "%1 did not assemble; nothing was loaded. The assembler says:";
 inline constexpr const char* kAssemblyWriteFailed = "Reassembly could not write its files: %1";
 inline constexpr const char* kAssembled = "%1 assembled and reloaded";
 // A message of the error list where the diagnostics place it, and their hint below it.

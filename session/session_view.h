@@ -101,7 +101,7 @@ class session_view : public machine_display {
     // The shown source was saved after the machine file was written. Comes last after
     // every change of the source or of the assembly messages.
     virtual void showSourceNewer(bool newer) = 0;
-    // What a failed reassembly's error file says, under its heading.
+    // A failed reassembly's messages under their heading; each lists as listedText says.
     virtual void showAssemblyMessages(std::string_view heading,
                                       const std::vector<assembly_message>& messages) = 0;
     virtual void clearAssemblyMessages() = 0;

@@ -245,7 +245,7 @@ TEST_F(SessionTest, FailedReassemblyLoadsNothingAndListsTheErrorFile) {
     EXPECT_EQ(view.files, files);
     EXPECT_EQ(view.status, "prog.asm did not assemble; nothing was loaded");
     EXPECT_EQ(view.assemblyHeading,
-              "prog.asm did not assemble; nothing was loaded. The error file says:");
+              "prog.asm did not assemble; nothing was loaded. The assembler says:");
     ASSERT_EQ(view.assemblyMessages.size(), 2u);
     EXPECT_EQ(view.assemblyMessages[0].text, "Too many parameters on line 4");
     EXPECT_EQ(view.assemblyMessages[0].line, 5);

@@ -621,7 +621,7 @@ TEST_F(AdditionsTest, FailedReassemblyLoadsNothingAndListsTheErrorFile) {
         << errors.item(0)->toolTip().toStdString();
     EXPECT_TRUE(errors.item(1)->toolTip().isEmpty());
     EXPECT_EQ(control<QLabel>("errorHeading")->text(),
-              "prog.asm did not assemble; nothing was loaded. The error file says:");
+              "prog.asm did not assemble; nothing was loaded. The assembler says:");
     // The panel shows the source that failed, and a message its line.
     EXPECT_EQ(panel().view().lineText(5), "        STOP now please");
     QTest::mouseClick(errors.viewport(), Qt::LeftButton, {},
