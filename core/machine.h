@@ -110,6 +110,8 @@ class machine {
     slice_end beginContinue();
     slice_end runSlice(std::uint64_t maxInstructions);
     bool running() const { return m_pressActive; }
+    // Instructions that the Run or Continue under way, or the last one, has executed.
+    std::uint64_t pressExecuted() const { return m_maxSteps - m_pressLeft; }
 
     // Asks the Run or Continue under way to pause (pause_reason::stopped) with the machine
     // still ready; seen between slices and within kStopCheckInterval instructions. Safe

@@ -39,6 +39,7 @@ class debug_session::display_relay final : public machine_display {
         m_view.appendOutboxValues(values);
     }
     void message(machine_message kind, std::string_view text) override {
+        m_session.aboutToSay(kind);
         m_view.message(kind, text);
     }
     void paused(pause_reason reason, std::int32_t counter) override {
@@ -68,8 +69,18 @@ debug_session::~debug_session() = default;
 
 void debug_session::pressStep() {
     const bool wasReady = m_cpu.machineReady();
+    countFromStart();
     m_cpu.OnStep();
+    if (wasReady) {
+        ++m_executed;
+    }
     afterPress(wasReady && !m_cpu.machineReady());
+}
+
+void debug_session::countFromStart() {
+    if (m_cpu.machineReady() && !m_cpu.started()) {
+        m_executed = 0;
+    }
 }
 
 void debug_session::pressRun() {
@@ -80,6 +91,9 @@ void debug_session::pressRun() {
     // The machine's own Run, with its messages, as it always was.
     const bool wasReady = m_cpu.machineReady();
     m_cpu.OnRun();
+    if (wasReady) {
+        m_executed = m_cpu.pressExecuted();
+    }
     // Every press on a ready machine runs to a halt.
     afterPress(wasReady);
 }
@@ -205,7 +219,13 @@ void debug_session::begin(session_mode kind, bool fromStart) {
         m_view.showStatus(counted(session_texts::kAnimatingFormat, 0));
         return;
     }
-    m_executed = 0;
+    // A Continue counts on from where the program stood; a Run starts it again.
+    if (fromStart) {
+        m_executed = 0;
+    } else {
+        countFromStart();
+    }
+    m_pressBase = m_executed;
     const slice_end start = fromStart ? m_cpu.beginRun() : m_cpu.beginContinue();
     if (start != slice_end::running) {
         ended(start);
@@ -225,11 +245,11 @@ bool debug_session::runFor(int budgetMs) {
     while (true) {
         const std::int64_t chunkStart = m_clock.milliseconds();
         const slice_end end = m_cpu.runSlice(m_chunk);
+        m_executed = m_pressBase + m_cpu.pressExecuted();
         if (end != slice_end::running) {
             ended(end);
             return true;
         }
-        m_executed += m_chunk;
         const std::int64_t spent = m_clock.milliseconds() - chunkStart;
         if (spent < kChunkTargetMs / 2) {
             m_chunk = std::min(kLargestChunk, m_chunk * 2);
@@ -244,9 +264,12 @@ bool debug_session::runFor(int budgetMs) {
 
 void debug_session::wake() {
     if (m_mode == session_mode::running) {
-        if (!runFor(kSliceBudgetMs)) {
+        // A question that comes during a slice waits for its end, and one who asks many in
+        // turn waits for many: they get half the time then, in short turns.
+        const bool sharing = m_view.othersAsking();
+        if (!runFor(sharing ? kSharedSliceMs : kSliceBudgetMs)) {
             m_view.showStatus(counted(session_texts::kRunningFormat, m_executed));
-            m_view.wakeAfter(0);
+            m_view.wakeAfter(sharing ? kSharedPauseMs : 0);
         }
     } else if (m_mode == session_mode::animating) {
         animationTick();
@@ -254,11 +277,14 @@ void debug_session::wake() {
 }
 
 slice_end debug_session::continueOne() {
+    countFromStart();
     if (const slice_end start = m_cpu.beginContinue(); start != slice_end::running) {
         return start;
     }
-    if (const slice_end end = m_cpu.runSlice(1); end != slice_end::running) {
-        return end;
+    const slice_end first = m_cpu.runSlice(1);
+    m_executed += m_cpu.pressExecuted();
+    if (first != slice_end::running) {
+        return first;
     }
     m_cpu.requestStop();
     slice_end end;
@@ -316,7 +342,9 @@ void debug_session::stopRunning() {
         if (m_cpu.running()) {
             m_cpu.requestStop();
         }
-        ended(m_cpu.runSlice(1));
+        const slice_end end = m_cpu.runSlice(1);
+        m_executed = m_pressBase + m_cpu.pressExecuted();
+        ended(end);
     } else if (m_mode == session_mode::animating) {
         // Between two ticks no press is under way: the machine stands paused already.
         ended(slice_end::paused);
@@ -341,6 +369,9 @@ void debug_session::afterPress(bool halted) {
 void debug_session::stepBack() {
     stopRunning();
     m_cpu.stepBack();
+    if (m_executed > 0) {
+        --m_executed;
+    }
     showChanges();
     m_view.flush();
     if (m_cpu.historyDropped() && !m_cpu.canStepBack()) {
@@ -395,6 +426,26 @@ void debug_session::setSourceLines(source_lines lines) {
 void debug_session::counterShown(std::int32_t counter) {
     m_shownCounter = counter;
     m_view.showCurrentLine(m_sourceLines.lineOfMailbox(counter));
+}
+
+void debug_session::aboutToSay(machine_message kind) {
+    // The first message of a halt. The faults speak while the counter still names the
+    // instruction after the faulty one; the others once it names the halt's own.
+    int mailbox = m_cpu.counter();
+    switch (kind) {
+        case machine_message::invalidInstruction:
+        case machine_message::calculatorOverflow:
+        case machine_message::inboxEmpty:
+            --mailbox;
+            break;
+        case machine_message::programDone:
+        case machine_message::instructionLimit:
+            break;
+        default:
+            return;
+    }
+    // While the box is up, the status line says the same, not what came before.
+    m_view.showStatus(haltStatus(m_cpu.lastHalt(), mailbox, placeOf(mailbox)));
 }
 
 void debug_session::showChanges() {

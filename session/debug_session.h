@@ -28,6 +28,9 @@ class debug_session {
     // How long a press may run before it goes on in slices, and how long one slice runs.
     static constexpr int kPressBudgetMs = 100;
     static constexpr int kSliceBudgetMs = 25;
+    // While others ask for the front end's time: a shorter slice, and a pause after it.
+    static constexpr int kSharedSliceMs = 5;
+    static constexpr int kSharedPauseMs = 5;
 
     debug_session(CBrimlowDoc& document, session_view& view, const session_clock& clock);
     ~debug_session();
@@ -120,6 +123,10 @@ class debug_session {
     void testCaseLoaded(const std::string& caseName, std::vector<std::int32_t> inbox);
 
     void counterShown(std::int32_t counter);
+    // The machine is about to say this in a box: a halt's status comes before it.
+    void aboutToSay(machine_message kind);
+    // A press on a ready machine that has no program under way starts one.
+    void countFromStart();
     void showChanges();
     void showBreakpoints();
     void showStates();
@@ -148,10 +155,11 @@ class debug_session {
     session_mode m_mode = session_mode::idle;
     int m_speed;
     std::uint64_t m_chunk = 1 << 16;
-    // Instructions executed since the press began, as far as its slices tell.
+    // Instructions executed since the program started, and when the press under way began.
     std::uint64_t m_executed = 0;
     // While Stop ends a press: how many instructions it ran, for the status line.
     std::optional<std::uint64_t> m_stoppedAfter;
+    std::uint64_t m_pressBase = 0;
     // Instructions animated, and how many of them before the pace last started, when.
     std::uint64_t m_animated = 0;
     std::uint64_t m_paceBase = 0;

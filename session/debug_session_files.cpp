@@ -176,7 +176,7 @@ void debug_session::reassembleAndReload() {
         }
         std::vector<assembly_message> messages = outcome.messages;
         if (!outcome.writeError.empty()) {
-            messages.push_back({outcome.writeError, 0, 0, {}});
+            messages.push_back({outcome.writeError, 0, 0, {}, {}});
         }
         m_view.showAssemblyMessages(fillIn(session_texts::kAssemblyFailedHeading, {name}),
                                     messages);
@@ -204,5 +204,13 @@ void debug_session::reassembleAndReload() {
             break;
     }
     m_scriptedAnswers.clear();
+    if (m_cpu.machineReady() && !m_cpu.started()) {
+        // The next Step starts the program over: the counter and the running line show
+        // where, not where the last program stood.
+        form_variables shown = m_cpu.formVariables();
+        shown.m_instructionCounter = 0;
+        m_view.show(shown);
+        counterShown(shown.m_instructionCounter);
+    }
     m_view.showStatus(fillIn(session_texts::kAssembled, {name}));
 }

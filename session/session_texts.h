@@ -50,9 +50,13 @@ inline constexpr const char* kSourceNewer =
     "together.";
 inline constexpr const char* kAssemblyFailed = "%1 did not assemble; nothing was loaded";
 inline constexpr const char* kAssemblyFailedHeading =
-    "%1 did not assemble; nothing was loaded. The error file says:";
+    "%1 did not assemble; nothing was loaded. The assembler says:";
 inline constexpr const char* kAssemblyWriteFailed = "Reassembly could not write its files: %1";
 inline constexpr const char* kAssembled = "%1 assembled and reloaded";
+// A message of the error list where the diagnostics place it, and their hint below it.
+inline constexpr const char* kErrorAtLineColumn = "Line %1, column %2: %3";
+inline constexpr const char* kErrorAtLine = "Line %1: %2";
+inline constexpr const char* kErrorHint = "Hint: %1";
 
 // The Tests menu: a case file, or a pair's inbox or outbox file, which stands for its folder.
 inline constexpr const char* kCaseFilter =

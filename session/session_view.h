@@ -101,7 +101,7 @@ class session_view : public machine_display {
     // The shown source was saved after the machine file was written. Comes last after
     // every change of the source or of the assembly messages.
     virtual void showSourceNewer(bool newer) = 0;
-    // What a failed reassembly's error file says, under its heading.
+    // A failed reassembly's messages under their heading; each lists as listedText says.
     virtual void showAssemblyMessages(std::string_view heading,
                                       const std::vector<assembly_message>& messages) = 0;
     virtual void clearAssemblyMessages() = 0;
@@ -111,4 +111,7 @@ class session_view : public machine_display {
     // Asks for one call of the session's wake() after this many milliseconds; a later
     // request takes the place of one not yet answered.
     virtual void wakeAfter(int milliseconds) = 0;
+    // Something besides the session has asked the front end for its time lately: the
+    // user's input, a screen reader's questions. A run then leaves it room between slices.
+    virtual bool othersAsking() const { return false; }
 };

@@ -32,6 +32,7 @@
 #include "framework/dialog_template.h"
 #include "framework/list_control.h"
 #include "framework/menus.h"
+#include "menu_bar_accessible.h"
 #include "resource.h"
 #include "source_panel.h"
 #include "status_texts.h"
@@ -232,6 +233,7 @@ CMainFrame::CMainFrame(ui_services& ui, command_target& application)
     : m_ui(ui), m_application(application) {
     setObjectName(QStringLiteral("mainFrame"));
     setWindowIcon(applicationIcon());
+    installMenuBarAccessibility();
     buildMenu();
 }
 
@@ -344,6 +346,13 @@ void CMainFrame::buildAdditions() {
     m_toolBar->addSeparator();
     m_toolBar->addAction(m_actions.at(ID_DEBUG_REASSEMBLE));
     addToolBar(Qt::BottomToolBarArea, m_toolBar);
+    // A button may show a shorter name, or none; a screen reader reads the command's own.
+    for (QAction* action : m_toolBar->actions()) {
+        if (QWidget* button = m_toolBar->widgetForAction(action);
+            button != nullptr && !action->isSeparator() && action->data().isValid()) {
+            button->setAccessibleName(action->text().section(u'\t', 0, 0).remove(u'&'));
+        }
+    }
 
     // At the right of the form, hidden until there is something to show.
     m_sideDock = new QDockWidget(QString::fromUtf8(kSidePanelTitle), this);
@@ -362,8 +371,10 @@ void CMainFrame::buildAdditions() {
     m_filesStatus->setObjectName(QStringLiteral("filesStatus"));
     m_filesStatus->setMinimumWidth(1);
     statusBar()->setObjectName(QStringLiteral("statusBar"));
-    m_statusMessage->setAccessibleName(QString::fromUtf8(kStatusName));
-    m_filesStatus->setAccessibleName(QString::fromUtf8(kFilesName));
+    // A screen reader reads a label's name: that is its text, which the label announces
+    // whenever it changes; what the part is for is its description.
+    m_statusMessage->setAccessibleDescription(QString::fromUtf8(kStatusName));
+    m_filesStatus->setAccessibleDescription(QString::fromUtf8(kFilesName));
     statusBar()->addWidget(m_statusMessage, 1);
     statusBar()->addPermanentWidget(m_filesStatus);
     m_zoomStatus = new QLabel(statusBar());
@@ -966,6 +977,12 @@ void CMainFrame::wakeAfter(int milliseconds) {
     m_wakeTimer.start(milliseconds);
 }
 
+bool CMainFrame::othersAsking() const {
+    // Long enough to span the pauses between a screen reader's questions.
+    constexpr int kAskingLately = 250;
+    return m_activity.seenWithin(kAskingLately);
+}
+
 void CMainFrame::showMessage(std::string_view text) {
     m_view->message(text);
 }
@@ -1030,8 +1047,8 @@ void CMainFrame::showAssemblyMessages(std::string_view heading,
                                       const std::vector<assembly_message>& messages) {
     std::vector<source_panel::error_entry> errors;
     for (const assembly_message& message : messages) {
-        errors.push_back({QString::fromStdString(message.text), message.line,
-                          QString::fromStdString(message.detail)});
+        errors.push_back({QString::fromStdString(listedText(message)), message.shownLine(),
+                          message.shownColumn(), QString::fromStdString(message.detail)});
     }
     m_sourcePanel->showErrors(
         QString::fromUtf8(heading.data(), static_cast<qsizetype>(heading.size())), errors);

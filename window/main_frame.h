@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+#include "activity_watch.h"
 #include "brimlow_doc.h"
 #include "debug_session.h"
 #include "framework/commands.h"
@@ -104,6 +105,7 @@ class CMainFrame final : public QMainWindow,
     view_selection selection() const override;
     void flush() override;
     void wakeAfter(int milliseconds) override;
+    bool othersAsking() const override;
     void showMessage(std::string_view text) override;
     std::optional<std::string> chooseFile(const std::string& filter, const std::string& initialName,
                                           bool mustExist) override;
@@ -170,6 +172,7 @@ class CMainFrame final : public QMainWindow,
     elapsed_clock m_clock;
     std::unique_ptr<debug_session> m_session;
     QTimer m_wakeTimer;
+    activity_watch m_activity;
     std::map<unsigned, QAction*> m_actions;
     QMenu* m_debugMenu = nullptr;
     QToolButton* m_debugMenuButton = nullptr;

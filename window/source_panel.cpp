@@ -23,6 +23,8 @@ constexpr int kLeastColumns = 24;
 constexpr int kShownColumns = 40;
 // As wide as the longest line asks, up to this.
 constexpr int kWidestColumns = 80;
+// Where an entry of the error list keeps its column; its line is in Qt::UserRole.
+constexpr int kColumnRole = Qt::UserRole + 1;
 
 }  // namespace
 
@@ -92,10 +94,10 @@ void source_view::setCurrentLine(int line) {
     }
 }
 
-void source_view::setChosenLine(int line) {
+void source_view::setChosenLine(int line, int column) {
     m_chosenLine = line;
     updateSelections();
-    scrollToLine(line);
+    scrollToLine(line, column);
 }
 
 void source_view::setBreakpointLines(std::vector<int> lines) {
@@ -115,12 +117,19 @@ QString source_view::lineText(int line) const {
     return block.isValid() ? block.text() : QString();
 }
 
-void source_view::scrollToLine(int line) {
+void source_view::scrollToLine(int line, int column) {
     const QTextBlock block = document()->findBlockByNumber(line - 1);
     if (line < 1 || !block.isValid()) {
         return;
     }
     QTextCursor cursor(block);
+    if (column > 1) {
+        // The column counts the bytes of the line as the assembler read it.
+        const QByteArray bytes = block.text().toUtf8();
+        const auto before = std::min<qsizetype>(column - 1, bytes.size());
+        cursor.setPosition(block.position() +
+                           static_cast<int>(QString::fromUtf8(bytes.left(before)).size()));
+    }
     setTextCursor(cursor);
     ensureCursorVisible();
 }
@@ -273,6 +282,10 @@ source_panel::source_panel(QWidget* parent)
     m_errorHeading->setObjectName(QStringLiteral("errorHeading"));
     m_errors->setObjectName(QStringLiteral("errorList"));
     m_errors->setAccessibleName(QString::fromUtf8(kErrorListName));
+    // A hint is longer than the panel is wide.
+    m_errors->setWordWrap(true);
+    m_errors->setResizeMode(QListView::Adjust);
+    m_errors->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_view->setAccessibleName(QString::fromUtf8(kSidePanelTitle));
     for (QLabel* label : {m_title, m_notice, m_errorHeading}) {
         label->setTextFormat(Qt::PlainText);
@@ -329,6 +342,7 @@ void source_panel::showErrors(const QString& heading, const std::vector<error_en
     for (const auto& error : errors) {
         auto* item = new QListWidgetItem(error.text, m_errors);
         item->setData(Qt::UserRole, error.line);
+        item->setData(kColumnRole, error.column);
         if (!error.detail.isEmpty()) {
             item->setToolTip(error.detail);
         }
@@ -350,7 +364,7 @@ bool source_panel::hasErrors() const {
 
 void source_panel::chooseError(QListWidgetItem* item) {
     if (item != nullptr) {
-        m_view->setChosenLine(item->data(Qt::UserRole).toInt());
+        m_view->setChosenLine(item->data(Qt::UserRole).toInt(), item->data(kColumnRole).toInt());
     }
 }
 

@@ -25,7 +25,8 @@ class source_view final : public QPlainTextEdit {
     // 0 for none.
     void setCurrentLine(int line);
     int currentLine() const { return m_currentLine; }
-    void setChosenLine(int line);
+    // Marks the line and puts the text cursor at its column, in bytes from 1 (0: its start).
+    void setChosenLine(int line, int column = 0);
     int chosenLine() const { return m_chosenLine; }
     void setBreakpointLines(std::vector<int> lines);
     const std::vector<int>& breakpointLines() const { return m_breakpoints; }
@@ -51,7 +52,7 @@ class source_view final : public QPlainTextEdit {
     void updateMargin(const QRect& rect, int dy);
     void layoutMargin();
     void updateSelections();
-    void scrollToLine(int line);
+    void scrollToLine(int line, int column = 0);
 
     source_margin* m_margin;
     std::vector<int> m_mailboxes;
@@ -69,6 +70,7 @@ class source_panel final : public QWidget {
     struct error_entry {
         QString text;
         int line = 0;    // 0 when the message names no line of the source
+        int column = 0;  // in bytes from 1 within that line, or 0
         QString detail;  // shown as the entry's tip
     };
 

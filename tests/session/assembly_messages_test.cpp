@@ -7,6 +7,7 @@
 
 #include "assembly.h"
 #include "assembly_messages.h"
+#include "diagnostics.h"
 
 namespace {
 
@@ -68,6 +69,66 @@ TEST(AssemblyMessages, CarryTheirColumnAndTheDiagnosticsDetail) {
     EXPECT_EQ(messages[1].line, 0);
     EXPECT_EQ(messages[1].column, 0);
     EXPECT_EQ(messages[1].detail, "");
+}
+
+TEST(AssemblyMessages, AreListedAsTheDiagnosticsSayThemWhereTheySayAnything) {
+    // The error file counts its own way ("on line 2"); the list names the source's line.
+    const std::string source =
+        ".zem\n    READ\n\n; comment\n    STO first\n    FOO first\n    PRINT\n    STOP\n"
+        ".DC first\n.END\n";
+    const std::vector<assembly_message> messages = messagesOf(source);
+    const std::vector<quorrel::diagnostic> said = quorrel::diagnose_text(source);
+    ASSERT_EQ(messages.size(), 1u);
+    ASSERT_FALSE(said.empty());
+    ASSERT_TRUE(messages[0].diagnosed);
+    EXPECT_EQ(*messages[0].diagnosed, (diagnosis{6, 5, said[0].text, said[0].hint}));
+    EXPECT_EQ(listedText(messages[0]), "Line 6, column 5: " + said[0].text +
+                                           (said[0].hint.empty() ? "" : "\nHint: " + said[0].hint));
+    EXPECT_EQ(messages[0].shownLine(), 6);
+    EXPECT_EQ(messages[0].shownColumn(), 5);
+
+    // A message about the whole source too, where the diagnostics looked for what is missing.
+    const std::vector<assembly_message> noHeader = messagesOf("        READ\n.END\n");
+    ASSERT_FALSE(noHeader.empty());
+    EXPECT_EQ(noHeader[0].line, 0);
+    ASSERT_TRUE(noHeader[0].diagnosed);
+    EXPECT_EQ(noHeader[0].shownLine(), noHeader[0].diagnosed->line);
+
+    // Without a word from the diagnostics, the error file's.
+    assembly_message plain{"cannot write prog.zem: No space left on device", 0, 0, {}, {}};
+    EXPECT_EQ(listedText(plain), plain.text);
+    EXPECT_EQ(plain.shownLine(), 0);
+    plain.diagnosed = diagnosis{3, 0, "what", ""};
+    EXPECT_EQ(listedText(plain), "Line 3: what");
+}
+
+TEST(AssemblyMessages, DiagnosisIsTheFirstDiagnosticOfTheDetail) {
+    struct detail_case {
+        const char* detail;
+        std::optional<diagnosis> expected;
+    };
+    const detail_case cases[] = {
+        {"prog.asm:5:18: error: too many\n    5 |  STOP a b\n      |  ^~\n      = hint: use ;",
+         diagnosis{5, 18, "too many", "use ;"}},
+        {"prog.asm:2:5: error: no terminator\n    2 | .END\n      |     ^",
+         diagnosis{2, 5, "no terminator", ""}},
+        // The hint of the second diagnostic is not the first's.
+        {"a.asm:1:1: error: first\n    1 | X\n      | ^\na.asm:4:2: warning: second\n"
+         "    4 |  Y\n      |  ^\n      = hint: not this",
+         diagnosis{1, 1, "first", ""}},
+        {"p.asm:7:3: warning: odd value\n    7 |   x\n      |   ^\n      = hint: h",
+         diagnosis{7, 3, "odd value", "h"}},
+        // A name with colons of its own, as a Windows path has.
+        {"C:/work/a:b.asm:12:9: error: text: with a colon",
+         diagnosis{12, 9, "text: with a colon", ""}},
+        {"", std::nullopt},
+        {"no place here: error: text", std::nullopt},
+        {"p.asm:x:3: error: text", std::nullopt},
+        {"p.asm:0:3: error: text", std::nullopt},
+    };
+    for (const detail_case& c : cases) {
+        EXPECT_EQ(diagnosisOf(c.detail), c.expected) << c.detail;
+    }
 }
 
 TEST(AssemblyMessages, WithoutAWordInTheErrorFileTheStageThatFailedIsNamed) {

@@ -159,6 +159,53 @@ TEST_F(SessionTest, BreakpointStopsEveryContinueBeforeItWithoutAWord) {
     EXPECT_THAT(view.outbox, ElementsAre(2, 1, 0));
 }
 
+TEST_F(SessionTest, AHaltIsInTheStatusLineBeforeItsFirstMessageBoxOpens) {
+    struct halt_case {
+        const char* name;
+        std::initializer_list<std::int32_t> program;
+        std::initializer_list<std::int32_t> inbox;
+        const char* status;
+        bool underStep = true;  // Step knows no instruction limit
+    };
+    // Each stopped at a breakpoint first, so that the status line said something else.
+    const halt_case cases[] = {
+        {"done", {901, 0}, {7}, "Program done at mailbox 01"},
+        {"inbox", {901, 901}, {7}, "Inbox empty at mailbox 01"},
+        {"invalid", {901, 903}, {7}, "Invalid instruction at mailbox 01"},
+        // LOAD 03, ADD 03 with 499 in mailbox 03.
+        {"overflow", {503, 103, 0, 499}, {}, "Calculator overflow at mailbox 01"},
+        {"limit", {901, 601}, {7}, "Instruction limit reached at mailbox 01", false},
+    };
+    session.cpu().setMaxSteps(50);
+    for (const bool stepping : {true, false}) {
+        for (const halt_case& c : cases) {
+            if (stepping && !c.underStep) {
+                continue;
+            }
+            SCOPED_TRACE(std::string(c.name) + (stepping ? " under Step" : " under Continue"));
+            load(c.program, c.inbox);
+            session.toggleBreakpointAt(1);
+            session.execute(session_command::continueRun);
+            ASSERT_EQ(view.status, "Stopped before mailbox 01");
+            session.toggleBreakpointAt(1);
+            view.messages.clear();
+            view.statusWhenSaid.clear();
+            if (stepping) {
+                for (int i = 0; i < 60 && session.cpu().machineReady(); ++i) {
+                    session.pressStep();
+                }
+            } else {
+                session.execute(session_command::continueRun);
+            }
+            ASSERT_FALSE(view.statusWhenSaid.empty());
+            EXPECT_EQ(view.status, c.status);
+            for (const std::string& shown : view.statusWhenSaid) {
+                EXPECT_EQ(shown, c.status);
+            }
+        }
+    }
+}
+
 TEST_F(SessionTest, HaltsAndPausesNameTheSourceLineOfTheirMailbox) {
     const std::string countdown = assembledSource("countdown", kCountdownSource);
     openMachine(countdown);
@@ -279,6 +326,63 @@ TEST_F(LongRunTest, StopPausesItAndContinueFinishesIt) {
     EXPECT_THAT(view.messages, ElementsAre(kProgramDone, kReloadToDoAgain));
     EXPECT_EQ(view.outbox, whole.outbox);
     EXPECT_EQ(session.cpu().counter(), whole.counter);
+}
+
+// "Running: 1,234 instructions" -> 1234.
+std::uint64_t runningCount(const std::string& status) {
+    std::string digits;
+    for (const char c : status) {
+        if (c >= '0' && c <= '9') {
+            digits += c;
+        }
+    }
+    EXPECT_TRUE(status.starts_with("Running: ")) << status;
+    return digits.empty() ? 0 : std::stoull(digits);
+}
+
+TEST_F(LongRunTest, ContinueCountsOnFromWhereTheProgramStood) {
+    session.pressRun();
+    for (int i = 0; i < 10; ++i) {
+        ASSERT_TRUE(giveWake());
+    }
+    const std::uint64_t beforeStop = runningCount(view.status);
+    session.execute(session_command::stop);
+    // The Steps between count too.
+    session.pressStep();
+    session.pressStep();
+    session.execute(session_command::continueRun);
+    ASSERT_EQ(session.mode(), session_mode::running);
+    const std::uint64_t continued = runningCount(view.status);
+    EXPECT_GT(continued, beforeStop + 2);
+    ASSERT_TRUE(giveWake());
+    EXPECT_GT(runningCount(view.status), continued);
+
+    // Step Back takes its instruction off the count.
+    session.execute(session_command::stop);
+    session.execute(session_command::stepBack);
+    session.execute(session_command::continueRun);
+    ASSERT_EQ(session.mode(), session_mode::running);
+    EXPECT_GE(runningCount(view.status), continued);
+
+    // A Run starts the count again, with the program.
+    session.execute(session_command::stop);
+    load(kLong);
+    session.pressRun();
+    EXPECT_LT(runningCount(view.status), beforeStop);
+}
+
+TEST_F(LongRunTest, WhileOthersAskForTheFrontEndsTimeItPausesBetweenSlices) {
+    session.pressRun();
+    ASSERT_EQ(view.wake, 0);
+    view.asking = true;
+    ASSERT_TRUE(giveWake());
+    EXPECT_EQ(view.wake, debug_session::kSharedPauseMs);
+    EXPECT_GT(debug_session::kSharedPauseMs, 0);
+    view.asking = false;
+    ASSERT_TRUE(giveWake());
+    EXPECT_EQ(view.wake, 0);
+    wakeUntilIdle();
+    EXPECT_EQ(view.status, "Program done at mailbox 18");
 }
 
 TEST_F(LongRunTest, AShortRunEndsWithinThePress) {

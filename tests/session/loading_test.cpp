@@ -229,6 +229,32 @@ TEST_F(SessionTest, ReassembleWritesQuorrelsFilesAndReloadsMachineThenInbox) {
     EXPECT_EQ(session.chosenMachine(), machine);
 }
 
+TEST_F(SessionTest, AfterReassemblyTheCounterAndRunningLineShowWhereTheNextStepStarts) {
+    openMachine(assembledSource("prog", kSum));
+    openInbox(writeFile("prog.txt", "5\n6\n"));
+    session.pressStep();
+    session.pressStep();
+    ASSERT_EQ(view.form.m_instructionCounter, 2);
+    ASSERT_EQ(view.currentLine, 5);
+
+    writeFile("prog.asm", kTwice);
+    session.execute(session_command::reassemble);
+    EXPECT_EQ(view.form.m_instructionCounter, 0);
+    EXPECT_EQ(view.currentLine, 2);
+    session.pressStep();
+    EXPECT_EQ(view.form.m_instructionCounter, 1);
+    EXPECT_EQ(view.currentLine, 3);
+
+    // After a halt too: Program done leaves the counter on the STOP.
+    for (int i = 0; i < 3; ++i) {
+        session.pressStep();
+    }
+    ASSERT_EQ(view.status, "Program done at line 5: STOP");
+    session.execute(session_command::reassemble);
+    EXPECT_EQ(view.form.m_instructionCounter, 0);
+    EXPECT_EQ(view.currentLine, 2);
+}
+
 TEST_F(SessionTest, FailedReassemblyLoadsNothingAndListsTheErrorFile) {
     const std::string machine = assembledSource("prog", kSum);
     openMachine(machine);
@@ -247,7 +273,7 @@ TEST_F(SessionTest, FailedReassemblyLoadsNothingAndListsTheErrorFile) {
     EXPECT_EQ(view.files, files);
     EXPECT_EQ(view.status, "prog.asm did not assemble; nothing was loaded");
     EXPECT_EQ(view.assemblyHeading,
-              "prog.asm did not assemble; nothing was loaded. The error file says:");
+              "prog.asm did not assemble; nothing was loaded. The assembler says:");
     ASSERT_EQ(view.assemblyMessages.size(), 2u);
     EXPECT_EQ(view.assemblyMessages[0].text, "Too many parameters on line 4");
     EXPECT_EQ(view.assemblyMessages[0].line, 5);

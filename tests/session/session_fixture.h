@@ -44,7 +44,10 @@ class recording_view final : public session_view {
     void refreshInbox() override { ++inboxRefreshes; }
     void clearOutbox() override { outbox.clear(); }
     void appendOutbox(std::int32_t value) override { outbox.push_back(value); }
-    void message(machine_message, std::string_view text) override { messages.emplace_back(text); }
+    void message(machine_message, std::string_view text) override {
+        messages.emplace_back(text);
+        statusWhenSaid.push_back(status);
+    }
 
     // session_view
     void showMessage(std::string_view text) override { messages.emplace_back(text); }
@@ -90,12 +93,15 @@ class recording_view final : public session_view {
     view_selection selection() const override { return chosen; }
     void flush() override { ++flushes; }
     void wakeAfter(int milliseconds) override { wake = milliseconds; }
+    bool othersAsking() const override { return asking; }
 
     form_variables form;
     int mailboxRefreshes = 0;
     int inboxRefreshes = 0;
     std::vector<std::int32_t> outbox;
     std::vector<std::string> messages;
+    // The status line while each of the machine's messages was up.
+    std::vector<std::string> statusWhenSaid;
     // The filter and initial name of every file dialog, and the answers to give.
     std::vector<std::pair<std::string, std::string>> dialogs;
     std::deque<std::optional<std::string>> answers;
@@ -119,6 +125,8 @@ class recording_view final : public session_view {
     int flushes = 0;
     // The wake asked for and not yet given.
     std::optional<int> wake;
+    // Whether others ask the front end for its time.
+    bool asking = false;
 };
 
 // The document's host, as a front end is: its dialogs and updates go to the session.

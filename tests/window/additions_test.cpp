@@ -3,6 +3,7 @@
 // the source, Reassemble and Reload, and the choices kept in the settings.
 
 #include <QAbstractScrollArea>
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QDockWidget>
@@ -21,6 +22,7 @@
 #include <QToolButton>
 
 #include "assembly.h"
+#include "diagnostics.h"
 #include "dialog_templates.h"
 #include "framework/dialog_template.h"
 #include "resource.h"
@@ -203,6 +205,88 @@ TEST_F(AdditionsTest, HaltIsNamedInTheStatusBar) {
     // A press on a machine that is not ready halts nothing.
     step();
     EXPECT_EQ(statusMessage(), "");
+}
+
+TEST_F(AdditionsTest, WhileAHaltsBoxIsUpTheStatusBarSaysTheHalt) {
+    // READ, READ with one value: the second READ halts, after a stop at its breakpoint.
+    openMachine(machineFile({901, 901}));
+    openInbox(writeFile("in.txt", "7\n"));
+    control<list_box_control>("mailboxList")->setCurrentRow(1);
+    key(&frame(), Qt::Key_F9, Qt::NoModifier);
+    key(&frame(), Qt::Key_F5, Qt::NoModifier);
+    settle();
+    ASSERT_EQ(statusMessage(), "Stopped before mailbox 01");
+    step();
+    ASSERT_FALSE(ui.messages.empty());
+    for (const recorded_message& shown : ui.messages) {
+        EXPECT_EQ(shown.status, "Inbox empty at mailbox 01") << shown.text;
+    }
+
+    // Run's halt too.
+    clearMessages();
+    openMachine(machineFile({901, 0}));
+    run();
+    ASSERT_FALSE(ui.messages.empty());
+    EXPECT_EQ(ui.messages.front().status, "Inbox empty at mailbox 00");
+}
+
+// What a screen reader finds: the names of an interface's children.
+std::vector<std::string> childNames(QAccessibleInterface* iface) {
+    std::vector<std::string> names;
+    for (int i = 0; i < iface->childCount(); ++i) {
+        names.push_back(iface->child(i)->text(QAccessible::Name).toStdString());
+    }
+    return names;
+}
+
+TEST_F(AdditionsTest, ScreenReadersReadTheStatusBarTheDebugMenuAndTheToolBarsFullNames) {
+    // The status bar's parts by their text, described by what they are.
+    openMachine(machineFile({901, 0}));
+    step();
+    auto* status = control<QLabel>("statusMessage");
+    auto* files = control<QLabel>("filesStatus");
+    EXPECT_EQ(accessibleName(status), "Inbox empty at mailbox 00");
+    EXPECT_EQ(accessibleName(files), "prog.zem: 100 mailboxes");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(status)->text(QAccessible::Description),
+              "Status");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(files)->text(QAccessible::Description),
+              "Loaded files");
+    step();
+    EXPECT_EQ(accessibleName(status), "");
+
+    // The Debug menu's button after the menu bar's menus, with its menu below it.
+    QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(frame().menuBar());
+    ASSERT_NE(bar, nullptr);
+    EXPECT_THAT(childNames(bar), ElementsAre("File", "Assemble", "Tests", "Help", "Debug"));
+    for (int i = 0; i < bar->childCount(); ++i) {
+        EXPECT_EQ(bar->child(i)->parent(), bar) << i;
+        EXPECT_EQ(bar->indexOfChild(bar->child(i)), i);
+    }
+    QAccessibleInterface* debug = bar->child(4);
+    EXPECT_EQ(debug->object(), control<QToolButton>("debugMenuButton"));
+    EXPECT_EQ(debug->role(), QAccessible::ButtonMenu);
+    ASSERT_EQ(debug->childCount(), 1);
+    QAccessibleInterface* menu = debug->child(0);
+    EXPECT_EQ(menu->object(), control<QMenu>("debugMenu"));
+    ASSERT_GT(menu->childCount(), 0);
+    EXPECT_EQ(menu->child(0)->text(QAccessible::Name).section(u'\t', 0, 0), "Continue");
+    // The menu bar's own items still open their menus.
+    ASSERT_EQ(bar->child(0)->childCount(), 1);
+    EXPECT_EQ(bar->child(0)->child(0)->object(), control<QMenu>("fileMenu"));
+    EXPECT_EQ(bar->child(1)->childCount(), 0);
+
+    // Every tool bar button by its command's full name, whatever it shows.
+    QAccessibleInterface* toolBar =
+        QAccessible::queryAccessibleInterface(control<QToolBar>("debugToolBar"));
+    ASSERT_NE(toolBar, nullptr);
+    std::vector<std::string> buttons;
+    for (int i = 0; i < toolBar->childCount(); ++i) {
+        if (toolBar->child(i)->role() == QAccessible::Button) {
+            buttons.push_back(toolBar->child(i)->text(QAccessible::Name).toStdString());
+        }
+    }
+    EXPECT_THAT(buttons, ElementsAre("Continue", "Step", "Step Back", "Toggle Breakpoint",
+                                     "Animate", "Pause", "Stop", "Reassemble and Reload"));
 }
 
 // ---------------------------------------------------------------------------------
@@ -480,6 +564,23 @@ TEST_F(AdditionsTest, ReassembleWritesQuorrelsFilesAndReloadsMachineThenInbox) {
     EXPECT_THAT(form().outbox, ElementsAre("005"));
 }
 
+TEST_F(AdditionsTest, AfterReassemblyTheCounterAndRunningLineShowWhereTheNextStepStarts) {
+    openMachine(assembledSource(QStringLiteral("prog"), kSum));
+    openInbox(writeFile("prog.txt", "5\n6\n"));
+    step(2);
+    ASSERT_EQ(form().instructionCounter, "2");
+    ASSERT_EQ(panel().view().currentLine(), 5);
+    writeFile("prog.asm", kTwice);
+    key(&frame(), Qt::Key_R, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(form().instructionCounter, "0");
+    EXPECT_THAT(form().marked, ElementsAre(0));
+    EXPECT_EQ(panel().view().currentLine(), 2);
+    step();
+    EXPECT_EQ(form().instructionCounter, "1");
+    EXPECT_EQ(panel().view().currentLine(), 3);
+}
+
 TEST_F(AdditionsTest, FailedReassemblyLoadsNothingAndListsTheErrorFile) {
     const QString machine = assembledSource(QStringLiteral("prog"), kSum);
     openMachine(machine);
@@ -489,7 +590,8 @@ TEST_F(AdditionsTest, FailedReassemblyLoadsNothingAndListsTheErrorFile) {
     const auto mailboxesBefore = document().m_mailboxes;
 
     // Line 5 (4 counting from 0) has a word too many, and the terminator is missing.
-    writeFile("prog.asm", ".zem\n        READ\n        PRINT\n\n        STOP now please\n");
+    const std::string broken = ".zem\n        READ\n        PRINT\n\n        STOP now please\n";
+    writeFile("prog.asm", broken);
     key(&frame(), Qt::Key_R, Qt::ControlModifier);
     settle();
     EXPECT_THAT(messageTexts(), IsEmpty());
@@ -501,22 +603,37 @@ TEST_F(AdditionsTest, FailedReassemblyLoadsNothingAndListsTheErrorFile) {
     ASSERT_TRUE(panelShown());
     QListWidget& errors = panel().errorList();
     ASSERT_EQ(errors.count(), 2);
-    EXPECT_EQ(errors.item(0)->text(), "Too many parameters on line 4");
-    EXPECT_EQ(errors.item(1)->text(), "No '.end' in input file");
+    // Each as the diagnostics say it: where, what, and their hint; the error file stays the
+    // assembler's.
+    std::vector<quorrel::diagnostic> said = quorrel::diagnose_text(broken);
+    std::erase_if(said, [](const auto& d) { return d.level != quorrel::severity::error; });
+    ASSERT_EQ(said.size(), 2u);
+    EXPECT_EQ(said[0].line, 5);
+    for (int i = 0; i < 2; ++i) {
+        const quorrel::diagnostic& d = said[static_cast<std::size_t>(i)];
+        EXPECT_EQ(errors.item(i)->text().toStdString(),
+                  "Line " + std::to_string(d.line) + ", column " + std::to_string(d.column) + ": " +
+                      d.text + (d.hint.empty() ? "" : "\nHint: " + d.hint));
+    }
+    EXPECT_EQ(contentsOf(dir.filePath(QStringLiteral("prog.err"))).toStdString(),
+              "Too many parameters on line 4\nNo '.end' in input file\n");
     // The assembler's diagnostics of that line come with it: where, and what to do.
     EXPECT_TRUE(errors.item(0)->toolTip().startsWith(QStringLiteral("prog.asm:5:")))
         << errors.item(0)->toolTip().toStdString();
     EXPECT_TRUE(errors.item(1)->toolTip().isEmpty());
     EXPECT_EQ(control<QLabel>("errorHeading")->text(),
-              "prog.asm did not assemble; nothing was loaded. The error file says:");
+              "prog.asm did not assemble; nothing was loaded. The assembler says:");
     // The panel shows the source that failed, and a message its line.
     EXPECT_EQ(panel().view().lineText(5), "        STOP now please");
     QTest::mouseClick(errors.viewport(), Qt::LeftButton, {},
                       errors.visualItemRect(errors.item(0)).center());
     EXPECT_EQ(panel().view().chosenLine(), 5);
+    EXPECT_EQ(panel().view().textCursor().positionInBlock(), said[0].column - 1);
+    // The missing terminator, where the diagnostics looked for it.
     QTest::mouseClick(errors.viewport(), Qt::LeftButton, {},
                       errors.visualItemRect(errors.item(1)).center());
-    EXPECT_EQ(panel().view().chosenLine(), 0);
+    EXPECT_EQ(panel().view().chosenLine(), said[1].line);
+    EXPECT_EQ(panel().view().textCursor().positionInBlock(), said[1].column - 1);
 
     // Once the source is right, the errors go and the program loads.
     writeFile("prog.asm", kTwice);

@@ -4,6 +4,7 @@
 // a long Run, which only Stop stops, continued to the same end as an uninterrupted one.
 
 #include <QAbstractButton>
+#include <QDBusVirtualObject>
 #include <QLabel>
 #include <QListWidget>
 #include <QSlider>
@@ -402,6 +403,90 @@ TEST_F(DebuggerTest, AnimateFromABreakpointExecutesItAndStopsAtTheNext) {
         EXPECT_EQ(statusMessage(), "Stopped before mailbox 03 at line 5: BP loop");
     }
     EXPECT_THAT(messageTexts(), IsEmpty());
+}
+
+// "Running: 1,234 instructions" -> 1234.
+std::uint64_t runningCount(const std::string& status) {
+    EXPECT_EQ(status.rfind("Running: ", 0), 0u) << status;
+    std::string digits;
+    std::ranges::copy_if(status, std::back_inserter(digits),
+                         [](char c) { return c >= '0' && c <= '9'; });
+    return digits.empty() ? 0 : std::stoull(digits);
+}
+
+TEST_F(DebuggerTest, ContinueCountsOnFromWhereTheStopLeftTheRun) {
+    app.reset();
+    command_line_info commandLine;
+    commandLine.maxSteps = 1'000'000'000'000;
+    ASSERT_TRUE(start(commandLine));
+    // B 00: round and round until stopped.
+    openMachine(machineFile({600}));
+    run();
+    ASSERT_EQ(debugger().mode(), session_mode::running);
+    // Long enough for several times what one press runs before it goes on in slices.
+    QTest::qWait(600);
+    const std::uint64_t beforeStop = runningCount(statusMessage());
+    key(&frame(), Qt::Key_Escape, Qt::NoModifier);
+    ASSERT_EQ(debugger().mode(), session_mode::idle);
+    key(&frame(), Qt::Key_F5, Qt::NoModifier);
+    ASSERT_EQ(debugger().mode(), session_mode::running);
+    EXPECT_GT(runningCount(statusMessage()), beforeStop);
+    key(&frame(), Qt::Key_Escape, Qt::NoModifier);
+}
+
+// Asks its questions one after the answer to the last, as a screen reader does: each a
+// call delivered, as D-Bus delivers one, to an object that answers for others.
+class questioner final : public QDBusVirtualObject {
+  public:
+    questioner(int questions, std::function<void()> each)
+        : m_left(questions), m_each(std::move(each)) {}
+    void ask() {
+        QMetaObject::invokeMethod(
+            this, [this] { answered(); }, Qt::QueuedConnection);
+    }
+    bool done() const { return m_left == 0; }
+
+    QString introspect(const QString&) const override { return {}; }
+    bool handleMessage(const QDBusMessage&, const QDBusConnection&) override { return false; }
+
+  private:
+    void answered() {
+        m_each();
+        if (--m_left > 0) {
+            ask();
+        }
+    }
+    int m_left;
+    std::function<void()> m_each;
+};
+
+TEST_F(DebuggerTest, ALongRunLeavesRoomBetweenItsSlicesForQuestionsAskedInTurn) {
+    app.reset();
+    command_line_info commandLine;
+    commandLine.maxSteps = 1'000'000'000'000;
+    ASSERT_TRUE(start(commandLine));
+    openMachine(machineFile({600}));
+    run();
+    ASSERT_EQ(debugger().mode(), session_mode::running);
+    // Every slice shows a new count: the questions count the slices they waited for.
+    constexpr int kQuestions = 200;
+    int slices = 0;
+    std::string shown = statusMessage();
+    questioner reader(kQuestions, [&] {
+        if (const std::string now = statusMessage(); now != shown) {
+            shown = now;
+            ++slices;
+        }
+    });
+    reader.ask();
+    for (int waited = 0; !reader.done() && waited < 60'000; waited += 5) {
+        QTest::qWait(5);
+    }
+    ASSERT_TRUE(reader.done());
+    EXPECT_EQ(debugger().mode(), session_mode::running);
+    EXPECT_LT(slices, kQuestions / 4);
+    key(&frame(), Qt::Key_Escape, Qt::NoModifier);
+    EXPECT_EQ(debugger().mode(), session_mode::idle);
 }
 
 TEST_F(DebuggerTest, LongRunStoppedAndContinuedEndsAsAnUninterruptedRun) {

@@ -3,6 +3,7 @@
 #include "test_files.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QAction>
 #include <QElapsedTimer>
 #include <QFile>
@@ -80,10 +81,17 @@ form_snapshot snapshotOf(const QWidget& window) {
     return snapshot;
 }
 
+std::string accessibleName(QObject* object) {
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(object);
+    return iface != nullptr ? iface->text(QAccessible::Name).toStdString() : "no interface";
+}
+
 void recording_ui::messageBox(QWidget* owner, const QString& text) {
-    recorded_message message{text.toStdString(), {}};
+    recorded_message message{text.toStdString(), {}, {}};
     if (owner != nullptr) {
         message.form = snapshotOf(*owner->window());
+        message.status =
+            accessibleName(owner->window()->findChild<QLabel*>(QStringLiteral("statusMessage")));
     }
     messages.push_back(std::move(message));
 }

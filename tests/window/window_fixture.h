@@ -65,7 +65,12 @@ form_snapshot snapshotOf(const QWidget& window);
 struct recorded_message {
     std::string text;
     form_snapshot form;
+    // What a screen reader read of the status bar's message while the box was up.
+    std::string status;
 };
+
+// The name by which a screen reader reads the widget.
+std::string accessibleName(QObject* object);
 
 // Records every message with the form as it stood, answers file dialogs from a queue
 // and records modal dialogs instead of running them.
