@@ -1030,6 +1030,11 @@ message_explainer::message_explainer(std::string source_name)
               for (const std::size_t number : messages) {
                   if (number < m_details.size()) {
                       m_details[number] += text;
+                      if (!m_messages[number].explained) {
+                          m_messages[number].explained =
+                              message::explanation{found.line, found.column, found.text,
+                                                   found.hint};
+                      }
                   }
               }
           })) {}

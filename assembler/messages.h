@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -137,6 +138,19 @@ struct message {
     // What --diagnostics says about it, as it shows it without colour and without the last
     // line end; empty unless the run was asked for details.
     std::string detail;
+    // The first thing --diagnostics says about it, for a front end that lists it in those
+    // words: where (a message about the whole source gets the place where the diagnostics
+    // looked for what is missing), the text and the hint. Set with the detail, where the
+    // detail says anything.
+    struct explanation {
+        long line = 0;    // from 1
+        long column = 0;  // in bytes, from 1
+        std::string text;
+        std::string hint;  // empty when none helps
+
+        bool operator==(const explanation&) const = default;
+    };
+    std::optional<explanation> explained;
 
     bool operator==(const message&) const = default;
 };

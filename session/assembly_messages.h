@@ -38,10 +38,6 @@ struct assembly_message {
     int shownColumn() const { return diagnosed ? diagnosed->column : column; }
 };
 
-// The first diagnostic of a detail as the diagnostics format it ("prog.asm:3:9: error:
-// TEXT", the line, the caret, "= hint: HINT"); none when it holds none.
-std::optional<diagnosis> diagnosisOf(std::string_view detail);
-
 // How the panel lists a message: "Line 6, column 5: unknown mnemonic `FOO`", then on a
 // line of its own "Hint: ..."; the error file's words where the diagnostics say nothing.
 std::string listedText(const assembly_message& message);

@@ -119,6 +119,7 @@ TEST(Records, CarryKindStageAndArguments) {
         EXPECT_EQ(one.found_by, quorrel::stage::error_check);
         EXPECT_EQ(one.arguments, (std::vector<quorrel::message_argument>{std::string("abc"), 2L}));
         EXPECT_EQ(one.detail, "");
+        EXPECT_FALSE(one.explained);
     }
     EXPECT_EQ(assemble_in_memory(program("        ADD\n"), {.with_messages = false}).messages,
               std::vector<message>{});
@@ -137,6 +138,10 @@ TEST(Details, AreTheDiagnosticsOfEachMessage) {
               "    2 |         ADD\n"
               "      |         ^~~\n"
               "      = hint: only STOP, READ and PRINT stand without an operand");
+    // The same first words, for a front end that lists them without the source line.
+    EXPECT_EQ(reader[0].explained,
+              (message::explanation{2, 9, "too few parameters: `ADD` needs an operand",
+                                    "only STOP, READ and PRINT stand without an operand"}));
 
     const std::vector<message> checker =
         assemble_in_memory(program("        STOP\n.DC x abc\n"), {.with_details = true}).messages;
@@ -149,6 +154,10 @@ TEST(Details, AreTheDiagnosticsOfEachMessage) {
         "negative";
     for (const message& one : checker) {
         EXPECT_EQ(one.detail, detail);
+        ASSERT_TRUE(one.explained);
+        EXPECT_EQ(one.explained->line, 3);
+        EXPECT_EQ(one.explained->column, 7);
+        EXPECT_EQ(one.explained->text, "the value `abc` is not a number");
     }
 
     // Two words too long on one line are one message with both.
@@ -174,6 +183,11 @@ TEST(Details, OfAMissingHeaderExplainTheMissingTerminatorToo) {
     EXPECT_EQ(found[0].detail, header);
     EXPECT_EQ(found[1].kind, message_kind::no_terminator);
     EXPECT_EQ(found[1].detail, header);
+    // Both are shown where the header was looked for.
+    ASSERT_TRUE(found[1].explained);
+    EXPECT_EQ(found[1].explained, found[0].explained);
+    EXPECT_EQ(found[1].explained->line, 1);
+    EXPECT_EQ(found[1].explained->column, 1);
 
     // With no terminator either, each message has its own.
     const std::vector<message> neither =

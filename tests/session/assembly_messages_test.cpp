@@ -102,35 +102,6 @@ TEST(AssemblyMessages, AreListedAsTheDiagnosticsSayThemWhereTheySayAnything) {
     EXPECT_EQ(listedText(plain), "Line 3: what");
 }
 
-TEST(AssemblyMessages, DiagnosisIsTheFirstDiagnosticOfTheDetail) {
-    struct detail_case {
-        const char* detail;
-        std::optional<diagnosis> expected;
-    };
-    const detail_case cases[] = {
-        {"prog.asm:5:18: error: too many\n    5 |  STOP a b\n      |  ^~\n      = hint: use ;",
-         diagnosis{5, 18, "too many", "use ;"}},
-        {"prog.asm:2:5: error: no terminator\n    2 | .END\n      |     ^",
-         diagnosis{2, 5, "no terminator", ""}},
-        // The hint of the second diagnostic is not the first's.
-        {"a.asm:1:1: error: first\n    1 | X\n      | ^\na.asm:4:2: warning: second\n"
-         "    4 |  Y\n      |  ^\n      = hint: not this",
-         diagnosis{1, 1, "first", ""}},
-        {"p.asm:7:3: warning: odd value\n    7 |   x\n      |   ^\n      = hint: h",
-         diagnosis{7, 3, "odd value", "h"}},
-        // A name with colons of its own, as a Windows path has.
-        {"C:/work/a:b.asm:12:9: error: text: with a colon",
-         diagnosis{12, 9, "text: with a colon", ""}},
-        {"", std::nullopt},
-        {"no place here: error: text", std::nullopt},
-        {"p.asm:x:3: error: text", std::nullopt},
-        {"p.asm:0:3: error: text", std::nullopt},
-    };
-    for (const detail_case& c : cases) {
-        EXPECT_EQ(diagnosisOf(c.detail), c.expected) << c.detail;
-    }
-}
-
 TEST(AssemblyMessages, WithoutAWordInTheErrorFileTheStageThatFailedIsNamed) {
     const std::vector<assembly_message> messages = assemblyMessages({}, quorrel::stage::get_data);
     ASSERT_EQ(messages.size(), 1u);
