@@ -1,6 +1,7 @@
 #include "scores.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <charconv>
 
 namespace check {
@@ -68,12 +69,22 @@ class_statistics classStatistics(const std::vector<program_result>& results,
 
 std::string decimalText(double value, int decimals) {
     char buffer[400];
+#ifdef __EMSCRIPTEN__
+    // Emscripten's C++ library has no to_chars for floating point; the module never sets a
+    // locale, so printf's decimal point is the same.
+    const int length = std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
+    if (length < 0 || static_cast<std::size_t>(length) >= sizeof buffer) {
+        return "?";
+    }
+    std::string text(buffer, static_cast<std::size_t>(length));
+#else
     const auto [end, error] =
         std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
     if (error != std::errc{}) {
         return "?";
     }
     std::string text(buffer, end);
+#endif
     if (text.find('.') != std::string::npos) {
         text.erase(text.find_last_not_of('0') + 1);
         if (text.back() == '.') {
