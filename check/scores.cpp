@@ -1,8 +1,8 @@
 #include "scores.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <charconv>
+#include <cstdio>
 
 namespace check {
 

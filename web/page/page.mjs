@@ -227,6 +227,15 @@ function start(brimlow) {
   document.body.dataset.ready = "true";
 }
 
-loadBrimlow().then(start, (error) => {
-  byId("status").textContent = `The machine could not start: ${error.message}`;
-});
+// The wasm, gzipped as the build packed it.
+async function unpackedWasm() {
+  const packed = Uint8Array.from(atob(BRIMLOW_PACKED_WASM), (c) => c.charCodeAt(0));
+  const unpacking = new Blob([packed]).stream().pipeThrough(new DecompressionStream("gzip"));
+  return new Uint8Array(await new Response(unpacking).arrayBuffer());
+}
+
+unpackedWasm()
+  .then((wasmBinary) => loadBrimlow({ wasmBinary }))
+  .then(start, (error) => {
+    byId("status").textContent = `The machine could not start: ${error.message}`;
+  });

@@ -367,10 +367,16 @@ function captureStandardStreams(FS, streams) {
   });
 }
 
-// Loads the module once; each call of the result runs on it in turn.
-export async function loadBrimlow() {
+// Loads the module once; each call of the result runs on it in turn. wasmBinary, the
+// module's wasm, stands in for the copy inlined in it.
+export async function loadBrimlow({ wasmBinary } = {}) {
   const streams = { out: null, err: null };
-  const wasm = await createBrimlowWasm({ stdin: () => null, print: () => {}, printErr: () => {} });
+  const wasm = await createBrimlowWasm({
+    stdin: () => null,
+    print: () => {},
+    printErr: () => {},
+    ...(wasmBinary ? { wasmBinary } : {}),
+  });
   captureStandardStreams(wasm.FS, streams);
   const api = new brimlow(wasm, streams);
   return {
