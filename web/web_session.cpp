@@ -198,7 +198,10 @@ const char* brimlow_session_state(page_session* opened) {
         {"step", states.step},
         {"run", states.run},
         {"stop", states.isEnabled(session_command::stop)},
-        {"wake", view.m_wake ? nlohmann::json(*view.m_wake) : nlohmann::json()},
+        // A wake asked for before a Stop finds nothing to do: the page need not give it.
+        {"wake", view.m_wake && opened->session.mode() != session_mode::idle
+                     ? nlohmann::json(*view.m_wake)
+                     : nlohmann::json()},
         {"messages", std::move(view.m_messages)},
     };
     view.m_messages = nlohmann::json::array();
