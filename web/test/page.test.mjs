@@ -113,6 +113,10 @@ describe("the page", () => {
     assert.deepEqual(shown.counterRow, ["00 : 901"]);
     assert.match(await page.$eval("#files", (files) => files.textContent), /100 mailboxes/);
     assert.equal(await page.$eval("#status", (status) => status.getAttribute("role")), "status");
+    // The policy allows nothing from anywhere: no source but the script's own hash.
+    const policy = await page.$eval('meta[http-equiv="Content-Security-Policy"]', (meta) => meta.content);
+    assert.match(policy, /^default-src 'none';/);
+    assert.doesNotMatch(policy, /https?:|\*|'self'|'unsafe-eval'/);
     assert.deepEqual(refused, []);
     assert.deepEqual(errors, []);
     await page.close();
