@@ -193,7 +193,9 @@ function start(brimlow) {
     const source = editor.state.doc.toString();
     const result = brimlow.assemble(source);
     controls.assembler.hidden = result.ok && result.console === "";
-    controls.assembler.textContent = [result.console, result.errorFile ?? ""].filter((t) => t !== "").join("\n");
+    // What Quorrel prints, and where a failure lies, worded as its diagnostics are.
+    const diagnostics = result.ok ? "" : brimlow.diagnostics(source).text;
+    controls.assembler.textContent = [result.console, diagnostics].filter((t) => t !== "").join("\n");
     if (!result.ok) {
       controls.status.textContent = result.console.trim();
       return;

@@ -74,14 +74,15 @@ async function form(page) {
   });
 }
 
-// Types the source over the editor's text, as a learner replaces it.
+// Puts the source in place of the editor's text, as a learner pastes it.
 async function setSource(page, text) {
   await byName(page, "textbox", "Source").click();
   await page.keyboard.down("Control");
   await page.keyboard.press("a");
   await page.keyboard.up("Control");
   await page.keyboard.press("Backspace");
-  await page.keyboard.type(text);
+  // As pasted: typing Enter would indent the next line as the one before.
+  await page.keyboard.sendCharacter(text);
 }
 
 async function closeDialog(page) {
@@ -152,10 +153,15 @@ describe("the page", () => {
 
   test("a failed assembly shows the assembler's words and keeps the loaded program", async () => {
     const { page } = await openPage();
-    await setSource(page, ".zem\n        JUMP nowhere\n.END\n");
+    const source = ".zem\n        JUMP nowhere\n.END\n";
+    await setSource(page, source);
     await press(page, "Assemble");
     const output = await page.$eval("#assembler", (pre) => (pre.hidden ? null : pre.textContent));
-    assert.ok(output, "the assembler's output shows");
+    const { loadBrimlow } = await import(pathToFileURL(join(dirname(pagePath), "brimlow.mjs")).href);
+    const brimlow = await loadBrimlow();
+    const expected = `${brimlow.assemble(source).console}\n${brimlow.diagnostics(source).text}`;
+    assert.match(expected, /program\.asm:2:9: error: /);
+    assert.equal(output, expected);
     assert.equal((await form(page)).mailboxes[0], "00 : 901");
     await page.close();
   });
