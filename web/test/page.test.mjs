@@ -143,6 +143,7 @@ describe("the page", () => {
     shown = await form(page);
     assert.deepEqual(shown.outbox, ["005"]);
     assert.equal(shown.dialog, "Program Done");
+    assert.ok(await byName(page, "dialog", "Program Done").wait(), "the box is a dialog by its text");
     assert.match(shown.status, /^Program done at line \d+: STOP$/);
     await closeDialog(page);
     // The halt's second box follows the first.
@@ -188,11 +189,12 @@ describe("the page", () => {
     await page.close();
   });
 
-  test("screenshots at phone and desktop widths, light and dark", async () => {
+  test("screenshots at phone, desktop and projector widths, light and dark", async () => {
     mkdirSync(shots, { recursive: true });
     for (const [width, height] of [
       [360, 740],
       [1280, 800],
+      [1920, 1080],
     ]) {
       for (const scheme of ["light", "dark"]) {
         const { page } = await openPage({ width, height, scheme });
