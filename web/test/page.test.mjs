@@ -199,6 +199,8 @@ describe("the page", () => {
       for (const scheme of ["light", "dark"]) {
         const { page } = await openPage({ width, height, scheme });
         await press(page, "Step");
+        // The press reached the button: nothing covers it.
+        assert.equal((await form(page)).counter, "1", `${width} px ${scheme}: Step`);
         await page.screenshot({ path: join(shots, `page-${width}-${scheme}.png`), fullPage: true });
         // Nothing wider than the screen: a phone scrolls down, never sideways.
         const overflow = await page.evaluate(() => document.documentElement.scrollWidth - window.innerWidth);
