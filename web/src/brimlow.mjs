@@ -259,6 +259,59 @@ class brimlow {
     }
     return JSON.parse(decoder.decode(result.stdout));
   }
+  // A debugging session as the window's: the machine file (with its source beside it, for
+  // the status line's source lines) and the inbox loaded by the window's file commands.
+  openSession(machineFileText, inboxText = null, { sourceText = null, maxSteps } = {}) {
+    const steps = checkedMaxSteps(maxSteps);
+    const { FS } = this.wasm;
+    const folder = `/session-${++this.calls}`;
+    FS.mkdir(folder);
+    const machinePath = `${folder}/program.zem`;
+    FS.writeFile(machinePath, bytesOf(machineFileText, "the machine file"));
+    if (sourceText !== null) {
+      FS.writeFile(`${folder}/program.asm`, bytesOf(sourceText, "the source"));
+    }
+    let inboxPath = "";
+    if (inboxText !== null) {
+      inboxPath = `${folder}/program.inbox.txt`;
+      FS.writeFile(inboxPath, bytesOf(inboxText, "the inbox"));
+    }
+    const handle = this.withStrings([machinePath, inboxPath], ([machine, inbox]) =>
+      this.wasm._brimlow_session_open(machine, inbox, steps ?? 0),
+    );
+    const wasm = this.wasm;
+    const buttons = { step: 0, run: 1, stop: 2 };
+    let open = true;
+    const live = () => {
+      if (!open) {
+        throw new Error("the session is closed");
+      }
+    };
+    return {
+      press(button) {
+        live();
+        if (!(button in buttons)) {
+          throw new TypeError(`no button ${button}`);
+        }
+        wasm._brimlow_session_press(handle, buttons[button]);
+      },
+      wake() {
+        live();
+        wasm._brimlow_session_wake(handle);
+      },
+      state() {
+        live();
+        return JSON.parse(wasm.UTF8ToString(wasm._brimlow_session_state(handle)));
+      },
+      close: () => {
+        if (open) {
+          open = false;
+          wasm._brimlow_session_close(handle);
+          this.remove(folder);
+        }
+      },
+    };
+  }
 }
 
 // The records that brimlow_diagnostics writes: "LINE COLUMN WIDTH SEVERITY TEXT HINT\n"
@@ -314,10 +367,16 @@ function captureStandardStreams(FS, streams) {
   });
 }
 
-// Loads the module once; each call of the result runs on it in turn.
-export async function loadBrimlow() {
+// Loads the module once; each call of the result runs on it in turn. wasmBinary, the
+// module's wasm, stands in for the copy inlined in it.
+export async function loadBrimlow({ wasmBinary } = {}) {
   const streams = { out: null, err: null };
-  const wasm = await createBrimlowWasm({ stdin: () => null, print: () => {}, printErr: () => {} });
+  const wasm = await createBrimlowWasm({
+    stdin: () => null,
+    print: () => {},
+    printErr: () => {},
+    ...(wasmBinary ? { wasmBinary } : {}),
+  });
   captureStandardStreams(wasm.FS, streams);
   const api = new brimlow(wasm, streams);
   return {
@@ -325,5 +384,7 @@ export async function loadBrimlow() {
     diagnostics: (sourceText, fileName) => api.diagnostics(sourceText, fileName),
     run: (machineFileText, inboxText, options) => api.run(machineFileText, inboxText, options),
     check: (casesText, programs, options) => api.check(casesText, programs, options),
+    openSession: (machineFileText, inboxText, options) =>
+      api.openSession(machineFileText, inboxText, options),
   };
 }

@@ -1,0 +1,73 @@
+// Builds build/web/brimlow.html: the page's script (CodeMirror and the module bundled),
+// its styles and the sample inlined into one file that needs nothing beside it.
+//   node build.mjs BUILD_DIRECTORY
+import { createHash } from "node:crypto";
+import { gzipSync } from "node:zlib";
+import { readFileSync, writeFileSync, renameSync } from "node:fs";
+import { dirname, join, resolve } from "node:path";
+import { fileURLToPath } from "node:url";
+import { build } from "esbuild";
+
+const here = dirname(fileURLToPath(import.meta.url));
+const out = process.argv[2] && resolve(process.argv[2]);
+if (!out) {
+  console.error("usage: node build.mjs BUILD_DIRECTORY");
+  process.exit(2);
+}
+
+// The module holds its wasm as base64, which compresses poorly: the page carries it
+// gzipped instead and hands it to the module, whose own copy is left out.
+const wasmModule = join(out, "brimlow_wasm.mjs");
+const inlined = /wasmBinaryFile="data:application\/octet-stream;base64,([A-Za-z0-9+/=]+)"/;
+const found = readFileSync(wasmModule, "utf8").match(inlined);
+if (!found) {
+  throw new Error(`${wasmModule} holds no inlined wasm`);
+}
+const packedWasm = gzipSync(Buffer.from(found[1], "base64"), { level: 9 }).toString("base64");
+const withoutWasm = {
+  name: "without-wasm",
+  setup(builder) {
+    builder.onLoad({ filter: /brimlow_wasm\.mjs$/ }, (args) => ({
+      contents: readFileSync(args.path, "utf8").replace(
+        inlined,
+        'wasmBinaryFile="data:application/octet-stream;base64,"',
+      ),
+      loader: "js",
+    }));
+  },
+};
+
+const bundled = await build({
+  entryPoints: [join(here, "page.mjs")],
+  bundle: true,
+  format: "iife",
+  minify: true,
+  write: false,
+  logLevel: "warning",
+  alias: { "brimlow-wasm": wasmModule },
+  plugins: [withoutWasm],
+  loader: { ".asm": "text", ".txt": "text" },
+  // The module finds its own folder from its address, which an inlined script has none of.
+  define: { "import.meta.url": '"about:blank"', BRIMLOW_PACKED_WASM: JSON.stringify(packedWasm) },
+});
+// A closing script tag inside the script would end it early.
+const script = bundled.outputFiles[0].text.replaceAll("</script", "<\\/script");
+const style = readFileSync(join(here, "page.css"), "utf8");
+const hash = createHash("sha256").update(script).digest("base64");
+// Nothing from the network: the one script by its hash, and the wasm compiled from the
+// bytes it carries.
+const policy = [
+  "default-src 'none'",
+  `script-src 'sha256-${hash}' 'wasm-unsafe-eval'`,
+  "style-src 'unsafe-inline'",
+  "img-src data:",
+  "base-uri 'none'",
+  "form-action 'none'",
+].join("; ");
+const page = readFileSync(join(here, "index.html"), "utf8")
+  .replace("@CSP@", () => policy)
+  .replace("@STYLE@", () => style)
+  .replace("@SCRIPT@", () => script);
+const target = join(out, "brimlow.html");
+writeFileSync(`${target}.part`, page);
+renameSync(`${target}.part`, target);

@@ -1,0 +1,243 @@
+// The page: draws the form from the session's state and passes the learner's presses on.
+// What the machine does and what it says come from the module; this file only shows it.
+import { EditorView, keymap, lineNumbers, drawSelection, highlightActiveLine, Decoration } from "@codemirror/view";
+import { EditorState, StateEffect, StateField } from "@codemirror/state";
+import { defaultKeymap, history, historyKeymap } from "@codemirror/commands";
+import { loadBrimlow } from "../src/brimlow.mjs";
+import sampleSource from "../../examples/sum.asm";
+import sampleInbox from "../../examples/sum.inbox.txt";
+
+const byId = (id) => document.getElementById(id);
+const controls = {
+  assemble: byId("assemble"),
+  inboxValues: byId("inbox-values"),
+  assembler: byId("assembler"),
+  inbox: byId("inbox"),
+  outbox: byId("outbox"),
+  mailboxes: byId("mailboxes"),
+  calculator: byId("calculator"),
+  zeroLight: byId("zero-light"),
+  positiveLight: byId("positive-light"),
+  counter: byId("counter"),
+  run: byId("run"),
+  step: byId("step"),
+  stop: byId("stop"),
+  status: byId("status"),
+  files: byId("files"),
+  dialog: byId("message"),
+  dialogText: byId("message-text"),
+};
+
+// The running line: the source line of the counter's mailbox.
+const setRunningLine = StateEffect.define();
+const runningLine = StateField.define({
+  create: () => Decoration.none,
+  update(lines, transaction) {
+    lines = lines.map(transaction.changes);
+    for (const effect of transaction.effects) {
+      if (effect.is(setRunningLine)) {
+        const line = effect.value;
+        lines =
+          line > 0 && line <= transaction.state.doc.lines
+            ? Decoration.set([
+                Decoration.line({ class: "cm-running" }).range(transaction.state.doc.line(line).from),
+              ])
+            : Decoration.none;
+      }
+    }
+    return lines;
+  },
+  provide: (field) => EditorView.decorations.from(field),
+});
+
+// The limit of a Run, as the window's --max-steps gives it: brimlow.html?max-steps=N.
+function maxStepsOfAddress() {
+  const given = new URLSearchParams(location.search).get("max-steps");
+  const steps = given === null ? NaN : Number(given);
+  return Number.isSafeInteger(steps) && steps >= 1 ? steps : undefined;
+}
+
+// The field's values one a line, as an inbox file holds them.
+function inboxFileOf(text) {
+  const values = text.split(/\s+/).filter((value) => value !== "");
+  return values.length === 0 ? null : `${values.join("\n")}\n`;
+}
+
+function fillList(list, rows, { changed = new Set(), selected = -1 } = {}) {
+  const options = list.children;
+  while (options.length > rows.length) {
+    list.lastChild.remove();
+  }
+  rows.forEach((row, i) => {
+    let option = options[i];
+    if (option === undefined) {
+      option = document.createElement("div");
+      option.setAttribute("role", "option");
+      option.id = `${list.id}-${i}`;
+      list.append(option);
+    }
+    if (option.textContent !== row) {
+      option.textContent = row;
+    }
+    option.classList.toggle("changed", changed.has(i));
+    option.setAttribute("aria-selected", String(i === selected));
+  });
+  if (selected >= 0 && selected < rows.length) {
+    list.setAttribute("aria-activedescendant", `${list.id}-${selected}`);
+  } else {
+    list.removeAttribute("aria-activedescendant");
+  }
+}
+
+function keepLastInView(list) {
+  list.scrollTop = list.scrollHeight;
+}
+
+function start(brimlow) {
+  const maxSteps = maxStepsOfAddress();
+  let session = null;
+  let wakeTimer = null;
+  const messages = [];
+  let lastCounter = -1;
+
+  const editor = new EditorView({
+    parent: byId("source"),
+    state: EditorState.create({
+      doc: sampleSource,
+      extensions: [
+        lineNumbers(),
+        history(),
+        drawSelection(),
+        highlightActiveLine(),
+        runningLine,
+        keymap.of([
+          { key: "Mod-Enter", run: () => (assemble(), true) },
+          ...defaultKeymap,
+          ...historyKeymap,
+        ]),
+        EditorView.contentAttributes.of({ "aria-labelledby": "source-label", "aria-multiline": "true" }),
+      ],
+    }),
+  });
+  controls.inboxValues.value = sampleInbox;
+
+  function showNextMessage() {
+    if (controls.dialog.open || messages.length === 0) {
+      return;
+    }
+    controls.dialogText.textContent = messages.shift();
+    controls.dialog.showModal();
+  }
+  controls.dialog.addEventListener("close", () => {
+    showNextMessage();
+    if (!controls.dialog.open) {
+      draw();
+    }
+  });
+
+  function draw() {
+    if (session === null) {
+      return;
+    }
+    const state = session.state();
+    for (const message of state.messages) {
+      messages.push(message.text);
+    }
+    const changed = new Set(state.changes.mailboxes);
+    fillList(controls.mailboxes, state.mailboxes, { changed, selected: state.counterMailbox });
+    fillList(controls.inbox, state.inbox);
+    const outboxGrew = state.outbox.length !== controls.outbox.children.length;
+    fillList(controls.outbox, state.outbox);
+    if (outboxGrew) {
+      keepLastInView(controls.outbox);
+    }
+    if (state.counterMailbox !== lastCounter) {
+      lastCounter = state.counterMailbox;
+      controls.mailboxes.children[lastCounter]?.scrollIntoView({ block: "nearest" });
+    }
+    controls.calculator.value = state.calculator;
+    controls.calculator.classList.toggle("changed", state.changes.calculator);
+    controls.zeroLight.checked = state.zeroLight;
+    controls.positiveLight.checked = state.positiveLight;
+    controls.counter.value = state.counter;
+    controls.step.disabled = !state.step;
+    controls.run.disabled = !state.run;
+    controls.stop.disabled = !state.stop;
+    // The status line says what the session put there while the box is up.
+    const status = state.messages.length > 0 ? state.messages[0].status : state.status;
+    if (controls.status.textContent !== status) {
+      controls.status.textContent = status;
+    }
+    controls.files.textContent = state.files;
+    editor.dispatch({ effects: setRunningLine.of(state.currentLine) });
+    clearTimeout(wakeTimer);
+    wakeTimer = null;
+    if (state.wake !== null) {
+      wakeTimer = setTimeout(() => {
+        wakeTimer = null;
+        session?.wake();
+        draw();
+      }, state.wake);
+    }
+    showNextMessage();
+  }
+
+  function press(button) {
+    if (session !== null) {
+      session.press(button);
+      draw();
+    }
+  }
+
+  function assemble() {
+    const source = editor.state.doc.toString();
+    const result = brimlow.assemble(source);
+    controls.assembler.hidden = result.ok && result.console === "";
+    // What Quorrel prints, and where a failure lies, worded as its diagnostics are.
+    const diagnostics = result.ok ? "" : brimlow.diagnostics(source).text;
+    controls.assembler.textContent = [result.console, diagnostics].filter((t) => t !== "").join("\n");
+    if (!result.ok) {
+      controls.status.textContent = result.console.trim();
+      return;
+    }
+    clearTimeout(wakeTimer);
+    session?.close();
+    lastCounter = -1;
+    session = brimlow.openSession(result.machineFile, inboxFileOf(controls.inboxValues.value), {
+      sourceText: source,
+      maxSteps,
+    });
+    draw();
+  }
+
+  controls.assemble.addEventListener("click", assemble);
+  controls.inboxValues.addEventListener("keydown", (event) => {
+    if (event.key === "Enter" && (event.ctrlKey || event.metaKey)) {
+      event.preventDefault();
+      assemble();
+    }
+  });
+  controls.run.addEventListener("click", () => press("run"));
+  controls.step.addEventListener("click", () => press("step"));
+  controls.stop.addEventListener("click", () => press("stop"));
+  document.addEventListener("keydown", (event) => {
+    if (event.key === "Escape" && !controls.stop.disabled) {
+      press("stop");
+    }
+  });
+  assemble();
+  document.body.dataset.ready = "true";
+}
+
+// The wasm, gzipped as the build packed it.
+async function unpackedWasm() {
+  const packed = Uint8Array.from(atob(BRIMLOW_PACKED_WASM), (c) => c.charCodeAt(0));
+  const unpacking = new Blob([packed]).stream().pipeThrough(new DecompressionStream("gzip"));
+  return new Uint8Array(await new Response(unpacking).arrayBuffer());
+}
+
+unpackedWasm()
+  .then((wasmBinary) => loadBrimlow({ wasmBinary }))
+  .then(start, (error) => {
+    byId("status").textContent = `The machine could not start: ${error.message}`;
+  });
