@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numeric>
 
 #include "case_text.h"
@@ -55,8 +56,15 @@ svg .axis { stroke: #1b1f24; }
 )";
 
 std::string tag(const char* name, const std::string& text, const std::string& attributes = "") {
-    return "<" + std::string(name) + (attributes.empty() ? "" : " " + attributes) + ">" + text +
-           "</" + name + ">";
+    // Appended in place: GCC 12 at -O3 warns falsely (-Wrestrict) about a chain of + here.
+    std::string element;
+    element.reserve(text.size() + attributes.size() + 2 * std::strlen(name) + 6);
+    element.append("<").append(name);
+    if (!attributes.empty()) {
+        element.append(" ").append(attributes);
+    }
+    element.append(">").append(text).append("</").append(name).append(">");
+    return element;
 }
 
 std::string cell(const std::string& text, const char* cls = nullptr) {
