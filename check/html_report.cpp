@@ -326,6 +326,12 @@ html_section similarSection(const std::vector<program_result>& results,
                                  tag("tbody", body))};
 }
 
+void htmlReport(report_sink& out, const std::string& casesPath,
+                const std::vector<program_result>& results, const std::vector<test_case>& cases,
+                const std::vector<html_section>& more) {
+    out.write(htmlReport(casesPath, results, cases, more));
+}
+
 std::string htmlReport(const std::string& casesPath, const std::vector<program_result>& results,
                        const std::vector<test_case>& cases, const std::vector<html_section>& more) {
     std::vector<html_section> sections{classSection(results, cases),

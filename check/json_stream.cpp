@@ -1,0 +1,75 @@
+#include "json_stream.h"
+
+namespace check {
+
+namespace {
+
+constexpr int kIndent = 2;
+
+}  // namespace
+
+std::string dumped(const nlohmann::ordered_json& item) {
+    return item.dump(kIndent, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+void json_stream::newLine(std::size_t depth) {
+    static const std::string kSpaces(256, ' ');
+    m_out.write("\n");
+    for (std::size_t left = depth * kIndent; left > 0;) {
+        const std::size_t now = std::min(left, kSpaces.size());
+        m_out.write(std::string_view(kSpaces).substr(0, now));
+        left -= now;
+    }
+}
+
+void json_stream::beforeValue() {
+    if (m_afterKey) {
+        m_afterKey = false;
+        return;
+    }
+    if (m_levels.empty()) {
+        return;
+    }
+    level& inner = m_levels.back();
+    if (!inner.empty) {
+        m_out.write(",");
+    }
+    inner.empty = false;
+    newLine(m_levels.size());
+}
+
+void json_stream::open(char opening, char closing) {
+    beforeValue();
+    m_out.write(std::string_view(&opening, 1));
+    m_levels.push_back({closing, true});
+}
+
+void json_stream::end() {
+    const level inner = m_levels.back();
+    m_levels.pop_back();
+    if (!inner.empty) {
+        newLine(m_levels.size());
+    }
+    m_out.write(std::string_view(&inner.close, 1));
+}
+
+void json_stream::key(std::string_view name) {
+    beforeValue();
+    m_out.write(dumped(json(name)));
+    m_out.write(": ");
+    m_afterKey = true;
+}
+
+void json_stream::value(const json& item) {
+    beforeValue();
+    const std::string text = dumped(item);
+    // A string never holds a raw line end, so every one in the text is the layout's.
+    std::size_t at = 0;
+    for (std::size_t end; (end = text.find('\n', at)) != std::string::npos; at = end + 1) {
+        m_out.write(std::string_view(text).substr(at, end - at));
+        newLine(m_levels.size());
+    }
+    m_out.write(std::string_view(text).substr(at));
+}
+
+}  // namespace check
