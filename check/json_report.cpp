@@ -27,6 +27,9 @@ void writeCase(json_stream& out, const test_case& c) {
     out.value(c.maxSteps ? json(*c.maxSteps) : json(nullptr));
     out.key("weight");
     out.value(c.weight);
+    out.key("visibility");
+    out.value(c.visibility == case_visibility::unset ? json(nullptr)
+                                                     : json(visibilityWord(c.visibility)));
     out.end();
 }
 
