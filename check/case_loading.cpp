@@ -59,18 +59,34 @@ std::string_view trim(std::string_view text) {
     return text.substr(first, last - first + 1);
 }
 
-std::vector<std::string_view> words(std::string_view text) {
-    std::vector<std::string_view> result;
-    std::size_t at = 0;
-    while (true) {
-        at = text.find_first_not_of(" \t\r\v\f", at);
+constexpr std::string_view kBlanks = " \t\r\v\f";
+
+// The words of a text one at a time: a line of millions of values needs no list of them.
+class word_reader {
+  public:
+    explicit word_reader(std::string_view text) : m_text(text) {}
+    std::optional<std::string_view> next() {
+        const auto at = m_text.find_first_not_of(kBlanks, m_at);
         if (at == std::string_view::npos) {
-            return result;
+            m_at = m_text.size();
+            return std::nullopt;
         }
-        const auto end = std::min(text.find_first_of(" \t\r\v\f", at), text.size());
-        result.push_back(text.substr(at, end - at));
-        at = end;
+        m_at = std::min(m_text.find_first_of(kBlanks, at), m_text.size());
+        return m_text.substr(at, m_at - at);
     }
+
+  private:
+    std::string_view m_text;
+    std::size_t m_at = 0;
+};
+
+// So that a long list of values is stored once, not grown through copies of itself.
+std::size_t wordCount(std::string_view text) {
+    std::size_t count = 0;
+    for (word_reader reader(text); reader.next();) {
+        ++count;
+    }
+    return count;
 }
 
 // A value as a person writes it: 7, -1, +3, or as brimlow-run prints it, 007, -001.
@@ -164,7 +180,10 @@ class case_file_parser {
             c.name = "line " + std::to_string(lineNumber);
         }
 
-        for (const std::string_view word : words(input)) {
+        c.inbox.reserve(wordCount(input));
+        word_reader inboxWords(input);
+        while (const auto next = inboxWords.next()) {
+            const std::string_view word = *next;
             const auto value = wholeNumber(word);
             if (!value) {
                 fail(messages::notANumber(word));
@@ -188,21 +207,23 @@ class case_file_parser {
     }
 
     void parseOutput(std::string_view output, test_case& c) {
-        const auto list = words(output);
+        c.outbox.reserve(wordCount(output));
+        word_reader list(output);
         bool valuesDone = false;
         bool haltGiven = false;
         bool weightGiven = false;
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            std::string_view word = list[i];
+        while (const auto next = list.next()) {
+            std::string_view word = *next;
             if (word.starts_with('!')) {
                 valuesDone = true;
                 word.remove_prefix(1);
                 if (word.empty()) {
-                    if (i + 1 == list.size()) {
+                    const auto halt = list.next();
+                    if (!halt) {
                         fail(messages::kHaltMissing);
                         continue;
                     }
-                    word = list[++i];
+                    word = *halt;
                 }
                 if (haltGiven) {
                     fail(messages::kOneHalt);
@@ -288,8 +309,9 @@ std::optional<std::string> readCaseFile(const std::string& path, error_list& err
     read_failure failure = read_failure::none;
     auto text = readTextFile(path, kMaxCaseFileBytes, failure);
     if (!text) {
-        errors.add(path + ": " +
-                   (failure == read_failure::tooLarge ? messages::kTooLarge : messages::kCannotRead));
+        errors.add(
+            path + ": " +
+            (failure == read_failure::tooLarge ? messages::kTooLarge : messages::kCannotRead));
     }
     return text;
 }
@@ -333,7 +355,8 @@ void readInboxFile(const std::string& path, test_case& c, error_list& errors) {
     } else if (inbox.failure == load_failure::tooLarge) {
         errors.add(path + ": " + messages::kInboxTooLarge);
     } else if (inbox.failure == load_failure::illegalNumber) {
-        errors.add(path + ":" + std::to_string(inbox.illegalLine + 1) + ": " + messages::kInboxRange);
+        errors.add(path + ":" + std::to_string(inbox.illegalLine + 1) + ": " +
+                   messages::kInboxRange);
     } else {
         c.inbox.assign(inbox.values.begin(), inbox.values.end());
     }
@@ -380,8 +403,10 @@ void loadFolder(const std::string& folder, case_set& result) {
     for (const auto& [name, seen] : pairs) {
         const std::string base = (fs::path(folder) / name).string();
         if (!seen.first || !seen.second) {
-            const std::string present = base + std::string(seen.first ? kInboxSuffix : kOutboxSuffix);
-            const std::string absent = name + std::string(seen.first ? kOutboxSuffix : kInboxSuffix);
+            const std::string present =
+                base + std::string(seen.first ? kInboxSuffix : kOutboxSuffix);
+            const std::string absent =
+                name + std::string(seen.first ? kOutboxSuffix : kInboxSuffix);
             errors.add(present + ": " + messages::missingPartner(absent));
             continue;
         }
