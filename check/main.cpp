@@ -209,13 +209,22 @@ int run(int argc, char** argv) {
         return kUsageCasesOrOutput;
     }
 
+    // Without a report or the table, a program's outcomes are done with once its lines are
+    // printed, so that memory does not grow with the number of programs.
+    const bool outcomesLater = !reports.empty() || table;
     terminal_output out;
     // The table needs every program's result, so it comes after the last one instead.
     const check::terminal_style style{cli::colourWanted(STDOUT_FILENO), quiet || table, hideHidden};
     const auto results = cli::whileDoing("checking the programs", [&] {
         return check::checkPrograms(programs, cases.cases, maxSteps, jobs,
-                                    [&](const check::program_result& result) {
+                                    [&](check::program_result& result) {
                                         out.write(check::programReport(result, cases.cases, style));
+                                        if (!outcomesLater) {
+                                            result.dropOutcomes();
+                                        }
+                                        if (!similar) {
+                                            result.dropMailboxes();
+                                        }
                                     });
     });
     if (table && !quiet) {

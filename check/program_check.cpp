@@ -43,6 +43,15 @@ void checkLoaded(const std::string& path, const std::vector<test_case>& cases,
 
 }  // namespace
 
+void program_result::dropOutcomes() {
+    droppedOutcomes += cases.size();
+    cases = {};
+}
+
+void program_result::dropMailboxes() {
+    mailboxes = {};
+}
+
 program_result checkProgram(const std::string& path, const std::vector<test_case>& cases,
                             std::uint64_t maxSteps) {
     program_result result;
@@ -61,10 +70,10 @@ program_result checkProgram(const std::string& path, const std::vector<test_case
     return result;
 }
 
-std::vector<program_result> checkPrograms(
-    const std::vector<std::string>& paths, const std::vector<test_case>& cases,
-    std::uint64_t maxSteps, unsigned jobs,
-    const std::function<void(const program_result&)>& onResult) {
+std::vector<program_result> checkPrograms(const std::vector<std::string>& paths,
+                                          const std::vector<test_case>& cases,
+                                          std::uint64_t maxSteps, unsigned jobs,
+                                          const std::function<void(program_result&)>& onResult) {
     std::vector<program_result> results(paths.size());
     std::vector<char> done(paths.size(), 0);
     std::mutex mutex;
@@ -94,7 +103,8 @@ std::vector<program_result> checkPrograms(
             finished.notify_all();
         }
     };
-    const std::size_t threads = std::clamp<std::size_t>(jobs, 1, std::max<std::size_t>(paths.size(), 1));
+    const std::size_t threads =
+        std::clamp<std::size_t>(jobs, 1, std::max<std::size_t>(paths.size(), 1));
     std::vector<std::jthread> workers;
     workers.reserve(threads);
     for (std::size_t t = 0; t < threads; ++t) {

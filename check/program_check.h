@@ -24,7 +24,13 @@ struct program_result {
     // Wall-clock time of the load and every case, for the JUnit report.
     double seconds = 0;
 
-    bool allPassed() const { return loaded && passed == cases.size(); }
+    // Outcomes let go of by dropOutcomes: the counts above still tell the whole story.
+    std::size_t droppedOutcomes = 0;
+
+    bool allPassed() const { return loaded && passed == cases.size() + droppedOutcomes; }
+    // Once the last report that reads the outcomes or the code is done with them.
+    void dropOutcomes();
+    void dropMailboxes();
 };
 
 // Loads one program and runs every case on it.
@@ -33,10 +39,10 @@ program_result checkProgram(const std::string& path, const std::vector<test_case
 
 // Checks the programs on up to `jobs` threads. The results come in the programs' order,
 // whatever the number of threads: onResult gets each, on the calling thread, as soon as it
-// and every one before it are done.
+// and every one before it are done, and may drop what nothing after it reads.
 std::vector<program_result> checkPrograms(
     const std::vector<std::string>& paths, const std::vector<test_case>& cases,
     std::uint64_t maxSteps, unsigned jobs,
-    const std::function<void(const program_result&)>& onResult = {});
+    const std::function<void(program_result&)>& onResult = {});
 
 }  // namespace check
