@@ -133,14 +133,17 @@ case_outcome runCase(const mailbox_array& program, const test_case& c,
     }
     outcome.passed = outcome.reason.empty();
     if (!outcome.passed) {
-        // The right values before the difference, then what was printed from there.
-        const std::size_t same = run.firstDifference.value_or(run.printed);
-        outcome.outbox.reserve(same + run.tail.size());
-        outcome.outbox.assign(c.outbox.begin(),
-                              c.outbox.begin() + static_cast<std::ptrdiff_t>(same));
-        outcome.outbox.insert(outcome.outbox.end(), run.tail.begin(), run.tail.end());
+        outcome.printedTail = std::move(run.tail);
     }
     return outcome;
+}
+
+std::vector<std::int32_t> printed_outbox::values() const {
+    std::vector<std::int32_t> all;
+    all.reserve(size());
+    all.assign(m_expected.begin(), m_expected.begin() + static_cast<std::ptrdiff_t>(m_same));
+    all.insert(all.end(), m_tail.begin(), m_tail.end());
+    return all;
 }
 
 }  // namespace check

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -23,13 +24,35 @@ struct case_outcome {
     std::string reason;
     std::uint64_t instructions = 0;
     form_variables state;
-    // What the program printed, kept only for a failed case (a passed one printed the
-    // expected outbox); when it printed more, one value past the expected end.
-    std::vector<std::int32_t> outbox;
+    // What the program printed from the first difference on, kept only for a failed case:
+    // before it, it printed the expected values, which are not copied (printed_outbox puts
+    // the two together). When it printed more, this ends one value past the expected end.
+    std::vector<std::int32_t> printedTail;
     // The first position where the outbox differs from the expected one.
     std::optional<std::size_t> firstDifference;
     // Wall-clock time of the run, for the JUnit report.
     double seconds = 0;
+};
+
+// What a case's program printed, whole: the expected values before the first difference,
+// then the outcome's tail.
+class printed_outbox {
+  public:
+    printed_outbox(const test_case& c, const case_outcome& outcome)
+        : m_expected(c.outbox),
+          m_tail(outcome.printedTail),
+          m_same(std::min(outcome.firstDifference.value_or(c.outbox.size()), c.outbox.size())) {}
+    std::size_t size() const { return m_same + m_tail.size(); }
+    bool empty() const { return size() == 0; }
+    std::int32_t operator[](std::size_t i) const {
+        return i < m_same ? m_expected[i] : m_tail[i - m_same];
+    }
+    std::vector<std::int32_t> values() const;
+
+  private:
+    const std::vector<std::int32_t>& m_expected;
+    const std::vector<std::int32_t>& m_tail;
+    std::size_t m_same;
 };
 
 // Runs the case from a fresh load of the program, as brimlow-run would. A run that

@@ -182,12 +182,13 @@ html_section casesSection(const std::vector<program_result>& results,
 
 // Expected and actual side by side, a row a position, the first difference marked.
 std::string outboxTable(const test_case& c, const case_outcome& outcome) {
-    const std::size_t longest = std::max(c.outbox.size(), outcome.outbox.size());
+    const printed_outbox printed(c, outcome);
+    const std::size_t longest = std::max(c.outbox.size(), printed.size());
     const std::size_t at = outcome.firstDifference.value_or(0);
     const std::size_t first = at > kOutboxShownAround ? at - kOutboxShownAround : 0;
     const std::size_t last = std::min(longest, at + kOutboxShownAround + 1);
     // An outbox that ends early says so once, on the row after its last value.
-    const auto value = [](const std::vector<std::int32_t>& values, std::size_t i) {
+    const auto value = [](const auto& values, std::size_t i) -> std::string {
         return i < values.size() ? outboxRow(values[i]) : i == values.size() ? "(end)" : "";
     };
     std::string body;
@@ -198,7 +199,7 @@ std::string outboxTable(const test_case& c, const case_outcome& outcome) {
     for (std::size_t i = first; i < last; ++i) {
         body += tag("tr",
                     cell(std::to_string(i + 1), "number") + cell(value(c.outbox, i)) +
-                        cell(value(outcome.outbox, i)),
+                        cell(value(printed, i)),
                     outcome.firstDifference == i ? "class=\"difference\"" : "");
     }
     if (outcome.firstDifference && *outcome.firstDifference >= longest) {

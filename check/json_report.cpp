@@ -57,7 +57,12 @@ void writeOutcome(json_stream& out, const test_case& c, const case_outcome& outc
     out.key("reason");
     out.value(outcome.passed ? json(nullptr) : json(outcome.reason));
     out.key("outbox");
-    out.numbers(outcome.passed ? c.outbox : outcome.outbox);
+    const printed_outbox printed(c, outcome);
+    out.beginArray();
+    for (std::size_t i = 0; i < printed.size(); ++i) {
+        out.number(printed[i]);
+    }
+    out.end();
     const json rest = outcomeRest(outcome);
     for (const auto& [name, item] : rest.items()) {
         out.key(name);

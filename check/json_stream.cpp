@@ -53,6 +53,13 @@ void json_stream::end() {
     m_out.write(std::string_view(&inner.close, 1));
 }
 
+void json_stream::number(long long value) {
+    beforeValue();
+    char text[24];
+    const auto last = std::to_chars(text, text + sizeof text, value).ptr;
+    m_out.write(std::string_view(text, static_cast<std::size_t>(last - text)));
+}
+
 void json_stream::key(std::string_view name) {
     beforeValue();
     m_out.write(dumped(json(name)));

@@ -32,14 +32,13 @@ class json_stream {
     template <class Range>
     void numbers(const Range& values) {
         beginArray();
-        for (const auto number : values) {
-            beforeValue();
-            char text[24];
-            const auto end = std::to_chars(text, text + sizeof text, number).ptr;
-            m_out.write(std::string_view(text, static_cast<std::size_t>(end - text)));
+        for (const auto value : values) {
+            number(value);
         }
         end();
     }
+    // One whole number in an array.
+    void number(long long value);
 
   private:
     struct level {

@@ -65,7 +65,7 @@ std::vector<case_row> caseRows(const case_run& run) {
         const check::case_outcome& outcome = run.result.cases[i];
         rows.push_back({c.name, outcome.passed ? check::messages::kPass : check::messages::kFail,
                         valuesText(c.inbox, inboxRow), valuesText(c.outbox, outboxRow),
-                        valuesText(outcome.passed ? c.outbox : outcome.outbox, outboxRow),
+                        valuesText(check::printed_outbox(c, outcome).values(), outboxRow),
                         outcome.passed});
     }
     return rows;

@@ -72,7 +72,7 @@ TEST(JsonStream, ReportIsTheDumpOfItsDocument) {
     result.loaded = true;
     check::case_outcome outcome;
     outcome.reason = "printed a different value";
-    outcome.outbox = {4};
+    outcome.printedTail = {4};
     outcome.firstDifference = 0;
     outcome.halted = halt::programDone;
     result.cases = {outcome};
