@@ -139,6 +139,10 @@ class case_file_parser {
         if (text.starts_with("\xEF\xBB\xBF")) {
             text.remove_prefix(3);
         }
+        // Stored once at their size, instead of grown through copies of themselves.
+        m_result.cases.reserve(
+            static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1,
+            wordCount(text));
         forEachLine(text, [this](std::string_view line, std::size_t lineNumber) {
             parseLine(line, lineNumber);
         });
@@ -155,8 +159,10 @@ class case_file_parser {
         }
         m_line = lineNumber;
         m_lineOk = true;
-        test_case c;
-        c.origin = m_fileName + ":" + std::to_string(lineNumber);
+        case_fields c;
+        c.line = lineNumber;
+        std::vector<std::int32_t>& values = m_result.cases.pendingValues();
+        const std::size_t valuesBefore = values.size();
 
         const auto arrow = line.find(kArrow);
         if (arrow == std::string_view::npos) {
@@ -180,7 +186,6 @@ class case_file_parser {
             c.name = "line " + std::to_string(lineNumber);
         }
 
-        c.inbox.reserve(wordCount(input));
         word_reader inboxWords(input);
         while (const auto next = inboxWords.next()) {
             const std::string_view word = *next;
@@ -190,9 +195,10 @@ class case_file_parser {
             } else if (!machineValue(*value)) {
                 fail(messages::kInboxRange);
             } else {
-                c.inbox.push_back(static_cast<std::int32_t>(*value));
+                values.push_back(static_cast<std::int32_t>(*value));
             }
         }
+        const std::size_t inboxSize = values.size() - valuesBefore;
         parseOutput(output, c);
 
         if (!c.name.empty()) {
@@ -202,12 +208,14 @@ class case_file_parser {
             }
         }
         if (m_lineOk) {
-            m_result.cases.push_back(std::move(c));
+            m_result.cases.add(c, inboxSize);
+        } else {
+            m_result.cases.dropPending();
         }
     }
 
-    void parseOutput(std::string_view output, test_case& c) {
-        c.outbox.reserve(wordCount(output));
+    void parseOutput(std::string_view output, case_fields& c) {
+        std::vector<std::int32_t>& values = m_result.cases.pendingValues();
         word_reader list(output);
         bool valuesDone = false;
         bool haltGiven = false;
@@ -258,7 +266,7 @@ class case_file_parser {
                 } else if (!machineValue(*value)) {
                     fail(messages::kOutboxRange);
                 } else {
-                    c.outbox.push_back(static_cast<std::int32_t>(*value));
+                    values.push_back(static_cast<std::int32_t>(*value));
                 }
             } else if (word.find('=') != std::string_view::npos) {
                 fail(messages::unknownSetting(word));
@@ -340,7 +348,7 @@ class capped_source final : public byte_source {
 };
 
 // An inbox file of a pair, read as brimlow-run reads one, within a case file's size.
-void readInboxFile(const std::string& path, test_case& c, error_list& errors) {
+void readInboxFile(const std::string& path, case_fields& c, error_list& errors) {
     file_source file(path);
     capped_source capped(file);
     loaded_file inbox;
@@ -363,7 +371,7 @@ void readInboxFile(const std::string& path, test_case& c, error_list& errors) {
 }
 
 // An outbox file holds one value a line as brimlow-run prints them.
-void readOutboxFile(const std::string& path, test_case& c, error_list& errors) {
+void readOutboxFile(const std::string& path, case_fields& c, error_list& errors) {
     const auto text = readCaseFile(path, errors);
     if (!text) {
         return;
@@ -382,6 +390,7 @@ void readOutboxFile(const std::string& path, test_case& c, error_list& errors) {
 }
 
 void loadFolder(const std::string& folder, case_set& result) {
+    result.cases = case_list(folder);
     error_list errors(result.errors);
     // Sorted by name, so the report's order is the same on every system.
     std::map<std::string, std::pair<bool, bool>> pairs;
@@ -410,12 +419,11 @@ void loadFolder(const std::string& folder, case_set& result) {
             errors.add(present + ": " + messages::missingPartner(absent));
             continue;
         }
-        test_case c;
+        case_fields c;
         c.name = name;
-        c.origin = base + std::string(kInboxSuffix);
         readInboxFile(base + std::string(kInboxSuffix), c, errors);
         readOutboxFile(base + std::string(kOutboxSuffix), c, errors);
-        result.cases.push_back(std::move(c));
+        result.cases.add(c);
     }
     if (pairs.empty()) {
         errors.add(folder + ": " + messages::kNoCases);
@@ -426,6 +434,7 @@ void loadFolder(const std::string& folder, case_set& result) {
 
 case_set parseCaseFile(std::string_view text, const std::string& fileName) {
     case_set result;
+    result.cases = case_list(fileName);
     case_file_parser(text, fileName, result).parse();
     if (!result.loaded()) {
         result.cases.clear();

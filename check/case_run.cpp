@@ -28,7 +28,7 @@ struct run_result {
 // from the first difference on, so that a right run holds no copy of the expected outbox.
 class outbox_comparer final : public null_display {
   public:
-    explicit outbox_comparer(const std::vector<std::int32_t>& expected) : m_expected(expected) {}
+    explicit outbox_comparer(value_list expected) : m_expected(expected) {}
     void appendOutbox(std::int32_t value) override { take(value); }
     void appendOutboxValues(std::span<const std::int32_t> values) override {
         for (const std::int32_t value : values) {
@@ -56,7 +56,7 @@ class outbox_comparer final : public null_display {
         ++m_printed;
     }
 
-    const std::vector<std::int32_t>& m_expected;
+    value_list m_expected;
     std::optional<std::size_t> m_differsAt;
 };
 

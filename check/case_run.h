@@ -50,7 +50,7 @@ class printed_outbox {
     std::vector<std::int32_t> values() const;
 
   private:
-    const std::vector<std::int32_t>& m_expected;
+    value_list m_expected;
     const std::vector<std::int32_t>& m_tail;
     std::size_t m_same;
 };

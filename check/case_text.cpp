@@ -46,7 +46,7 @@ std::string outboxText(const Values& values, std::optional<std::size_t> mark) {
 
 }  // namespace
 
-std::string inboxText(const std::vector<std::int32_t>& values) {
+std::string inboxText(value_list values) {
     std::string text;
     for (std::size_t i = 0; i < std::min(values.size(), kInboxShown); ++i) {
         if (i != 0) {

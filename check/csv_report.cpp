@@ -58,7 +58,7 @@ std::vector<std::string> studentNames(const std::vector<program_result>& results
 }  // namespace
 
 void csvReport(report_sink& out, const std::vector<program_result>& results,
-               const std::vector<test_case>& cases) {
+               const case_list& cases) {
     out.write("name,passed,total,score,max_score,student\n");
     const std::vector<std::string> students = studentNames(results);
     for (std::size_t i = 0; i < results.size(); ++i) {
@@ -69,8 +69,7 @@ void csvReport(report_sink& out, const std::vector<program_result>& results,
     }
 }
 
-std::string csvReport(const std::vector<program_result>& results,
-                      const std::vector<test_case>& cases) {
+std::string csvReport(const std::vector<program_result>& results, const case_list& cases) {
     string_sink text;
     csvReport(text, results, cases);
     return text.take();

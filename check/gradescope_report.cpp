@@ -13,7 +13,7 @@ constexpr const char* kFailed = "failed";
 }  // namespace
 
 void gradescopeReport(report_sink& sink, const std::vector<program_result>& results,
-                      const std::vector<test_case>& cases) {
+                      const case_list& cases) {
     using json = nlohmann::ordered_json;
     double score = 0;
     // The assembler's messages once for the submission, not again in every test.
@@ -47,7 +47,7 @@ void gradescopeReport(report_sink& sink, const std::vector<program_result>& resu
                 output = failureText(cases[i], result.cases[i]);
             }
             json test = {
-                {"name", prefix + cases[i].name},
+                {"name", prefix + std::string(cases[i].name)},
                 {"score", casePoints(result, cases, i)},
                 {"max_score", cases[i].weight},
                 // A failed case worth nothing still shows as failed.
@@ -65,8 +65,7 @@ void gradescopeReport(report_sink& sink, const std::vector<program_result>& resu
     sink.write("\n");
 }
 
-std::string gradescopeReport(const std::vector<program_result>& results,
-                             const std::vector<test_case>& cases) {
+std::string gradescopeReport(const std::vector<program_result>& results, const case_list& cases) {
     string_sink text;
     gradescopeReport(text, results, cases);
     return text.take();

@@ -75,8 +75,7 @@ std::string verdictWord(const program_result& result) {
     return result.allPassed() ? messages::kPass : messages::kFail;
 }
 
-html_section classSection(const std::vector<program_result>& results,
-                          const std::vector<test_case>& cases) {
+html_section classSection(const std::vector<program_result>& results, const case_list& cases) {
     const std::vector<class_row> rows = classRows(results, cases);
     std::string body;
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -96,8 +95,7 @@ html_section classSection(const std::vector<program_result>& results,
 }
 
 // Bars of ten percent each, the last one holding 100%.
-html_section histogramSection(const std::vector<program_result>& results,
-                              const std::vector<test_case>& cases) {
+html_section histogramSection(const std::vector<program_result>& results, const case_list& cases) {
     std::vector<std::size_t> bins(kHistogramBins, 0);
     for (const program_result& result : results) {
         // Weights that add up past the largest double leave no percentage (NaN).
@@ -150,8 +148,7 @@ html_section histogramSection(const std::vector<program_result>& results,
 }
 
 // The case that tripped the most programs first; ties in the cases' order.
-html_section casesSection(const std::vector<program_result>& results,
-                          const std::vector<test_case>& cases) {
+html_section casesSection(const std::vector<program_result>& results, const case_list& cases) {
     std::vector<std::size_t> passed(cases.size(), 0);
     for (const program_result& result : results) {
         for (std::size_t i = 0; i < cases.size(); ++i) {
@@ -170,7 +167,7 @@ html_section casesSection(const std::vector<program_result>& results,
         const std::string bar =
             "<span class=\"rate\"><span style=\"width: " + decimalText(rate, 1) +
             "%\"></span></span>";
-        body += tag("tr", cell(cases[i].name) + cell(cases[i].origin) +
+        body += tag("tr", cell(std::string(cases[i].name)) + cell(cases[i].origin()) +
                               cell(std::to_string(passed[i]) + "/" + std::to_string(results.size()),
                                    "number") +
                               cell(percentText(rate), "number") + tag("td", bar));
@@ -217,8 +214,7 @@ std::string outboxTable(const test_case& c, const case_outcome& outcome) {
                "class=\"outbox\"");
 }
 
-html_section failuresSection(const std::vector<program_result>& results,
-                             const std::vector<test_case>& cases) {
+html_section failuresSection(const std::vector<program_result>& results, const case_list& cases) {
     std::string body;
     for (const program_result& result : results) {
         if (result.allPassed()) {
@@ -234,7 +230,8 @@ html_section failuresSection(const std::vector<program_result>& results,
             if (outcome.passed) {
                 continue;
             }
-            article += tag("h4", htmlEscaped(cases[i].name + " (" + cases[i].origin + ")"));
+            article +=
+                tag("h4", htmlEscaped(std::string(cases[i].name) + " (" + cases[i].origin() + ")"));
             article +=
                 tag("dl", tag("dt", "inbox") + tag("dd", htmlEscaped(inboxText(cases[i].inbox))) +
                               tag("dt", "why") + tag("dd", htmlEscaped(whyText(outcome))) +
@@ -328,13 +325,13 @@ html_section similarSection(const std::vector<program_result>& results,
 }
 
 void htmlReport(report_sink& out, const std::string& casesPath,
-                const std::vector<program_result>& results, const std::vector<test_case>& cases,
+                const std::vector<program_result>& results, const case_list& cases,
                 const std::vector<html_section>& more) {
     out.write(htmlReport(casesPath, results, cases, more));
 }
 
 std::string htmlReport(const std::string& casesPath, const std::vector<program_result>& results,
-                       const std::vector<test_case>& cases, const std::vector<html_section>& more) {
+                       const case_list& cases, const std::vector<html_section>& more) {
     std::vector<html_section> sections{classSection(results, cases),
                                        histogramSection(results, cases),
                                        casesSection(results, cases)};

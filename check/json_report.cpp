@@ -16,7 +16,7 @@ void writeCase(json_stream& out, const test_case& c) {
     out.key("name");
     out.value(c.name);
     out.key("origin");
-    out.value(c.origin);
+    out.value(c.origin());
     out.key("inbox");
     out.numbers(c.inbox);
     out.key("outbox");
@@ -90,8 +90,7 @@ json notRunJson(const test_case& c, const program_result& result) {
     };
 }
 
-void writeProgram(json_stream& out, const program_result& result,
-                  const std::vector<test_case>& cases) {
+void writeProgram(json_stream& out, const program_result& result, const case_list& cases) {
     out.beginObject();
     out.key("program");
     out.value(result.path);
@@ -121,7 +120,7 @@ void writeProgram(json_stream& out, const program_result& result,
 }  // namespace
 
 void jsonReport(report_sink& sink, const std::string& casesPath,
-                const std::vector<program_result>& results, const std::vector<test_case>& cases,
+                const std::vector<program_result>& results, const case_list& cases,
                 const std::vector<similar_pair>* similar) {
     std::size_t passed = 0;
     for (const program_result& result : results) {
@@ -163,8 +162,7 @@ void jsonReport(report_sink& sink, const std::string& casesPath,
 }
 
 std::string jsonReport(const std::string& casesPath, const std::vector<program_result>& results,
-                       const std::vector<test_case>& cases,
-                       const std::vector<similar_pair>* similar) {
+                       const case_list& cases, const std::vector<similar_pair>* similar) {
     string_sink text;
     jsonReport(text, casesPath, results, cases, similar);
     return text.take();

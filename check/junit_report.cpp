@@ -77,7 +77,7 @@ void timeAttribute(pugi::xml_node node, double seconds) {
     node.append_attribute("time") = text;
 }
 
-tally suiteTally(const program_result& result, const std::vector<test_case>& cases) {
+tally suiteTally(const program_result& result, const case_list& cases) {
     if (!result.loaded) {
         return {1, 0, 1, result.seconds};
     }
@@ -99,8 +99,7 @@ class sink_writer final : public pugi::xml_writer {
 constexpr const char* kIndent = "  ";
 constexpr unsigned kFormat = pugi::format_default;
 
-void fillSuite(pugi::xml_node suite, const program_result& result,
-               const std::vector<test_case>& cases) {
+void fillSuite(pugi::xml_node suite, const program_result& result, const case_list& cases) {
     suite.append_attribute("name") = xmlText(result.path).c_str();
     counts(suite, suiteTally(result, cases));
     suite.append_attribute("skipped") = 0;
@@ -133,7 +132,7 @@ void fillSuite(pugi::xml_node suite, const program_result& result,
 }  // namespace
 
 void junitReport(report_sink& out, const std::vector<program_result>& results,
-                 const std::vector<test_case>& cases) {
+                 const case_list& cases) {
     tally total;
     for (const program_result& result : results) {
         const tally suite = suiteTally(result, cases);
@@ -171,8 +170,7 @@ void junitReport(report_sink& out, const std::vector<program_result>& results,
     out.write("</testsuites>\n");
 }
 
-std::string junitReport(const std::vector<program_result>& results,
-                        const std::vector<test_case>& cases) {
+std::string junitReport(const std::vector<program_result>& results, const case_list& cases) {
     string_sink text;
     junitReport(text, results, cases);
     return text.take();

@@ -49,7 +49,7 @@ void complain(const std::string& text) {
 }
 
 using results_type = std::vector<check::program_result>;
-using cases_type = std::vector<check::test_case>;
+using cases_type = check::case_list;
 using report_maker = std::function<void(check::report_sink& out, const std::string& casesPath,
                                         const results_type& results, const cases_type& cases)>;
 

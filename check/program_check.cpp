@@ -22,8 +22,8 @@ double secondsSince(clock_type::time_point start) {
     return std::chrono::duration<double>(clock_type::now() - start).count();
 }
 
-void checkLoaded(const std::string& path, const std::vector<test_case>& cases,
-                 std::uint64_t maxSteps, program_result& result) {
+void checkLoaded(const std::string& path, const case_list& cases, std::uint64_t maxSteps,
+                 program_result& result) {
     loaded_program program = loadProgram(path);
     result.loaded = program.loaded;
     result.error = std::move(program.error);
@@ -52,7 +52,7 @@ void program_result::dropMailboxes() {
     mailboxes = {};
 }
 
-program_result checkProgram(const std::string& path, const std::vector<test_case>& cases,
+program_result checkProgram(const std::string& path, const case_list& cases,
                             std::uint64_t maxSteps) {
     program_result result;
     result.path = path;
@@ -71,8 +71,8 @@ program_result checkProgram(const std::string& path, const std::vector<test_case
 }
 
 std::vector<program_result> checkPrograms(const std::vector<std::string>& paths,
-                                          const std::vector<test_case>& cases,
-                                          std::uint64_t maxSteps, unsigned jobs,
+                                          const case_list& cases, std::uint64_t maxSteps,
+                                          unsigned jobs,
                                           const std::function<void(program_result&)>& onResult) {
     std::vector<program_result> results(paths.size());
     std::vector<char> done(paths.size(), 0);

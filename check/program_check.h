@@ -34,15 +34,14 @@ struct program_result {
 };
 
 // Loads one program and runs every case on it.
-program_result checkProgram(const std::string& path, const std::vector<test_case>& cases,
+program_result checkProgram(const std::string& path, const case_list& cases,
                             std::uint64_t maxSteps);
 
 // Checks the programs on up to `jobs` threads. The results come in the programs' order,
 // whatever the number of threads: onResult gets each, on the calling thread, as soon as it
 // and every one before it are done, and may drop what nothing after it reads.
 std::vector<program_result> checkPrograms(
-    const std::vector<std::string>& paths, const std::vector<test_case>& cases,
-    std::uint64_t maxSteps, unsigned jobs,
-    const std::function<void(program_result&)>& onResult = {});
+    const std::vector<std::string>& paths, const case_list& cases, std::uint64_t maxSteps,
+    unsigned jobs, const std::function<void(program_result&)>& onResult = {});
 
 }  // namespace check

@@ -13,7 +13,7 @@
 #include "test_case.h"
 
 struct case_run {
-    std::vector<check::test_case> cases;
+    check::case_list cases;
     check::program_result result;
     bool ran = false;
     // When nothing ran: the case file's errors, or why the program could not be loaded.

@@ -209,7 +209,7 @@ TEST(CaseFile, KeepsTheOrderOfAHundredThousandCases) {
     ASSERT_EQ(set.cases.size(), 100'000u);
     EXPECT_EQ(set.cases[99'999].name, "c99999");
     EXPECT_EQ(set.cases[99'999].inbox, std::vector<std::int32_t>{499});
-    EXPECT_EQ(set.cases[99'999].origin, "t.cases:100000");
+    EXPECT_EQ(set.cases[99'999].origin(), "t.cases:100000");
 }
 
 TEST(CaseFile, BinaryBytesGiveMessagesNotCases) {

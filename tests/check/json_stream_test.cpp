@@ -62,11 +62,13 @@ TEST(JsonStream, LaysOutEveryValueAsDumpDoes) {
 
 // The report's own text against the document it describes, dumped whole.
 TEST(JsonStream, ReportIsTheDumpOfItsDocument) {
-    check::test_case c;
+    check::case_list cases("x.cases");
+    check::case_fields c;
     c.name = "caf\xe9";
-    c.origin = "x.cases:1";
+    c.line = 1;
     c.inbox = {3, 4, 0};
     c.outbox = {7};
+    cases.add(c);
     check::program_result result;
     result.path = "\xff.asm";
     result.loaded = true;
@@ -79,7 +81,7 @@ TEST(JsonStream, ReportIsTheDumpOfItsDocument) {
     check::program_result missing;
     missing.path = "missing.zem";
     missing.error = "You Entered An Incorrect File Name or Path";
-    const std::string report = check::jsonReport("x.cases", {result, missing}, {c});
+    const std::string report = check::jsonReport("x.cases", {result, missing}, cases);
     const json document = json::parse(report);
     EXPECT_EQ(report, check::dumped(document) + "\n");
     EXPECT_EQ(document["programs"][0]["program"], "\xEF\xBF\xBD.asm");
