@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <unordered_map>
 
 #include "check_messages.h"
 #include "file_loading.h"
@@ -128,6 +127,97 @@ bool machineValue(std::int64_t value) {
     return !number().outOfRange(value);
 }
 
+// The names seen so far, for the duplicate check: a slot a name, pointing at the case that
+// holds it, or at the copy kept of a name whose line was refused. A few bytes a case
+// instead of a map's node with its own copy of the name.
+class name_index {
+  public:
+    explicit name_index(const case_list& cases) : m_cases(cases) {}
+
+    void expect(std::size_t names) { grow(names); }
+
+    // The line of the first case with this name, if there was one.
+    std::optional<std::size_t> find(std::string_view name) const {
+        if (m_slots.empty()) {
+            return std::nullopt;
+        }
+        for (std::size_t at = start(name);; at = (at + 1) & (m_slots.size() - 1)) {
+            if (m_slots[at] == kEmpty) {
+                return std::nullopt;
+            }
+            if (nameOf(m_slots[at]) == name) {
+                return lineOf(m_slots[at]);
+            }
+        }
+    }
+    // The list's last case, or a refused line's name with its line.
+    void addLastCase() { insert(static_cast<std::uint32_t>(m_cases.size() - 1)); }
+    void addRefused(std::string_view name, std::size_t line) {
+        m_refused.push_back({m_refusedNames.size(), name.size(), line});
+        m_refusedNames.append(name);
+        insert(kRefused | static_cast<std::uint32_t>(m_refused.size() - 1));
+    }
+
+  private:
+    static constexpr std::uint32_t kEmpty = 0xFFFFFFFF;
+    static constexpr std::uint32_t kRefused = 0x80000000;
+    struct refused {
+        std::size_t at;
+        std::size_t size;
+        std::size_t line;
+    };
+
+    std::string_view nameOf(std::uint32_t slot) const {
+        if ((slot & kRefused) != 0) {
+            const refused& r = m_refused[slot & ~kRefused];
+            return std::string_view(m_refusedNames).substr(r.at, r.size);
+        }
+        return m_cases[slot].name;
+    }
+    std::size_t lineOf(std::uint32_t slot) const {
+        return (slot & kRefused) != 0 ? m_refused[slot & ~kRefused].line : m_cases[slot].line;
+    }
+    std::size_t start(std::string_view name) const {
+        return std::hash<std::string_view>{}(name) & (m_slots.size() - 1);
+    }
+    void insert(std::uint32_t slot) {
+        if (2 * (++m_count) > m_slots.size()) {
+            grow(m_count);
+        }
+        place(slot);
+    }
+    void place(std::uint32_t slot) {
+        std::size_t at = start(nameOf(slot));
+        while (m_slots[at] != kEmpty) {
+            at = (at + 1) & (m_slots.size() - 1);
+        }
+        m_slots[at] = slot;
+    }
+    // At most half full, so that a search ends soon.
+    void grow(std::size_t names) {
+        std::size_t size = 16;
+        while (size < 2 * names) {
+            size *= 2;
+        }
+        if (size <= m_slots.size()) {
+            return;
+        }
+        std::vector<std::uint32_t> old(size, kEmpty);
+        old.swap(m_slots);
+        for (const std::uint32_t slot : old) {
+            if (slot != kEmpty) {
+                place(slot);
+            }
+        }
+    }
+
+    const case_list& m_cases;
+    std::vector<std::uint32_t> m_slots;
+    std::size_t m_count = 0;
+    std::vector<refused> m_refused;
+    std::string m_refusedNames;
+};
+
 class case_file_parser {
   public:
     case_file_parser(std::string_view text, const std::string& fileName, case_set& result)
@@ -140,9 +230,10 @@ class case_file_parser {
             text.remove_prefix(3);
         }
         // Stored once at their size, instead of grown through copies of themselves.
-        m_result.cases.reserve(
-            static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1,
-            wordCount(text));
+        const std::size_t lines =
+            static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+        m_result.cases.reserve(lines, wordCount(text));
+        m_names.expect(lines);
         forEachLine(text, [this](std::string_view line, std::size_t lineNumber) {
             parseLine(line, lineNumber);
         });
@@ -201,16 +292,22 @@ class case_file_parser {
         const std::size_t inboxSize = values.size() - valuesBefore;
         parseOutput(output, c);
 
+        // The first line with a name keeps it, even a line refused for another reason.
+        bool known = false;
         if (!c.name.empty()) {
-            const auto [known, added] = m_names.emplace(c.name, lineNumber);
-            if (!added) {
-                fail(messages::duplicateName(c.name, known->second));
+            if (const auto line = m_names.find(c.name)) {
+                known = true;
+                fail(messages::duplicateName(c.name, *line));
             }
         }
         if (m_lineOk) {
             m_result.cases.add(c, inboxSize);
+            m_names.addLastCase();
         } else {
             m_result.cases.dropPending();
+            if (!known && !c.name.empty()) {
+                m_names.addRefused(c.name, lineNumber);
+            }
         }
     }
 
@@ -307,7 +404,7 @@ class case_file_parser {
     const std::string& m_fileName;
     case_set& m_result;
     error_list m_errors;
-    std::unordered_map<std::string, std::size_t> m_names;
+    name_index m_names{m_result.cases};
     std::size_t m_line = 0;
     bool m_lineOk = true;
 };
