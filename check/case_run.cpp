@@ -146,4 +146,44 @@ std::vector<std::int32_t> printed_outbox::values() const {
     return all;
 }
 
+case_outcome outcome_list::operator[](std::size_t index) const {
+    const record& r = m_records[index];
+    if (!r.passed) {
+        return m_failed[r.detail];
+    }
+    case_outcome outcome;
+    outcome.passed = true;
+    outcome.halted = r.halted;
+    outcome.haltMessage = m_messages[r.detail];
+    outcome.instructions = r.instructions;
+    outcome.state = {r.calculator, r.zero, r.positive, r.counter};
+    outcome.seconds = r.seconds;
+    return outcome;
+}
+
+void outcome_list::push_back(case_outcome outcome) {
+    record r{outcome.instructions,
+             outcome.seconds,
+             outcome.state.m_calculatorDisplay,
+             outcome.state.m_instructionCounter,
+             0,
+             outcome.halted,
+             outcome.state.m_zeroLight,
+             outcome.state.m_positiveLight,
+             outcome.passed};
+    if (!outcome.passed) {
+        r.detail = static_cast<std::uint32_t>(m_failed.size());
+        m_failed.push_back(std::move(outcome));
+    } else {
+        // Passed cases mostly share one message, and a file rarely holds more than a few.
+        auto known = std::find(m_messages.rbegin(), m_messages.rend(), outcome.haltMessage);
+        if (known == m_messages.rend()) {
+            m_messages.push_back(std::move(outcome.haltMessage));
+            known = m_messages.rbegin();
+        }
+        r.detail = static_cast<std::uint32_t>(m_messages.rend() - known - 1);
+    }
+    m_records.push_back(r);
+}
+
 }  // namespace check

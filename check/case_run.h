@@ -34,6 +34,36 @@ struct case_outcome {
     double seconds = 0;
 };
 
+// The outcomes of one program's cases in their order: a passed one as a record of 32 bytes
+// (it printed the expected outbox, and its halt message is kept once for all that share
+// it), a failed one whole, since the reports show it. Read back as whole outcomes.
+class outcome_list {
+  public:
+    std::size_t size() const { return m_records.size(); }
+    bool empty() const { return m_records.empty(); }
+    bool passed(std::size_t index) const { return m_records[index].passed; }
+    case_outcome operator[](std::size_t index) const;
+    void push_back(case_outcome outcome);
+    void reserve(std::size_t count) { m_records.reserve(count); }
+
+  private:
+    struct record {
+        std::uint64_t instructions;
+        double seconds;
+        std::int32_t calculator;
+        std::int32_t counter;
+        // Into m_failed for a failed case, into m_messages for a passed one.
+        std::uint32_t detail;
+        halt halted;
+        bool zero;
+        bool positive;
+        bool passed;
+    };
+    std::vector<record> m_records;
+    std::vector<case_outcome> m_failed;
+    std::vector<std::string> m_messages;
+};
+
 // What a case's program printed, whole: the expected values before the first difference,
 // then the outcome's tail.
 class printed_outbox {

@@ -39,7 +39,7 @@ void gradescopeReport(report_sink& sink, const std::vector<program_result>& resu
     for (const program_result& result : results) {
         const std::string prefix = results.size() > 1 ? result.path + ": " : "";
         for (std::size_t i = 0; i < cases.size(); ++i) {
-            const bool passed = result.loaded && result.cases[i].passed;
+            const bool passed = result.loaded && result.cases.passed(i);
             std::string output = kPassed;
             if (!result.loaded) {
                 output = result.path + " " + result.error;

@@ -152,7 +152,7 @@ html_section casesSection(const std::vector<program_result>& results, const case
     std::vector<std::size_t> passed(cases.size(), 0);
     for (const program_result& result : results) {
         for (std::size_t i = 0; i < cases.size(); ++i) {
-            passed[i] += result.loaded && result.cases[i].passed ? 1 : 0;
+            passed[i] += result.loaded && result.cases.passed(i) ? 1 : 0;
         }
     }
     std::vector<std::size_t> order(cases.size());

@@ -120,7 +120,7 @@ void fillSuite(pugi::xml_node suite, const program_result& result, const case_li
         testcase.append_attribute("name") = xmlText(cases[i].name).c_str();
         testcase.append_attribute("classname") = xmlText(result.path).c_str();
         timeAttribute(testcase, result.cases[i].seconds);
-        if (!result.cases[i].passed) {
+        if (!result.cases.passed(i)) {
             pugi::xml_node failure = testcase.append_child("failure");
             failure.append_attribute("message") = xmlText(result.cases[i].reason).c_str();
             failure.append_child(pugi::node_pcdata)

@@ -35,9 +35,10 @@ void checkLoaded(const std::string& path, const case_list& cases, std::uint64_t 
     result.cases.reserve(cases.size());
     for (const test_case& c : cases) {
         const auto start = clock_type::now();
-        result.cases.push_back(runCase(program.mailboxes, c, maxSteps));
-        result.cases.back().seconds = secondsSince(start);
-        result.passed += result.cases.back().passed ? 1 : 0;
+        case_outcome outcome = runCase(program.mailboxes, c, maxSteps);
+        outcome.seconds = secondsSince(start);
+        result.passed += outcome.passed ? 1 : 0;
+        result.cases.push_back(std::move(outcome));
     }
 }
 

@@ -17,7 +17,7 @@ struct program_result {
     std::string error;
     std::string details;
     // One a case, in the cases' order; empty when the program was not loaded.
-    std::vector<case_outcome> cases;
+    outcome_list cases;
     std::size_t passed = 0;
     // The code as loaded, for comparing programs; empty when the program was not loaded.
     mailbox_array mailboxes;

@@ -13,7 +13,7 @@ constexpr int kPercentDecimals = 1;
 }  // namespace
 
 double casePoints(const program_result& result, const case_list& cases, std::size_t index) {
-    const bool passed = result.loaded && index < result.cases.size() && result.cases[index].passed;
+    const bool passed = result.loaded && index < result.cases.size() && result.cases.passed(index);
     return passed ? cases[index].weight : 0.0;
 }
 

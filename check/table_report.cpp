@@ -22,7 +22,7 @@ std::string failedNames(const program_result& result, const case_list& cases) {
     std::string names;
     std::size_t shown = 0;
     for (std::size_t i = 0; i < cases.size(); ++i) {
-        if (result.cases[i].passed) {
+        if (result.cases.passed(i)) {
             continue;
         }
         if (shown == kFailedNamesShown) {

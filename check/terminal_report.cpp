@@ -48,7 +48,7 @@ std::string programReport(const program_result& result, const case_list& cases,
         return text;
     }
     for (std::size_t i = 0; i < result.cases.size(); ++i) {
-        if (!result.cases[i].passed) {
+        if (!result.cases.passed(i)) {
             text += "  " + std::string(cases[i].name) + " (" + cases[i].origin() + ")\n";
             if (style.hideHidden && cases[i].visibility == case_visibility::hidden) {
                 text += std::string("    ") + messages::kHiddenCaseFailed + "\n";

@@ -190,3 +190,54 @@ TEST(RunCase, LeavesTheProgramAsLoadedForTheNextCase) {
 }
 
 }  // namespace
+
+namespace {
+
+// A program's outcomes read back as they were given: passed ones kept as records with their
+// halt messages shared, failed ones whole.
+TEST(OutcomeList, GivesBackEveryOutcome) {
+    const auto outcome = [](bool passed, halt halted, const char* message, std::uint64_t steps) {
+        check::case_outcome o;
+        o.passed = passed;
+        o.halted = halted;
+        o.haltMessage = message;
+        o.instructions = steps;
+        o.state = {7, false, true, static_cast<std::int32_t>(steps % 100)};
+        o.seconds = 0.25 * static_cast<double>(steps);
+        if (!passed) {
+            o.reason = "printed a different value";
+            o.printedTail = {1, 2};
+            o.firstDifference = 3;
+        }
+        return o;
+    };
+    const std::vector<check::case_outcome> given{
+        outcome(true, halt::programDone, "Program Done", 1),
+        outcome(true, halt::instructionLimit, "Instruction Limit Of 5 Reached", 2),
+        outcome(false, halt::programDone, "Program Done", 3),
+        outcome(true, halt::programDone, "Program Done", 4),
+        outcome(true, halt::instructionLimit, "Instruction Limit Of 9 Reached", 5),
+        outcome(true, halt::instructionLimit, "Instruction Limit Of 5 Reached", 6),
+    };
+    check::outcome_list list;
+    for (const check::case_outcome& o : given) {
+        list.push_back(o);
+    }
+    ASSERT_EQ(list.size(), given.size());
+    for (std::size_t i = 0; i < given.size(); ++i) {
+        SCOPED_TRACE(i);
+        const check::case_outcome back = list[i];
+        EXPECT_EQ(list.passed(i), given[i].passed);
+        EXPECT_EQ(back.passed, given[i].passed);
+        EXPECT_EQ(back.halted, given[i].halted);
+        EXPECT_EQ(back.haltMessage, given[i].haltMessage);
+        EXPECT_EQ(back.instructions, given[i].instructions);
+        EXPECT_EQ(back.state, given[i].state);
+        EXPECT_EQ(back.seconds, given[i].seconds);
+        EXPECT_EQ(back.reason, given[i].reason);
+        EXPECT_EQ(back.printedTail, given[i].printedTail);
+        EXPECT_EQ(back.firstDifference, given[i].firstDifference);
+    }
+}
+
+}  // namespace

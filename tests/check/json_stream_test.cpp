@@ -77,7 +77,7 @@ TEST(JsonStream, ReportIsTheDumpOfItsDocument) {
     outcome.printedTail = {4};
     outcome.firstDifference = 0;
     outcome.halted = halt::programDone;
-    result.cases = {outcome};
+    result.cases.push_back(outcome);
     check::program_result missing;
     missing.path = "missing.zem";
     missing.error = "You Entered An Incorrect File Name or Path";
