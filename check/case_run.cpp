@@ -146,7 +146,24 @@ std::vector<std::int32_t> printed_outbox::values() const {
     return all;
 }
 
+void outcome_list::reserve(std::size_t count) {
+    if (m_verdictsOnly) {
+        m_verdicts.reserve(count);
+    } else {
+        m_records.reserve(count);
+    }
+}
+
 case_outcome outcome_list::operator[](std::size_t index) const {
+    if (m_verdictsOnly) {
+        if (m_verdicts[index]) {
+            case_outcome outcome;
+            outcome.passed = true;
+            return outcome;
+        }
+        const auto at = std::lower_bound(m_failedAt.begin(), m_failedAt.end(), index);
+        return m_failed[static_cast<std::size_t>(at - m_failedAt.begin())];
+    }
     const record& r = m_records[index];
     if (!r.passed) {
         return m_failed[r.detail];
@@ -162,6 +179,15 @@ case_outcome outcome_list::operator[](std::size_t index) const {
 }
 
 void outcome_list::push_back(case_outcome outcome) {
+    if (m_verdictsOnly) {
+        const bool passed = outcome.passed;
+        if (!passed) {
+            m_failedAt.push_back(static_cast<std::uint32_t>(m_verdicts.size()));
+            m_failed.push_back(std::move(outcome));
+        }
+        m_verdicts.push_back(passed);
+        return;
+    }
     record r{outcome.instructions,
              outcome.seconds,
              outcome.state.m_calculatorDisplay,

@@ -39,12 +39,17 @@ struct case_outcome {
 // it), a failed one whole, since the reports show it. Read back as whole outcomes.
 class outcome_list {
   public:
-    std::size_t size() const { return m_records.size(); }
-    bool empty() const { return m_records.empty(); }
-    bool passed(std::size_t index) const { return m_records[index].passed; }
+    std::size_t size() const { return m_verdictsOnly ? m_verdicts.size() : m_records.size(); }
+    bool empty() const { return size() == 0; }
+    bool passed(std::size_t index) const {
+        return m_verdictsOnly ? m_verdicts[index] : m_records[index].passed;
+    }
     case_outcome operator[](std::size_t index) const;
     void push_back(case_outcome outcome);
-    void reserve(std::size_t count) { m_records.reserve(count); }
+    void reserve(std::size_t count);
+    // From now on a passed case keeps only that it passed, a bit, for a caller that reads
+    // nothing else of it (a passed case then reads back as passed and nothing more).
+    void keepOnlyVerdictsOfPassed() { m_verdictsOnly = true; }
 
   private:
     struct record {
@@ -62,6 +67,10 @@ class outcome_list {
     std::vector<record> m_records;
     std::vector<case_outcome> m_failed;
     std::vector<std::string> m_messages;
+    bool m_verdictsOnly = false;
+    std::vector<bool> m_verdicts;
+    // With verdicts only: the failed cases' indexes, in order, one a m_failed entry.
+    std::vector<std::uint32_t> m_failedAt;
 };
 
 // What a case's program printed, whole: the expected values before the first difference,

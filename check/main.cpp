@@ -210,22 +210,25 @@ int run(int argc, char** argv) {
     }
 
     // Without a report or the table, a program's outcomes are done with once its lines are
-    // printed, so that memory does not grow with the number of programs.
+    // printed, so that memory does not grow with the number of programs; the terminal reads
+    // nothing of a passed case but that it passed.
     const bool outcomesLater = !reports.empty() || table;
     terminal_output out;
     // The table needs every program's result, so it comes after the last one instead.
     const check::terminal_style style{cli::colourWanted(STDOUT_FILENO), quiet || table, hideHidden};
     const auto results = cli::whileDoing("checking the programs", [&] {
-        return check::checkPrograms(programs, cases.cases, maxSteps, jobs,
-                                    [&](check::program_result& result) {
-                                        out.write(check::programReport(result, cases.cases, style));
-                                        if (!outcomesLater) {
-                                            result.dropOutcomes();
-                                        }
-                                        if (!similar) {
-                                            result.dropMailboxes();
-                                        }
-                                    });
+        return check::checkPrograms(
+            programs, cases.cases, maxSteps, jobs,
+            [&](check::program_result& result) {
+                out.write(check::programReport(result, cases.cases, style));
+                if (!outcomesLater) {
+                    result.dropOutcomes();
+                }
+                if (!similar) {
+                    result.dropMailboxes();
+                }
+            },
+            outcomesLater);
     });
     if (table && !quiet) {
         out.write(check::classTable(results, cases.cases));

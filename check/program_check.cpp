@@ -23,7 +23,7 @@ double secondsSince(clock_type::time_point start) {
 }
 
 void checkLoaded(const std::string& path, const case_list& cases, std::uint64_t maxSteps,
-                 program_result& result) {
+                 bool passedDetails, program_result& result) {
     loaded_program program = loadProgram(path);
     result.loaded = program.loaded;
     result.error = std::move(program.error);
@@ -32,6 +32,9 @@ void checkLoaded(const std::string& path, const case_list& cases, std::uint64_t 
         return;
     }
     result.mailboxes = program.mailboxes;
+    if (!passedDetails) {
+        result.cases.keepOnlyVerdictsOfPassed();
+    }
     result.cases.reserve(cases.size());
     for (const test_case& c : cases) {
         const auto start = clock_type::now();
@@ -53,13 +56,14 @@ void program_result::dropMailboxes() {
     mailboxes = {};
 }
 
-program_result checkProgram(const std::string& path, const case_list& cases,
-                            std::uint64_t maxSteps) {
+program_result checkProgram(const std::string& path, const case_list& cases, std::uint64_t maxSteps,
+                            bool passedDetails) {
     program_result result;
     result.path = path;
     const auto start = clock_type::now();
     try {
-        cli::whileDoing("checking " + path, [&] { checkLoaded(path, cases, maxSteps, result); });
+        cli::whileDoing("checking " + path,
+                        [&] { checkLoaded(path, cases, maxSteps, passedDetails, result); });
     } catch (...) {
         // Out of memory for one submission fails that one, not the whole class.
         const std::exception_ptr failure = std::current_exception();
@@ -74,7 +78,8 @@ program_result checkProgram(const std::string& path, const case_list& cases,
 std::vector<program_result> checkPrograms(const std::vector<std::string>& paths,
                                           const case_list& cases, std::uint64_t maxSteps,
                                           unsigned jobs,
-                                          const std::function<void(program_result&)>& onResult) {
+                                          const std::function<void(program_result&)>& onResult,
+                                          bool passedDetails) {
     std::vector<program_result> results(paths.size());
     std::vector<char> done(paths.size(), 0);
     std::mutex mutex;
@@ -89,7 +94,7 @@ std::vector<program_result> checkPrograms(const std::vector<std::string>& paths,
             program_result result;
             std::exception_ptr failed;
             try {
-                result = checkProgram(paths[i], cases, maxSteps);
+                result = checkProgram(paths[i], cases, maxSteps, passedDetails);
             } catch (...) {
                 failed = std::current_exception();
                 // The others stop at their next program.

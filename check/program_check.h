@@ -33,15 +33,18 @@ struct program_result {
     void dropMailboxes();
 };
 
-// Loads one program and runs every case on it.
-program_result checkProgram(const std::string& path, const case_list& cases,
-                            std::uint64_t maxSteps);
+// Loads one program and runs every case on it. Without passedDetails a passed case keeps
+// only that it passed (see outcome_list).
+program_result checkProgram(const std::string& path, const case_list& cases, std::uint64_t maxSteps,
+                            bool passedDetails = true);
 
 // Checks the programs on up to `jobs` threads. The results come in the programs' order,
 // whatever the number of threads: onResult gets each, on the calling thread, as soon as it
 // and every one before it are done, and may drop what nothing after it reads.
-std::vector<program_result> checkPrograms(
-    const std::vector<std::string>& paths, const case_list& cases, std::uint64_t maxSteps,
-    unsigned jobs, const std::function<void(program_result&)>& onResult = {});
+std::vector<program_result> checkPrograms(const std::vector<std::string>& paths,
+                                          const case_list& cases, std::uint64_t maxSteps,
+                                          unsigned jobs,
+                                          const std::function<void(program_result&)>& onResult = {},
+                                          bool passedDetails = true);
 
 }  // namespace check

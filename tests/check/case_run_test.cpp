@@ -194,7 +194,7 @@ TEST(RunCase, LeavesTheProgramAsLoadedForTheNextCase) {
 namespace {
 
 // A program's outcomes read back as they were given: passed ones kept as records with their
-// halt messages shared, failed ones whole.
+// halt messages shared (or, when only verdicts are wanted, as passed), failed ones whole.
 TEST(OutcomeList, GivesBackEveryOutcome) {
     const auto outcome = [](bool passed, halt halted, const char* message, std::uint64_t steps) {
         check::case_outcome o;
@@ -219,24 +219,33 @@ TEST(OutcomeList, GivesBackEveryOutcome) {
         outcome(true, halt::instructionLimit, "Instruction Limit Of 9 Reached", 5),
         outcome(true, halt::instructionLimit, "Instruction Limit Of 5 Reached", 6),
     };
-    check::outcome_list list;
-    for (const check::case_outcome& o : given) {
-        list.push_back(o);
-    }
-    ASSERT_EQ(list.size(), given.size());
-    for (std::size_t i = 0; i < given.size(); ++i) {
-        SCOPED_TRACE(i);
-        const check::case_outcome back = list[i];
-        EXPECT_EQ(list.passed(i), given[i].passed);
-        EXPECT_EQ(back.passed, given[i].passed);
-        EXPECT_EQ(back.halted, given[i].halted);
-        EXPECT_EQ(back.haltMessage, given[i].haltMessage);
-        EXPECT_EQ(back.instructions, given[i].instructions);
-        EXPECT_EQ(back.state, given[i].state);
-        EXPECT_EQ(back.seconds, given[i].seconds);
-        EXPECT_EQ(back.reason, given[i].reason);
-        EXPECT_EQ(back.printedTail, given[i].printedTail);
-        EXPECT_EQ(back.firstDifference, given[i].firstDifference);
+    for (const bool verdictsOnly : {false, true}) {
+        SCOPED_TRACE(verdictsOnly ? "verdicts only" : "every detail");
+        check::outcome_list list;
+        if (verdictsOnly) {
+            list.keepOnlyVerdictsOfPassed();
+        }
+        for (const check::case_outcome& o : given) {
+            list.push_back(o);
+        }
+        ASSERT_EQ(list.size(), given.size());
+        for (std::size_t i = 0; i < given.size(); ++i) {
+            SCOPED_TRACE(i);
+            const check::case_outcome back = list[i];
+            EXPECT_EQ(list.passed(i), given[i].passed);
+            EXPECT_EQ(back.passed, given[i].passed);
+            if (verdictsOnly && given[i].passed) {
+                continue;
+            }
+            EXPECT_EQ(back.halted, given[i].halted);
+            EXPECT_EQ(back.haltMessage, given[i].haltMessage);
+            EXPECT_EQ(back.instructions, given[i].instructions);
+            EXPECT_EQ(back.state, given[i].state);
+            EXPECT_EQ(back.seconds, given[i].seconds);
+            EXPECT_EQ(back.reason, given[i].reason);
+            EXPECT_EQ(back.printedTail, given[i].printedTail);
+            EXPECT_EQ(back.firstDifference, given[i].firstDifference);
+        }
     }
 }
 
