@@ -33,21 +33,6 @@ void writeCase(json_stream& out, const test_case& c) {
     out.end();
 }
 
-// The fields after the outbox, small enough to make as one value.
-json outcomeRest(const case_outcome& outcome) {
-    return {
-        {"first_difference",
-         outcome.firstDifference ? json(*outcome.firstDifference) : json(nullptr)},
-        {"halt", haltName(outcome)},
-        {"halt_message", outcome.haltMessage},
-        {"instructions", outcome.instructions},
-        {"counter", outcome.state.m_instructionCounter},
-        {"calculator", outcome.state.m_calculatorDisplay},
-        {"zero_light", outcome.state.m_zeroLight},
-        {"positive_light", outcome.state.m_positiveLight},
-    };
-}
-
 void writeOutcome(json_stream& out, const test_case& c, const case_outcome& outcome) {
     out.beginObject();
     out.key("name");
@@ -63,11 +48,22 @@ void writeOutcome(json_stream& out, const test_case& c, const case_outcome& outc
         out.number(printed[i]);
     }
     out.end();
-    const json rest = outcomeRest(outcome);
-    for (const auto& [name, item] : rest.items()) {
-        out.key(name);
-        out.value(item);
-    }
+    out.key("first_difference");
+    out.value(outcome.firstDifference ? json(*outcome.firstDifference) : json(nullptr));
+    out.key("halt");
+    out.value(haltName(outcome));
+    out.key("halt_message");
+    out.value(outcome.haltMessage);
+    out.key("instructions");
+    out.value(outcome.instructions);
+    out.key("counter");
+    out.value(outcome.state.m_instructionCounter);
+    out.key("calculator");
+    out.value(outcome.state.m_calculatorDisplay);
+    out.key("zero_light");
+    out.value(outcome.state.m_zeroLight);
+    out.key("positive_light");
+    out.value(outcome.state.m_positiveLight);
     out.end();
 }
 

@@ -1,5 +1,7 @@
 #include "json_stream.h"
 
+#include <algorithm>
+
 namespace check {
 
 namespace {
@@ -55,20 +57,59 @@ void json_stream::end() {
 
 void json_stream::number(long long value) {
     beforeValue();
-    char text[24];
-    const auto last = std::to_chars(text, text + sizeof text, value).ptr;
-    m_out.write(std::string_view(text, static_cast<std::size_t>(last - text)));
+    writeWhole(value);
 }
+
+namespace {
+
+// Text that dump writes as it is, between quotes: most keys and names.
+bool plain(std::string_view text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return c >= 0x20 && c < 0x7F && c != '"' && c != '\\'; });
+}
+
+}  // namespace
 
 void json_stream::key(std::string_view name) {
     beforeValue();
-    m_out.write(dumped(json(name)));
-    m_out.write(": ");
+    if (plain(name)) {
+        m_out.write("\"");
+        m_out.write(name);
+        m_out.write("\": ");
+    } else {
+        m_out.write(dumped(json(name)));
+        m_out.write(": ");
+    }
     m_afterKey = true;
 }
 
 void json_stream::value(const json& item) {
     beforeValue();
+    // The common values as dump writes them, without a string made for each.
+    switch (item.type()) {
+        case json::value_t::number_integer:
+            writeWhole(item.get<std::int64_t>());
+            return;
+        case json::value_t::number_unsigned:
+            writeWhole(item.get<std::uint64_t>());
+            return;
+        case json::value_t::boolean:
+            m_out.write(item.get<bool>() ? "true" : "false");
+            return;
+        case json::value_t::null:
+            m_out.write("null");
+            return;
+        case json::value_t::string:
+            if (const auto& text = item.get_ref<const std::string&>(); plain(text)) {
+                m_out.write("\"");
+                m_out.write(text);
+                m_out.write("\"");
+                return;
+            }
+            break;
+        default:
+            break;
+    }
     const std::string text = dumped(item);
     // A string never holds a raw line end, so every one in the text is the layout's.
     std::size_t at = 0;

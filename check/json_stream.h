@@ -46,6 +46,12 @@ class json_stream {
         bool empty;
     };
 
+    template <class Whole>
+    void writeWhole(Whole value) {
+        char text[24];
+        const auto last = std::to_chars(text, text + sizeof text, value).ptr;
+        m_out.write(std::string_view(text, static_cast<std::size_t>(last - text)));
+    }
     void open(char opening, char closing);
     void beforeValue();
     void newLine(std::size_t depth);
