@@ -214,62 +214,79 @@ std::string outboxTable(const test_case& c, const case_outcome& outcome) {
                "class=\"outbox\"");
 }
 
-html_section failuresSection(const std::vector<program_result>& results, const case_list& cases) {
-    std::string body;
-    for (const program_result& result : results) {
-        if (result.allPassed()) {
+constexpr const char* kFailuresId = "failures";
+constexpr const char* kFailuresTitle = "Failed cases";
+
+// One program's failed cases, or nothing when it passed them all.
+std::string failureArticle(const program_result& result, const case_list& cases) {
+    if (result.allPassed()) {
+        return {};
+    }
+    std::string article = tag("h3", htmlEscaped(result.path));
+    if (!result.loaded) {
+        article += tag("p", htmlEscaped(result.error), "class=\"fail-text\"");
+        article += tag("pre", htmlEscaped(programErrorText(result)));
+    }
+    for (std::size_t i = 0; result.loaded && i < cases.size(); ++i) {
+        if (result.cases.passed(i)) {
             continue;
         }
-        std::string article = tag("h3", htmlEscaped(result.path));
-        if (!result.loaded) {
-            article += tag("p", htmlEscaped(result.error), "class=\"fail-text\"");
-            article += tag("pre", htmlEscaped(programErrorText(result)));
-        }
-        for (std::size_t i = 0; result.loaded && i < cases.size(); ++i) {
-            const case_outcome& outcome = result.cases[i];
-            if (outcome.passed) {
-                continue;
-            }
-            article +=
-                tag("h4", htmlEscaped(std::string(cases[i].name) + " (" + cases[i].origin() + ")"));
-            article +=
-                tag("dl", tag("dt", "inbox") + tag("dd", htmlEscaped(inboxText(cases[i].inbox))) +
-                              tag("dt", "why") + tag("dd", htmlEscaped(whyText(outcome))) +
-                              tag("dt", "halt") + tag("dd", htmlEscaped(haltText(outcome))));
-            article += outboxTable(cases[i], outcome);
-        }
-        body += tag("article", article);
+        const case_outcome outcome = result.cases[i];
+        article +=
+            tag("h4", htmlEscaped(std::string(cases[i].name) + " (" + cases[i].origin() + ")"));
+        article +=
+            tag("dl", tag("dt", "inbox") + tag("dd", htmlEscaped(inboxText(cases[i].inbox))) +
+                          tag("dt", "why") + tag("dd", htmlEscaped(whyText(outcome))) +
+                          tag("dt", "halt") + tag("dd", htmlEscaped(haltText(outcome))));
+        article += outboxTable(cases[i], outcome);
     }
-    if (body.empty()) {
-        body = tag("p", "Every program passed every case.");
-    }
-    return {"failures", "Failed cases", body};
+    return tag("article", article);
 }
 
-std::string page(const std::string& casesPath, const std::vector<program_result>& results,
-                 const std::vector<html_section>& sections) {
+std::string sectionStart(const std::string& id, const std::string& title) {
+    return "<section id=\"" + htmlEscaped(id) + "\">" + tag("h2", htmlEscaped(title));
+}
+
+// The page, its sections in order and then the failed cases, written a program at a time.
+void writePage(report_sink& out, const std::string& casesPath,
+               const std::vector<program_result>& results, const case_list& cases,
+               const std::vector<html_section>& sections) {
     std::size_t passed = 0;
     for (const program_result& result : results) {
         passed += result.allPassed() ? 1 : 0;
     }
     const std::string title = std::string(messages::kProgram) + ": " + casesPath;
     std::string navigation;
-    std::string content;
+    const auto navigate = [&navigation](const std::string& id, const std::string& name) {
+        navigation += tag("li", tag("a", htmlEscaped(name), "href=\"#" + htmlEscaped(id) + "\""));
+    };
     for (const html_section& section : sections) {
-        navigation += tag("li", tag("a", htmlEscaped(section.title),
-                                    "href=\"#" + htmlEscaped(section.id) + "\""));
-        content += tag("section", tag("h2", htmlEscaped(section.title)) + section.body,
-                       "id=\"" + htmlEscaped(section.id) + "\"");
+        navigate(section.id, section.title);
     }
-    return "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-           "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n" +
-           tag("title", htmlEscaped(title)) + "\n" + tag("style", kStyle) + "\n</head>\n<body>\n" +
-           tag("header",
-               tag("h1", htmlEscaped(title)) +
-                   tag("p", htmlEscaped(messages::summary(passed, results.size() - passed)),
-                       "class=\"summary\"") +
-                   tag("nav", tag("ul", navigation))) +
-           "\n<main>\n" + content + "\n</main>\n</body>\n</html>\n";
+    navigate(kFailuresId, kFailuresTitle);
+    out.write(
+        "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n" +
+        tag("title", htmlEscaped(title)) + "\n" + tag("style", kStyle) + "\n</head>\n<body>\n" +
+        tag("header", tag("h1", htmlEscaped(title)) +
+                          tag("p", htmlEscaped(messages::summary(passed, results.size() - passed)),
+                              "class=\"summary\"") +
+                          tag("nav", tag("ul", navigation))) +
+        "\n<main>\n");
+    for (const html_section& section : sections) {
+        out.write(sectionStart(section.id, section.title) + section.body + "</section>");
+    }
+    out.write(sectionStart(kFailuresId, kFailuresTitle));
+    bool anyFailed = false;
+    for (const program_result& result : results) {
+        const std::string article = failureArticle(result, cases);
+        anyFailed = anyFailed || !article.empty();
+        out.write(article);
+    }
+    if (!anyFailed) {
+        out.write(tag("p", "Every program passed every case."));
+    }
+    out.write("</section>\n</main>\n</body>\n</html>\n");
 }
 
 }  // namespace
@@ -327,17 +344,18 @@ html_section similarSection(const std::vector<program_result>& results,
 void htmlReport(report_sink& out, const std::string& casesPath,
                 const std::vector<program_result>& results, const case_list& cases,
                 const std::vector<html_section>& more) {
-    out.write(htmlReport(casesPath, results, cases, more));
-}
-
-std::string htmlReport(const std::string& casesPath, const std::vector<program_result>& results,
-                       const case_list& cases, const std::vector<html_section>& more) {
     std::vector<html_section> sections{classSection(results, cases),
                                        histogramSection(results, cases),
                                        casesSection(results, cases)};
     sections.insert(sections.end(), more.begin(), more.end());
-    sections.push_back(failuresSection(results, cases));
-    return page(casesPath, results, sections);
+    writePage(out, casesPath, results, cases, sections);
+}
+
+std::string htmlReport(const std::string& casesPath, const std::vector<program_result>& results,
+                       const case_list& cases, const std::vector<html_section>& more) {
+    string_sink text;
+    htmlReport(text, casesPath, results, cases, more);
+    return text.take();
 }
 
 }  // namespace check
