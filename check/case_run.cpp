@@ -154,6 +154,24 @@ void outcome_list::reserve(std::size_t count) {
     }
 }
 
+namespace {
+
+// A record's state: the calculator in bits 0 to 9, the counter in 10 to 16, the halt in 17
+// to 19, the two lights in 20 and 21, the verdict in 22 and in 23 whether it is kept whole.
+constexpr std::uint32_t kCalculatorBits = 10;
+constexpr std::uint32_t kCounterBits = 7;
+constexpr std::uint32_t kCounterShift = kCalculatorBits;
+constexpr std::uint32_t kHaltShift = kCounterShift + kCounterBits;
+constexpr std::uint32_t kZeroBit = 1u << 20;
+constexpr std::uint32_t kPositiveBit = 1u << 21;
+constexpr std::uint32_t kWholeBit = 1u << 23;
+
+bool fits(std::int32_t value, std::uint32_t bits) {
+    return value >= 0 && value < (1 << bits);
+}
+
+}  // namespace
+
 case_outcome outcome_list::operator[](std::size_t index) const {
     if (m_verdictsOnly) {
         if (m_verdicts[index]) {
@@ -162,18 +180,21 @@ case_outcome outcome_list::operator[](std::size_t index) const {
             return outcome;
         }
         const auto at = std::lower_bound(m_failedAt.begin(), m_failedAt.end(), index);
-        return m_failed[static_cast<std::size_t>(at - m_failedAt.begin())];
+        return m_whole[static_cast<std::size_t>(at - m_failedAt.begin())];
     }
     const record& r = m_records[index];
-    if (!r.passed) {
-        return m_failed[r.detail];
+    if ((r.packed & kWholeBit) != 0) {
+        return m_whole[r.detail];
     }
     case_outcome outcome;
     outcome.passed = true;
-    outcome.halted = r.halted;
+    outcome.halted = static_cast<halt>((r.packed >> kHaltShift) & 0x7);
     outcome.haltMessage = m_messages[r.detail];
     outcome.instructions = r.instructions;
-    outcome.state = {r.calculator, r.zero, r.positive, r.counter};
+    outcome.state = {
+        static_cast<std::int32_t>(r.packed & ((1u << kCalculatorBits) - 1)),
+        (r.packed & kZeroBit) != 0, (r.packed & kPositiveBit) != 0,
+        static_cast<std::int32_t>((r.packed >> kCounterShift) & ((1u << kCounterBits) - 1))};
     outcome.seconds = r.seconds;
     return outcome;
 }
@@ -183,32 +204,33 @@ void outcome_list::push_back(case_outcome outcome) {
         const bool passed = outcome.passed;
         if (!passed) {
             m_failedAt.push_back(static_cast<std::uint32_t>(m_verdicts.size()));
-            m_failed.push_back(std::move(outcome));
+            m_whole.push_back(std::move(outcome));
         }
         m_verdicts.push_back(passed);
         return;
     }
-    record r{outcome.instructions,
-             outcome.seconds,
-             outcome.state.m_calculatorDisplay,
-             outcome.state.m_instructionCounter,
-             0,
-             outcome.halted,
-             outcome.state.m_zeroLight,
-             outcome.state.m_positiveLight,
-             outcome.passed};
-    if (!outcome.passed) {
-        r.detail = static_cast<std::uint32_t>(m_failed.size());
-        m_failed.push_back(std::move(outcome));
-    } else {
-        // Passed cases mostly share one message, and a file rarely holds more than a few.
-        auto known = std::find(m_messages.rbegin(), m_messages.rend(), outcome.haltMessage);
-        if (known == m_messages.rend()) {
-            m_messages.push_back(std::move(outcome.haltMessage));
-            known = m_messages.rbegin();
-        }
-        r.detail = static_cast<std::uint32_t>(m_messages.rend() - known - 1);
+    const form_variables& state = outcome.state;
+    record r{outcome.instructions, outcome.seconds, outcome.passed ? kPassedBit : 0, 0};
+    const auto haltNumber = static_cast<std::int32_t>(outcome.halted);
+    if (!outcome.passed || !fits(state.m_calculatorDisplay, kCalculatorBits) ||
+        !fits(state.m_instructionCounter, kCounterBits) || !fits(haltNumber, 3)) {
+        r.packed |= kWholeBit;
+        r.detail = static_cast<std::uint32_t>(m_whole.size());
+        m_whole.push_back(std::move(outcome));
+        m_records.push_back(r);
+        return;
     }
+    r.packed |= static_cast<std::uint32_t>(state.m_calculatorDisplay) |
+                static_cast<std::uint32_t>(state.m_instructionCounter) << kCounterShift |
+                static_cast<std::uint32_t>(haltNumber) << kHaltShift |
+                (state.m_zeroLight ? kZeroBit : 0) | (state.m_positiveLight ? kPositiveBit : 0);
+    // Passed cases mostly share one message, and a file rarely holds more than a few.
+    auto known = std::find(m_messages.rbegin(), m_messages.rend(), outcome.haltMessage);
+    if (known == m_messages.rend()) {
+        m_messages.push_back(std::move(outcome.haltMessage));
+        known = m_messages.rbegin();
+    }
+    r.detail = static_cast<std::uint32_t>(m_messages.rend() - known - 1);
     m_records.push_back(r);
 }
 

@@ -34,7 +34,7 @@ struct case_outcome {
     double seconds = 0;
 };
 
-// The outcomes of one program's cases in their order: a passed one as a record of 32 bytes
+// The outcomes of one program's cases in their order: a passed one as a record of 24 bytes
 // (it printed the expected outbox, and its halt message is kept once for all that share
 // it), a failed one whole, since the reports show it. Read back as whole outcomes.
 class outcome_list {
@@ -42,7 +42,7 @@ class outcome_list {
     std::size_t size() const { return m_verdictsOnly ? m_verdicts.size() : m_records.size(); }
     bool empty() const { return size() == 0; }
     bool passed(std::size_t index) const {
-        return m_verdictsOnly ? m_verdicts[index] : m_records[index].passed;
+        return m_verdictsOnly ? m_verdicts[index] : (m_records[index].packed & kPassedBit) != 0;
     }
     case_outcome operator[](std::size_t index) const;
     void push_back(case_outcome outcome);
@@ -52,24 +52,22 @@ class outcome_list {
     void keepOnlyVerdictsOfPassed() { m_verdictsOnly = true; }
 
   private:
+    static constexpr std::uint32_t kPassedBit = 1u << 22;
     struct record {
         std::uint64_t instructions;
         double seconds;
-        std::int32_t calculator;
-        std::int32_t counter;
-        // Into m_failed for a failed case, into m_messages for a passed one.
+        // The final state, the halt and the verdict in their bits (see case_run.cpp).
+        std::uint32_t packed;
+        // Into m_whole for a case kept whole, into m_messages for the others.
         std::uint32_t detail;
-        halt halted;
-        bool zero;
-        bool positive;
-        bool passed;
     };
     std::vector<record> m_records;
-    std::vector<case_outcome> m_failed;
+    // Failed cases, and a passed one whose state does not fit its record.
+    std::vector<case_outcome> m_whole;
     std::vector<std::string> m_messages;
     bool m_verdictsOnly = false;
     std::vector<bool> m_verdicts;
-    // With verdicts only: the failed cases' indexes, in order, one a m_failed entry.
+    // With verdicts only: the failed cases' indexes, in order, one a m_whole entry.
     std::vector<std::uint32_t> m_failedAt;
 };
 

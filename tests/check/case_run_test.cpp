@@ -211,14 +211,19 @@ TEST(OutcomeList, GivesBackEveryOutcome) {
         }
         return o;
     };
-    const std::vector<check::case_outcome> given{
+    std::vector<check::case_outcome> given{
         outcome(true, halt::programDone, "Program Done", 1),
         outcome(true, halt::instructionLimit, "Instruction Limit Of 5 Reached", 2),
         outcome(false, halt::programDone, "Program Done", 3),
         outcome(true, halt::programDone, "Program Done", 4),
         outcome(true, halt::instructionLimit, "Instruction Limit Of 9 Reached", 5),
         outcome(true, halt::instructionLimit, "Instruction Limit Of 5 Reached", 6),
+        outcome(true, halt::programDone, "Program Done", 99),
+        outcome(true, halt::programDone, "Program Done", 8),
     };
+    // The largest state a machine shows, and one past any it shows.
+    given[6].state.m_calculatorDisplay = 999;
+    given[7].state = {4096, true, false, 1000};
     for (const bool verdictsOnly : {false, true}) {
         SCOPED_TRACE(verdictsOnly ? "verdicts only" : "every detail");
         check::outcome_list list;
