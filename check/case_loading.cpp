@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <unordered_map>
 
 #include "byte_order_mark.h"
 #include "check_messages.h"
@@ -90,18 +89,34 @@ std::string_view trim(std::string_view text) {
     return text.substr(first, last - first + 1);
 }
 
-std::vector<std::string_view> words(std::string_view text) {
-    std::vector<std::string_view> result;
-    std::size_t at = 0;
-    while (true) {
-        at = text.find_first_not_of(" \t\r\v\f", at);
+constexpr std::string_view kBlanks = " \t\r\v\f";
+
+// The words of a text one at a time: a line of millions of values needs no list of them.
+class word_reader {
+  public:
+    explicit word_reader(std::string_view text) : m_text(text) {}
+    std::optional<std::string_view> next() {
+        const auto at = m_text.find_first_not_of(kBlanks, m_at);
         if (at == std::string_view::npos) {
-            return result;
+            m_at = m_text.size();
+            return std::nullopt;
         }
-        const auto end = std::min(text.find_first_of(" \t\r\v\f", at), text.size());
-        result.push_back(text.substr(at, end - at));
-        at = end;
+        m_at = std::min(m_text.find_first_of(kBlanks, at), m_text.size());
+        return m_text.substr(at, m_at - at);
     }
+
+  private:
+    std::string_view m_text;
+    std::size_t m_at = 0;
+};
+
+// So that a long list of values is stored once, not grown through copies of itself.
+std::size_t wordCount(std::string_view text) {
+    std::size_t count = 0;
+    for (word_reader reader(text); reader.next();) {
+        ++count;
+    }
+    return count;
 }
 
 // A value as a person writes it: 7, -1, +3, or as brimlow-run prints it, 007, -001.
@@ -143,6 +158,97 @@ bool machineValue(std::int64_t value) {
     return !number().outOfRange(value);
 }
 
+// The names seen so far, for the duplicate check: a slot a name, pointing at the case that
+// holds it, or at the copy kept of a name whose line was refused. A few bytes a case
+// instead of a map's node with its own copy of the name.
+class name_index {
+  public:
+    explicit name_index(const case_list& cases) : m_cases(cases) {}
+
+    void expect(std::size_t names) { grow(names); }
+
+    // The line of the first case with this name, if there was one.
+    std::optional<std::size_t> find(std::string_view name) const {
+        if (m_slots.empty()) {
+            return std::nullopt;
+        }
+        for (std::size_t at = start(name);; at = (at + 1) & (m_slots.size() - 1)) {
+            if (m_slots[at] == kEmpty) {
+                return std::nullopt;
+            }
+            if (nameOf(m_slots[at]) == name) {
+                return lineOf(m_slots[at]);
+            }
+        }
+    }
+    // The list's last case, or a refused line's name with its line.
+    void addLastCase() { insert(static_cast<std::uint32_t>(m_cases.size() - 1)); }
+    void addRefused(std::string_view name, std::size_t line) {
+        m_refused.push_back({m_refusedNames.size(), name.size(), line});
+        m_refusedNames.append(name);
+        insert(kRefused | static_cast<std::uint32_t>(m_refused.size() - 1));
+    }
+
+  private:
+    static constexpr std::uint32_t kEmpty = 0xFFFFFFFF;
+    static constexpr std::uint32_t kRefused = 0x80000000;
+    struct refused {
+        std::size_t at;
+        std::size_t size;
+        std::size_t line;
+    };
+
+    std::string_view nameOf(std::uint32_t slot) const {
+        if ((slot & kRefused) != 0) {
+            const refused& r = m_refused[slot & ~kRefused];
+            return std::string_view(m_refusedNames).substr(r.at, r.size);
+        }
+        return m_cases[slot].name;
+    }
+    std::size_t lineOf(std::uint32_t slot) const {
+        return (slot & kRefused) != 0 ? m_refused[slot & ~kRefused].line : m_cases[slot].line;
+    }
+    std::size_t start(std::string_view name) const {
+        return std::hash<std::string_view>{}(name) & (m_slots.size() - 1);
+    }
+    void insert(std::uint32_t slot) {
+        if (2 * (++m_count) > m_slots.size()) {
+            grow(m_count);
+        }
+        place(slot);
+    }
+    void place(std::uint32_t slot) {
+        std::size_t at = start(nameOf(slot));
+        while (m_slots[at] != kEmpty) {
+            at = (at + 1) & (m_slots.size() - 1);
+        }
+        m_slots[at] = slot;
+    }
+    // At most half full, so that a search ends soon.
+    void grow(std::size_t names) {
+        std::size_t size = 16;
+        while (size < 2 * names) {
+            size *= 2;
+        }
+        if (size <= m_slots.size()) {
+            return;
+        }
+        std::vector<std::uint32_t> old(size, kEmpty);
+        old.swap(m_slots);
+        for (const std::uint32_t slot : old) {
+            if (slot != kEmpty) {
+                place(slot);
+            }
+        }
+    }
+
+    const case_list& m_cases;
+    std::vector<std::uint32_t> m_slots;
+    std::size_t m_count = 0;
+    std::vector<refused> m_refused;
+    std::string m_refusedNames;
+};
+
 class case_file_parser {
   public:
     case_file_parser(std::string_view text, const std::string& fileName, case_set& result)
@@ -154,6 +260,11 @@ class case_file_parser {
         if (text.starts_with("\xEF\xBB\xBF")) {
             text.remove_prefix(3);
         }
+        // Stored once at their size, instead of grown through copies of themselves.
+        const std::size_t lines =
+            static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+        m_result.cases.reserve(lines, wordCount(text));
+        m_names.expect(lines);
         forEachLine(text, [this](std::string_view line, std::size_t lineNumber) {
             parseLine(line, lineNumber);
         });
@@ -170,8 +281,10 @@ class case_file_parser {
         }
         m_line = lineNumber;
         m_lineOk = true;
-        test_case c;
-        c.origin = m_fileName + ":" + std::to_string(lineNumber);
+        case_fields c;
+        c.line = lineNumber;
+        std::vector<std::int32_t>& values = m_result.cases.pendingValues();
+        const std::size_t valuesBefore = values.size();
 
         const auto arrow = line.find(kArrow);
         if (arrow == std::string_view::npos) {
@@ -195,45 +308,58 @@ class case_file_parser {
             c.name = "line " + std::to_string(lineNumber);
         }
 
-        for (const std::string_view word : words(input)) {
+        word_reader inboxWords(input);
+        while (const auto next = inboxWords.next()) {
+            const std::string_view word = *next;
             const auto value = wholeNumber(word);
             if (!value) {
                 fail(messages::notANumber(word));
             } else if (!machineValue(*value)) {
                 fail(messages::kInboxRange);
             } else {
-                c.inbox.push_back(static_cast<std::int32_t>(*value));
+                values.push_back(static_cast<std::int32_t>(*value));
             }
         }
+        const std::size_t inboxSize = values.size() - valuesBefore;
         parseOutput(output, c);
 
+        // The first line with a name keeps it, even a line refused for another reason.
+        bool known = false;
         if (!c.name.empty()) {
-            const auto [known, added] = m_names.emplace(c.name, lineNumber);
-            if (!added) {
-                fail(messages::duplicateName(c.name, known->second));
+            if (const auto line = m_names.find(c.name)) {
+                known = true;
+                fail(messages::duplicateName(c.name, *line));
             }
         }
         if (m_lineOk) {
-            m_result.cases.push_back(std::move(c));
+            m_result.cases.add(c, inboxSize);
+            m_names.addLastCase();
+        } else {
+            m_result.cases.dropPending();
+            if (!known && !c.name.empty()) {
+                m_names.addRefused(c.name, lineNumber);
+            }
         }
     }
 
-    void parseOutput(std::string_view output, test_case& c) {
-        const auto list = words(output);
+    void parseOutput(std::string_view output, case_fields& c) {
+        std::vector<std::int32_t>& values = m_result.cases.pendingValues();
+        word_reader list(output);
         bool valuesDone = false;
         bool haltGiven = false;
         bool weightGiven = false;
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            std::string_view word = list[i];
+        while (const auto next = list.next()) {
+            std::string_view word = *next;
             if (word.starts_with('!')) {
                 valuesDone = true;
                 word.remove_prefix(1);
                 if (word.empty()) {
-                    if (i + 1 == list.size()) {
+                    const auto halt = list.next();
+                    if (!halt) {
                         fail(messages::kHaltMissing);
                         continue;
                     }
-                    word = list[++i];
+                    word = *halt;
                 }
                 if (haltGiven) {
                     fail(messages::kOneHalt);
@@ -268,7 +394,7 @@ class case_file_parser {
                 } else if (!machineValue(*value)) {
                     fail(messages::kOutboxRange);
                 } else {
-                    c.outbox.push_back(static_cast<std::int32_t>(*value));
+                    values.push_back(static_cast<std::int32_t>(*value));
                 }
             } else if (word.find('=') != std::string_view::npos) {
                 fail(messages::unknownSetting(word));
@@ -305,7 +431,7 @@ class case_file_parser {
     const std::string& m_fileName;
     case_set& m_result;
     error_list m_errors;
-    std::unordered_map<std::string, std::size_t> m_names;
+    name_index m_names{m_result.cases};
     std::size_t m_line = 0;
     bool m_lineOk = true;
 };
@@ -348,7 +474,7 @@ class capped_source final : public byte_source {
 };
 
 // An inbox file of a pair, read as brimlow-run reads one, within a case file's size.
-void readInboxFile(const std::string& path, test_case& c, error_list& errors) {
+void readInboxFile(const std::string& path, case_fields& c, error_list& errors) {
     file_source file(path);
     capped_source capped(file);
     loaded_file inbox;
@@ -371,7 +497,7 @@ void readInboxFile(const std::string& path, test_case& c, error_list& errors) {
 }
 
 // An outbox file holds one value a line as brimlow-run prints them.
-void readOutboxFile(const std::string& path, test_case& c, error_list& errors) {
+void readOutboxFile(const std::string& path, case_fields& c, error_list& errors) {
     const auto text = readCaseFile(path, errors);
     if (!text) {
         return;
@@ -390,6 +516,7 @@ void readOutboxFile(const std::string& path, test_case& c, error_list& errors) {
 }
 
 void loadFolder(const std::string& folder, case_set& result) {
+    result.cases = case_list(folder);
     error_list errors(result.errors);
     // Sorted by name, so the report's order is the same on every system.
     std::map<std::string, std::pair<bool, bool>> pairs;
@@ -418,12 +545,11 @@ void loadFolder(const std::string& folder, case_set& result) {
             errors.add(present + ": " + messages::missingPartner(absent));
             continue;
         }
-        test_case c;
+        case_fields c;
         c.name = name;
-        c.origin = base + std::string(kInboxSuffix);
         readInboxFile(base + std::string(kInboxSuffix), c, errors);
         readOutboxFile(base + std::string(kOutboxSuffix), c, errors);
-        result.cases.push_back(std::move(c));
+        result.cases.add(c);
     }
     if (pairs.empty()) {
         errors.add(folder + ": " + messages::kNoCases);
@@ -434,6 +560,7 @@ void loadFolder(const std::string& folder, case_set& result) {
 
 case_set parseCaseFile(std::string_view text, const std::string& fileName) {
     case_set result;
+    result.cases = case_list(fileName);
     case_file_parser(text, fileName, result).parse();
     if (!result.loaded()) {
         result.cases.clear();

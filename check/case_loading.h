@@ -8,14 +8,10 @@
 
 namespace check {
 
-// How the names of a pair's two files end, in a folder of cases.
-inline constexpr std::string_view kInboxSuffix = ".inbox.txt";
-inline constexpr std::string_view kOutboxSuffix = ".outbox.txt";
-
 // The cases of a case file or of a folder of pairs, or every reason they cannot be had.
 // With any error there are no cases: nothing is run on a half-read set.
 struct case_set {
-    std::vector<test_case> cases;
+    case_list cases;
     std::vector<std::string> errors;  // "FILE:LINE: message" or "FILE: message"
 
     bool loaded() const { return errors.empty(); }

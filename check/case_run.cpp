@@ -28,7 +28,7 @@ struct run_result {
 // from the first difference on, so that a right run holds no copy of the expected outbox.
 class outbox_comparer final : public null_display {
   public:
-    explicit outbox_comparer(const std::vector<std::int32_t>& expected) : m_expected(expected) {}
+    explicit outbox_comparer(value_list expected) : m_expected(expected) {}
     void appendOutbox(std::int32_t value) override { take(value); }
     void appendOutboxValues(std::span<const std::int32_t> values) override {
         for (const std::int32_t value : values) {
@@ -56,7 +56,7 @@ class outbox_comparer final : public null_display {
         ++m_printed;
     }
 
-    const std::vector<std::int32_t>& m_expected;
+    value_list m_expected;
     std::optional<std::size_t> m_differsAt;
 };
 
@@ -133,14 +133,105 @@ case_outcome runCase(const mailbox_array& program, const test_case& c,
     }
     outcome.passed = outcome.reason.empty();
     if (!outcome.passed) {
-        // The right values before the difference, then what was printed from there.
-        const std::size_t same = run.firstDifference.value_or(run.printed);
-        outcome.outbox.reserve(same + run.tail.size());
-        outcome.outbox.assign(c.outbox.begin(),
-                              c.outbox.begin() + static_cast<std::ptrdiff_t>(same));
-        outcome.outbox.insert(outcome.outbox.end(), run.tail.begin(), run.tail.end());
+        outcome.printedTail = std::move(run.tail);
     }
     return outcome;
+}
+
+std::vector<std::int32_t> printed_outbox::values() const {
+    std::vector<std::int32_t> all;
+    all.reserve(size());
+    all.assign(m_expected.begin(), m_expected.begin() + static_cast<std::ptrdiff_t>(m_same));
+    all.insert(all.end(), m_tail.begin(), m_tail.end());
+    return all;
+}
+
+void outcome_list::reserve(std::size_t count) {
+    if (m_verdictsOnly) {
+        m_verdicts.reserve(count);
+    } else {
+        m_records.reserve(count);
+    }
+}
+
+namespace {
+
+// A record's state: the calculator in bits 0 to 9, the counter in 10 to 16, the halt in 17
+// to 19, the two lights in 20 and 21, the verdict in 22 and in 23 whether it is kept whole.
+constexpr std::uint32_t kCalculatorBits = 10;
+constexpr std::uint32_t kCounterBits = 7;
+constexpr std::uint32_t kCounterShift = kCalculatorBits;
+constexpr std::uint32_t kHaltShift = kCounterShift + kCounterBits;
+constexpr std::uint32_t kZeroBit = 1u << 20;
+constexpr std::uint32_t kPositiveBit = 1u << 21;
+constexpr std::uint32_t kWholeBit = 1u << 23;
+
+bool fits(std::int32_t value, std::uint32_t bits) {
+    return value >= 0 && value < (1 << bits);
+}
+
+}  // namespace
+
+case_outcome outcome_list::operator[](std::size_t index) const {
+    if (m_verdictsOnly) {
+        if (m_verdicts[index]) {
+            case_outcome outcome;
+            outcome.passed = true;
+            return outcome;
+        }
+        const auto at = std::lower_bound(m_failedAt.begin(), m_failedAt.end(), index);
+        return m_whole[static_cast<std::size_t>(at - m_failedAt.begin())];
+    }
+    const record& r = m_records[index];
+    if ((r.packed & kWholeBit) != 0) {
+        return m_whole[r.detail];
+    }
+    case_outcome outcome;
+    outcome.passed = true;
+    outcome.halted = static_cast<halt>((r.packed >> kHaltShift) & 0x7);
+    outcome.haltMessage = m_messages[r.detail];
+    outcome.instructions = r.instructions;
+    outcome.state = {
+        static_cast<std::int32_t>(r.packed & ((1u << kCalculatorBits) - 1)),
+        (r.packed & kZeroBit) != 0, (r.packed & kPositiveBit) != 0,
+        static_cast<std::int32_t>((r.packed >> kCounterShift) & ((1u << kCounterBits) - 1))};
+    outcome.seconds = r.seconds;
+    return outcome;
+}
+
+void outcome_list::push_back(case_outcome outcome) {
+    if (m_verdictsOnly) {
+        const bool passed = outcome.passed;
+        if (!passed) {
+            m_failedAt.push_back(static_cast<std::uint32_t>(m_verdicts.size()));
+            m_whole.push_back(std::move(outcome));
+        }
+        m_verdicts.push_back(passed);
+        return;
+    }
+    const form_variables& state = outcome.state;
+    record r{outcome.instructions, outcome.seconds, outcome.passed ? kPassedBit : 0, 0};
+    const auto haltNumber = static_cast<std::int32_t>(outcome.halted);
+    if (!outcome.passed || !fits(state.m_calculatorDisplay, kCalculatorBits) ||
+        !fits(state.m_instructionCounter, kCounterBits) || !fits(haltNumber, 3)) {
+        r.packed |= kWholeBit;
+        r.detail = static_cast<std::uint32_t>(m_whole.size());
+        m_whole.push_back(std::move(outcome));
+        m_records.push_back(r);
+        return;
+    }
+    r.packed |= static_cast<std::uint32_t>(state.m_calculatorDisplay) |
+                static_cast<std::uint32_t>(state.m_instructionCounter) << kCounterShift |
+                static_cast<std::uint32_t>(haltNumber) << kHaltShift |
+                (state.m_zeroLight ? kZeroBit : 0) | (state.m_positiveLight ? kPositiveBit : 0);
+    // Passed cases mostly share one message, and a file rarely holds more than a few.
+    auto known = std::find(m_messages.rbegin(), m_messages.rend(), outcome.haltMessage);
+    if (known == m_messages.rend()) {
+        m_messages.push_back(std::move(outcome.haltMessage));
+        known = m_messages.rbegin();
+    }
+    r.detail = static_cast<std::uint32_t>(m_messages.rend() - known - 1);
+    m_records.push_back(r);
 }
 
 }  // namespace check

@@ -14,7 +14,8 @@ constexpr std::size_t kInboxShown = 20;
 
 // Values as the outbox list shows them (042, -001); the one at `mark` in brackets, and
 // "[end]" there when the list ends before it.
-std::string outboxText(const std::vector<std::int32_t>& values, std::optional<std::size_t> mark) {
+template <class Values>
+std::string outboxText(const Values& values, std::optional<std::size_t> mark) {
     const std::size_t at = mark.value_or(0);
     const std::size_t first = at > kShownAround ? at - kShownAround : 0;
     const std::size_t last = std::min(values.size(), at + kShownAround + 1);
@@ -45,7 +46,7 @@ std::string outboxText(const std::vector<std::int32_t>& values, std::optional<st
 
 }  // namespace
 
-std::string inboxText(const std::vector<std::int32_t>& values) {
+std::string inboxText(value_list values) {
     std::string text;
     for (std::size_t i = 0; i < std::min(values.size(), kInboxShown); ++i) {
         if (i != 0) {
@@ -80,7 +81,7 @@ std::string failureText(const test_case& c, const case_outcome& outcome) {
     std::string text;
     text += "inbox:    " + inboxText(c.inbox) + "\n";
     text += "expected: " + outboxText(c.outbox, outcome.firstDifference) + "\n";
-    text += "actual:   " + outboxText(outcome.outbox, outcome.firstDifference) + "\n";
+    text += "actual:   " + outboxText(printed_outbox(c, outcome), outcome.firstDifference) + "\n";
     text += "why:      " + whyText(outcome) + "\n";
     text += "halt:     " + haltText(outcome) + "\n";
     return text;

@@ -16,7 +16,7 @@ std::string failureText(const test_case& c, const case_outcome& outcome);
 // The parts of that report that other reports show on their own: the inbox (the first
 // values and their count), why it failed ("printed a different value (value 1)"), and
 // how it ended ("Program Done after 13 instructions").
-std::string inboxText(const std::vector<std::int32_t>& values);
+std::string inboxText(value_list values);
 std::string whyText(const case_outcome& outcome);
 std::string haltText(const case_outcome& outcome);
 

@@ -57,17 +57,22 @@ std::vector<std::string> studentNames(const std::vector<program_result>& results
 
 }  // namespace
 
-std::string csvReport(const std::vector<program_result>& results,
-                      const std::vector<test_case>& cases) {
-    std::string text = "name,passed,total,score,max_score,student\n";
+void csvReport(report_sink& out, const std::vector<program_result>& results,
+               const case_list& cases) {
+    out.write("name,passed,total,score,max_score,student\n");
     const std::vector<std::string> students = studentNames(results);
     for (std::size_t i = 0; i < results.size(); ++i) {
         const program_score score = programScore(results[i], cases);
-        text += csvText(results[i].path) + "," + std::to_string(results[i].passed) + "," +
-                std::to_string(cases.size()) + "," + pointsText(score.points) + "," +
-                pointsText(score.maxPoints) + "," + csvText(students[i]) + "\n";
+        out.write(csvText(results[i].path) + "," + std::to_string(results[i].passed) + "," +
+                  std::to_string(cases.size()) + "," + pointsText(score.points) + "," +
+                  pointsText(score.maxPoints) + "," + csvText(students[i]) + "\n");
     }
-    return text;
+}
+
+std::string csvReport(const std::vector<program_result>& results, const case_list& cases) {
+    string_sink text;
+    csvReport(text, results, cases);
+    return text.take();
 }
 
 }  // namespace check

@@ -1,6 +1,5 @@
-#include <nlohmann/json.hpp>
-
 #include "case_text.h"
+#include "json_stream.h"
 #include "reports.h"
 #include "scores.h"
 
@@ -13,22 +12,34 @@ constexpr const char* kFailed = "failed";
 
 }  // namespace
 
-std::string gradescopeReport(const std::vector<program_result>& results,
-                             const std::vector<test_case>& cases) {
+void gradescopeReport(report_sink& sink, const std::vector<program_result>& results,
+                      const case_list& cases) {
     using json = nlohmann::ordered_json;
-    json tests = json::array();
     double score = 0;
     // The assembler's messages once for the submission, not again in every test.
     std::string programErrors;
     for (const program_result& result : results) {
-        const std::string prefix = results.size() > 1 ? result.path + ": " : "";
         if (!result.loaded) {
             programErrors += programErrorText(result);
         }
         for (std::size_t i = 0; i < cases.size(); ++i) {
-            const bool passed = result.loaded && result.cases[i].passed;
-            const double points = casePoints(result, cases, i);
-            score += points;
+            score += casePoints(result, cases, i);
+        }
+    }
+    json_stream out(sink);
+    out.beginObject();
+    out.key("score");
+    out.value(score);
+    if (!programErrors.empty()) {
+        out.key("output");
+        out.value(programErrors);
+    }
+    out.key("tests");
+    out.beginArray();
+    for (const program_result& result : results) {
+        const std::string prefix = results.size() > 1 ? result.path + ": " : "";
+        for (std::size_t i = 0; i < cases.size(); ++i) {
+            const bool passed = result.loaded && result.cases.passed(i);
             std::string output = kPassed;
             if (!result.loaded) {
                 output = result.path + " " + result.error;
@@ -36,8 +47,8 @@ std::string gradescopeReport(const std::vector<program_result>& results,
                 output = failureText(cases[i], result.cases[i]);
             }
             json test = {
-                {"name", prefix + cases[i].name},
-                {"score", points},
+                {"name", prefix + std::string(cases[i].name)},
+                {"score", casePoints(result, cases, i)},
                 {"max_score", cases[i].weight},
                 // A failed case worth nothing still shows as failed.
                 {"status", passed ? kPassed : kFailed},
@@ -46,15 +57,18 @@ std::string gradescopeReport(const std::vector<program_result>& results,
                 test["visibility"] = visibilityWord(cases[i].visibility);
             }
             test["output"] = std::move(output);
-            tests.push_back(std::move(test));
+            out.value(test);
         }
     }
-    json report = {{"score", score}};
-    if (!programErrors.empty()) {
-        report["output"] = std::move(programErrors);
-    }
-    report["tests"] = std::move(tests);
-    return report.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+    out.end();
+    out.end();
+    sink.write("\n");
+}
+
+std::string gradescopeReport(const std::vector<program_result>& results, const case_list& cases) {
+    string_sink text;
+    gradescopeReport(text, results, cases);
+    return text.take();
 }
 
 }  // namespace check

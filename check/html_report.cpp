@@ -83,8 +83,7 @@ std::string verdictWord(const program_result& result) {
     return result.allPassed() ? messages::kPass : messages::kFail;
 }
 
-html_section classSection(const std::vector<program_result>& results,
-                          const std::vector<test_case>& cases) {
+html_section classSection(const std::vector<program_result>& results, const case_list& cases) {
     const std::vector<class_row> rows = classRows(results, cases);
     std::string body;
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -104,8 +103,7 @@ html_section classSection(const std::vector<program_result>& results,
 }
 
 // Bars of ten percent each, the last one holding 100%.
-html_section histogramSection(const std::vector<program_result>& results,
-                              const std::vector<test_case>& cases) {
+html_section histogramSection(const std::vector<program_result>& results, const case_list& cases) {
     std::vector<std::size_t> bins(kHistogramBins, 0);
     for (const program_result& result : results) {
         // Weights that add up past the largest double leave no percentage (NaN).
@@ -158,12 +156,11 @@ html_section histogramSection(const std::vector<program_result>& results,
 }
 
 // The case that tripped the most programs first; ties in the cases' order.
-html_section casesSection(const std::vector<program_result>& results,
-                          const std::vector<test_case>& cases) {
+html_section casesSection(const std::vector<program_result>& results, const case_list& cases) {
     std::vector<std::size_t> passed(cases.size(), 0);
     for (const program_result& result : results) {
         for (std::size_t i = 0; i < cases.size(); ++i) {
-            passed[i] += result.loaded && result.cases[i].passed ? 1 : 0;
+            passed[i] += result.loaded && result.cases.passed(i) ? 1 : 0;
         }
     }
     std::vector<std::size_t> order(cases.size());
@@ -178,7 +175,7 @@ html_section casesSection(const std::vector<program_result>& results,
         const std::string bar =
             "<span class=\"rate\"><span style=\"width: " + decimalText(rate, 1) +
             "%\"></span></span>";
-        body += tag("tr", cell(cases[i].name) + cell(cases[i].origin) +
+        body += tag("tr", cell(std::string(cases[i].name)) + cell(cases[i].origin()) +
                               cell(std::to_string(passed[i]) + "/" + std::to_string(results.size()),
                                    "number") +
                               cell(percentText(rate), "number") + tag("td", bar));
@@ -190,12 +187,13 @@ html_section casesSection(const std::vector<program_result>& results,
 
 // Expected and actual side by side, a row a position, the first difference marked.
 std::string outboxTable(const test_case& c, const case_outcome& outcome) {
-    const std::size_t longest = std::max(c.outbox.size(), outcome.outbox.size());
+    const printed_outbox printed(c, outcome);
+    const std::size_t longest = std::max(c.outbox.size(), printed.size());
     const std::size_t at = outcome.firstDifference.value_or(0);
     const std::size_t first = at > kOutboxShownAround ? at - kOutboxShownAround : 0;
     const std::size_t last = std::min(longest, at + kOutboxShownAround + 1);
     // An outbox that ends early says so once, on the row after its last value.
-    const auto value = [](const std::vector<std::int32_t>& values, std::size_t i) {
+    const auto value = [](const auto& values, std::size_t i) -> std::string {
         return i < values.size() ? outboxRow(values[i]) : i == values.size() ? "(end)" : "";
     };
     std::string body;
@@ -206,7 +204,7 @@ std::string outboxTable(const test_case& c, const case_outcome& outcome) {
     for (std::size_t i = first; i < last; ++i) {
         body += tag("tr",
                     cell(std::to_string(i + 1), "number") + cell(value(c.outbox, i)) +
-                        cell(value(outcome.outbox, i)),
+                        cell(value(printed, i)),
                     outcome.firstDifference == i ? "class=\"difference\"" : "");
     }
     if (outcome.firstDifference && *outcome.firstDifference >= longest) {
@@ -224,62 +222,79 @@ std::string outboxTable(const test_case& c, const case_outcome& outcome) {
                "class=\"outbox\"");
 }
 
-html_section failuresSection(const std::vector<program_result>& results,
-                             const std::vector<test_case>& cases) {
-    std::string body;
-    for (const program_result& result : results) {
-        if (result.allPassed()) {
+constexpr const char* kFailuresId = "failures";
+constexpr const char* kFailuresTitle = "Failed cases";
+
+// One program's failed cases, or nothing when it passed them all.
+std::string failureArticle(const program_result& result, const case_list& cases) {
+    if (result.allPassed()) {
+        return {};
+    }
+    std::string article = tag("h3", htmlEscaped(result.path));
+    if (!result.loaded) {
+        article += tag("p", htmlEscaped(result.error), "class=\"fail-text\"");
+        article += tag("pre", htmlEscaped(programErrorText(result)));
+    }
+    for (std::size_t i = 0; result.loaded && i < cases.size(); ++i) {
+        if (result.cases.passed(i)) {
             continue;
         }
-        std::string article = tag("h3", htmlEscaped(result.path));
-        if (!result.loaded) {
-            article += tag("p", htmlEscaped(result.error), "class=\"fail-text\"");
-            article += tag("pre", htmlEscaped(programErrorText(result)));
-        }
-        for (std::size_t i = 0; result.loaded && i < cases.size(); ++i) {
-            const case_outcome& outcome = result.cases[i];
-            if (outcome.passed) {
-                continue;
-            }
-            article += tag("h4", htmlEscaped(cases[i].name + " (" + cases[i].origin + ")"));
-            article +=
-                tag("dl", tag("dt", "inbox") + tag("dd", htmlEscaped(inboxText(cases[i].inbox))) +
-                              tag("dt", "why") + tag("dd", htmlEscaped(whyText(outcome))) +
-                              tag("dt", "halt") + tag("dd", htmlEscaped(haltText(outcome))));
-            article += outboxTable(cases[i], outcome);
-        }
-        body += tag("article", article);
+        const case_outcome outcome = result.cases[i];
+        article +=
+            tag("h4", htmlEscaped(std::string(cases[i].name) + " (" + cases[i].origin() + ")"));
+        article +=
+            tag("dl", tag("dt", "inbox") + tag("dd", htmlEscaped(inboxText(cases[i].inbox))) +
+                          tag("dt", "why") + tag("dd", htmlEscaped(whyText(outcome))) +
+                          tag("dt", "halt") + tag("dd", htmlEscaped(haltText(outcome))));
+        article += outboxTable(cases[i], outcome);
     }
-    if (body.empty()) {
-        body = tag("p", "Every program passed every case.");
-    }
-    return {"failures", "Failed cases", body};
+    return tag("article", article);
 }
 
-std::string page(const std::string& casesPath, const std::vector<program_result>& results,
-                 const std::vector<html_section>& sections) {
+std::string sectionStart(const std::string& id, const std::string& title) {
+    return "<section id=\"" + htmlEscaped(id) + "\">" + tag("h2", htmlEscaped(title));
+}
+
+// The page, its sections in order and then the failed cases, written a program at a time.
+void writePage(report_sink& out, const std::string& casesPath,
+               const std::vector<program_result>& results, const case_list& cases,
+               const std::vector<html_section>& sections) {
     std::size_t passed = 0;
     for (const program_result& result : results) {
         passed += result.allPassed() ? 1 : 0;
     }
     const std::string title = std::string(messages::kProgram) + ": " + casesPath;
     std::string navigation;
-    std::string content;
+    const auto navigate = [&navigation](const std::string& id, const std::string& name) {
+        navigation += tag("li", tag("a", htmlEscaped(name), "href=\"#" + htmlEscaped(id) + "\""));
+    };
     for (const html_section& section : sections) {
-        navigation += tag("li", tag("a", htmlEscaped(section.title),
-                                    "href=\"#" + htmlEscaped(section.id) + "\""));
-        content += tag("section", tag("h2", htmlEscaped(section.title)) + section.body,
-                       "id=\"" + htmlEscaped(section.id) + "\"");
+        navigate(section.id, section.title);
     }
-    return "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-           "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n" +
-           tag("title", htmlEscaped(title)) + "\n" + tag("style", kStyle) + "\n</head>\n<body>\n" +
-           tag("header",
-               tag("h1", htmlEscaped(title)) +
-                   tag("p", htmlEscaped(messages::summary(passed, results.size() - passed)),
-                       "class=\"summary\"") +
-                   tag("nav", tag("ul", navigation))) +
-           "\n<main>\n" + content + "\n</main>\n</body>\n</html>\n";
+    navigate(kFailuresId, kFailuresTitle);
+    out.write(
+        "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n" +
+        tag("title", htmlEscaped(title)) + "\n" + tag("style", kStyle) + "\n</head>\n<body>\n" +
+        tag("header", tag("h1", htmlEscaped(title)) +
+                          tag("p", htmlEscaped(messages::summary(passed, results.size() - passed)),
+                              "class=\"summary\"") +
+                          tag("nav", tag("ul", navigation))) +
+        "\n<main>\n");
+    for (const html_section& section : sections) {
+        out.write(sectionStart(section.id, section.title) + section.body + "</section>");
+    }
+    out.write(sectionStart(kFailuresId, kFailuresTitle));
+    bool anyFailed = false;
+    for (const program_result& result : results) {
+        const std::string article = failureArticle(result, cases);
+        anyFailed = anyFailed || !article.empty();
+        out.write(article);
+    }
+    if (!anyFailed) {
+        out.write(tag("p", "Every program passed every case."));
+    }
+    out.write("</section>\n</main>\n</body>\n</html>\n");
 }
 
 }  // namespace
@@ -334,14 +349,21 @@ html_section similarSection(const std::vector<program_result>& results,
                                  tag("tbody", body))};
 }
 
-std::string htmlReport(const std::string& casesPath, const std::vector<program_result>& results,
-                       const std::vector<test_case>& cases, const std::vector<html_section>& more) {
+void htmlReport(report_sink& out, const std::string& casesPath,
+                const std::vector<program_result>& results, const case_list& cases,
+                const std::vector<html_section>& more) {
     std::vector<html_section> sections{classSection(results, cases),
                                        histogramSection(results, cases),
                                        casesSection(results, cases)};
     sections.insert(sections.end(), more.begin(), more.end());
-    sections.push_back(failuresSection(results, cases));
-    return page(casesPath, results, sections);
+    writePage(out, casesPath, results, cases, sections);
+}
+
+std::string htmlReport(const std::string& casesPath, const std::vector<program_result>& results,
+                       const case_list& cases, const std::vector<html_section>& more) {
+    string_sink text;
+    htmlReport(text, casesPath, results, cases, more);
+    return text.take();
 }
 
 }  // namespace check

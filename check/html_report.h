@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "program_check.h"
+#include "report_sink.h"
 #include "similarity.h"
 #include "test_case.h"
 
@@ -24,9 +25,11 @@ std::string htmlEscaped(std::string_view text);
 
 // The class table, the histogram of the scores and each case's pass rate, then `more` in
 // its order (such as another look at the class), then each program's failed cases.
+void htmlReport(report_sink& out, const std::string& casesPath,
+                const std::vector<program_result>& results, const case_list& cases,
+                const std::vector<html_section>& more = {});
 std::string htmlReport(const std::string& casesPath, const std::vector<program_result>& results,
-                       const std::vector<test_case>& cases,
-                       const std::vector<html_section>& more = {});
+                       const case_list& cases, const std::vector<html_section>& more = {});
 
 // --similar: the pairs, most similar first.
 html_section similarSection(const std::vector<program_result>& results,

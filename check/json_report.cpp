@@ -1,5 +1,4 @@
-#include <nlohmann/json.hpp>
-
+#include "json_stream.h"
 #include "reports.h"
 
 namespace check {
@@ -12,34 +11,60 @@ std::string haltName(const case_outcome& outcome) {
     return outcome.printedMore ? "printed-more" : haltWord(outcome.halted);
 }
 
-json caseJson(const test_case& c) {
-    return {
-        {"name", c.name},
-        {"origin", c.origin},
-        {"inbox", c.inbox},
-        {"outbox", c.outbox},
-        {"halt", haltWord(c.expectedHalt)},
-        {"max_steps", c.maxSteps ? json(*c.maxSteps) : json(nullptr)},
-        {"weight", c.weight},
-    };
+void writeCase(json_stream& out, const test_case& c) {
+    out.beginObject();
+    out.key("name");
+    out.value(c.name);
+    out.key("origin");
+    out.value(c.origin());
+    out.key("inbox");
+    out.numbers(c.inbox);
+    out.key("outbox");
+    out.numbers(c.outbox);
+    out.key("halt");
+    out.value(haltWord(c.expectedHalt));
+    out.key("max_steps");
+    out.value(c.maxSteps ? json(*c.maxSteps) : json(nullptr));
+    out.key("weight");
+    out.value(c.weight);
+    out.key("visibility");
+    out.value(c.visibility == case_visibility::unset ? json(nullptr)
+                                                     : json(visibilityWord(c.visibility)));
+    out.end();
 }
 
-json outcomeJson(const test_case& c, const case_outcome& outcome) {
-    return {
-        {"name", c.name},
-        {"passed", outcome.passed},
-        {"reason", outcome.passed ? json(nullptr) : json(outcome.reason)},
-        {"outbox", outcome.passed ? c.outbox : outcome.outbox},
-        {"first_difference",
-         outcome.firstDifference ? json(*outcome.firstDifference) : json(nullptr)},
-        {"halt", haltName(outcome)},
-        {"halt_message", outcome.haltMessage},
-        {"instructions", outcome.instructions},
-        {"counter", outcome.state.m_instructionCounter},
-        {"calculator", outcome.state.m_calculatorDisplay},
-        {"zero_light", outcome.state.m_zeroLight},
-        {"positive_light", outcome.state.m_positiveLight},
-    };
+void writeOutcome(json_stream& out, const test_case& c, const case_outcome& outcome) {
+    out.beginObject();
+    out.key("name");
+    out.value(c.name);
+    out.key("passed");
+    out.value(outcome.passed);
+    out.key("reason");
+    out.value(outcome.passed ? json(nullptr) : json(outcome.reason));
+    out.key("outbox");
+    const printed_outbox printed(c, outcome);
+    out.beginArray();
+    for (std::size_t i = 0; i < printed.size(); ++i) {
+        out.number(printed[i]);
+    }
+    out.end();
+    out.key("first_difference");
+    out.value(outcome.firstDifference ? json(*outcome.firstDifference) : json(nullptr));
+    out.key("halt");
+    out.value(haltName(outcome));
+    out.key("halt_message");
+    out.value(outcome.haltMessage);
+    out.key("instructions");
+    out.value(outcome.instructions);
+    out.key("counter");
+    out.value(outcome.state.m_instructionCounter);
+    out.key("calculator");
+    out.value(outcome.state.m_calculatorDisplay);
+    out.key("zero_light");
+    out.value(outcome.state.m_zeroLight);
+    out.key("positive_light");
+    out.value(outcome.state.m_positiveLight);
+    out.end();
 }
 
 // A case of a program that could not be run: failed, for the program's reason, with
@@ -61,54 +86,82 @@ json notRunJson(const test_case& c, const program_result& result) {
     };
 }
 
+void writeProgram(json_stream& out, const program_result& result, const case_list& cases) {
+    out.beginObject();
+    out.key("program");
+    out.value(result.path);
+    out.key("passed");
+    out.value(result.allPassed());
+    out.key("cases_passed");
+    out.value(result.passed);
+    out.key("cases_total");
+    out.value(cases.size());
+    out.key("error");
+    out.value(result.loaded ? json(nullptr) : json(result.error));
+    out.key("details");
+    out.value(result.loaded ? json(nullptr) : json(result.details));
+    out.key("results");
+    out.beginArray();
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        if (result.loaded) {
+            writeOutcome(out, cases[i], result.cases[i]);
+        } else {
+            out.value(notRunJson(cases[i], result));
+        }
+    }
+    out.end();
+    out.end();
+}
+
 }  // namespace
 
-std::string jsonReport(const std::string& casesPath, const std::vector<program_result>& results,
-                       const std::vector<test_case>& cases,
-                       const std::vector<similar_pair>* similar) {
-    json programs = json::array();
+void jsonReport(report_sink& sink, const std::string& casesPath,
+                const std::vector<program_result>& results, const case_list& cases,
+                const std::vector<similar_pair>* similar) {
     std::size_t passed = 0;
     for (const program_result& result : results) {
         passed += result.allPassed() ? 1 : 0;
-        json outcomes = json::array();
-        for (std::size_t i = 0; i < cases.size(); ++i) {
-            outcomes.push_back(result.loaded ? outcomeJson(cases[i], result.cases[i])
-                                             : notRunJson(cases[i], result));
-        }
-        programs.push_back({
-            {"program", result.path},
-            {"passed", result.allPassed()},
-            {"cases_passed", result.passed},
-            {"cases_total", cases.size()},
-            {"error", result.loaded ? json(nullptr) : json(result.error)},
-            {"details", result.loaded ? json(nullptr) : json(result.details)},
-            {"results", std::move(outcomes)},
-        });
     }
-    json expected = json::array();
+    json_stream out(sink);
+    out.beginObject();
+    out.key("cases_file");
+    out.value(casesPath);
+    out.key("summary");
+    out.value(
+        {{"programs", results.size()}, {"passed", passed}, {"failed", results.size() - passed}});
+    out.key("cases");
+    out.beginArray();
     for (const test_case& c : cases) {
-        expected.push_back(caseJson(c));
+        writeCase(out, c);
     }
-    json report = {
-        {"cases_file", casesPath},
-        {"summary",
-         {{"programs", results.size()}, {"passed", passed}, {"failed", results.size() - passed}}},
-        {"cases", std::move(expected)},
-        {"programs", std::move(programs)},
-    };
+    out.end();
+    out.key("programs");
+    out.beginArray();
+    for (const program_result& result : results) {
+        writeProgram(out, result, cases);
+    }
+    out.end();
     if (similar != nullptr) {
-        json pairs = json::array();
+        out.key("similar");
+        out.beginArray();
         for (const similar_pair& pair : *similar) {
-            pairs.push_back({
+            out.value({
                 {"programs", {results[pair.first].path, results[pair.second].path}},
                 {"changes", pair.changes},
                 {"score", pair.score},
             });
         }
-        report["similar"] = std::move(pairs);
+        out.end();
     }
-    // File names and an assembler's echo of a binary source need not be UTF-8.
-    return report.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+    out.end();
+    sink.write("\n");
+}
+
+std::string jsonReport(const std::string& casesPath, const std::vector<program_result>& results,
+                       const case_list& cases, const std::vector<similar_pair>* similar) {
+    string_sink text;
+    jsonReport(text, casesPath, results, cases, similar);
+    return text.take();
 }
 
 }  // namespace check

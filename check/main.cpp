@@ -49,9 +49,9 @@ void complain(const std::string& text) {
 }
 
 using results_type = std::vector<check::program_result>;
-using cases_type = std::vector<check::test_case>;
-using report_maker = std::function<std::string(
-    const std::string& casesPath, const results_type& results, const cases_type& cases)>;
+using cases_type = check::case_list;
+using report_maker = std::function<void(check::report_sink& out, const std::string& casesPath,
+                                        const results_type& results, const cases_type& cases)>;
 
 struct report_request {
     std::string path;
@@ -176,28 +176,26 @@ int run(int argc, char** argv) {
             reports.push_back({path, make});
         }
     };
-    request(junit, [](const std::string&, const results_type& results, const cases_type& cases) {
-        return check::junitReport(results, cases);
-    });
-    request(json, [&](const std::string& casesFile, const results_type& results,
-                      const cases_type& cases) {
-        return check::jsonReport(casesFile, results, cases, similar ? &pairs : nullptr);
+    request(junit, [](check::report_sink& out, const std::string&, const results_type& results,
+                      const cases_type& cases) { check::junitReport(out, results, cases); });
+    request(json, [&](check::report_sink& out, const std::string& casesFile,
+                      const results_type& results, const cases_type& cases) {
+        check::jsonReport(out, casesFile, results, cases, similar ? &pairs : nullptr);
     });
     request(gradescope,
-            [](const std::string&, const results_type& results, const cases_type& cases) {
-                return check::gradescopeReport(results, cases);
-            });
-    request(csv, [](const std::string&, const results_type& results, const cases_type& cases) {
-        return check::csvReport(results, cases);
+            [](check::report_sink& out, const std::string&, const results_type& results,
+               const cases_type& cases) { check::gradescopeReport(out, results, cases); });
+    request(csv, [](check::report_sink& out, const std::string&, const results_type& results,
+                    const cases_type& cases) { check::csvReport(out, results, cases); });
+    request(html, [&](check::report_sink& out, const std::string& casesFile,
+                      const results_type& results, const cases_type& cases) {
+        if (!similar) {
+            check::htmlReport(out, casesFile, results, cases);
+        } else {
+            check::htmlReport(out, casesFile, results, cases,
+                              {check::similarSection(results, pairs)});
+        }
     });
-    request(html,
-            [&](const std::string& casesFile, const results_type& results, const cases_type& cases) {
-                if (!similar) {
-                    return check::htmlReport(casesFile, results, cases);
-                }
-                return check::htmlReport(casesFile, results, cases,
-                                         {check::similarSection(results, pairs)});
-            });
     if (!reportsAreSafe(reports, casesPath, programs)) {
         return kUsageCasesOrOutput;
     }
@@ -211,15 +209,26 @@ int run(int argc, char** argv) {
         return kUsageCasesOrOutput;
     }
 
+    // Without a report or the table, a program's outcomes are done with once its lines are
+    // printed, so that memory does not grow with the number of programs; the terminal reads
+    // nothing of a passed case but that it passed.
+    const bool outcomesLater = !reports.empty() || table;
     terminal_output out;
     // The table needs every program's result, so it comes after the last one instead.
-    const check::terminal_style style{cli::colourWanted(STDOUT_FILENO), quiet || table,
-                                      hideHidden};
+    const check::terminal_style style{cli::colourWanted(STDOUT_FILENO), quiet || table, hideHidden};
     const auto results = cli::whileDoing("checking the programs", [&] {
-        return check::checkPrograms(programs, cases.cases, maxSteps, jobs,
-                                    [&](const check::program_result& result) {
-                                        out.write(check::programReport(result, cases.cases, style));
-                                    });
+        return check::checkPrograms(
+            programs, cases.cases, maxSteps, jobs,
+            [&](check::program_result& result) {
+                out.write(check::programReport(result, cases.cases, style));
+                if (!outcomesLater) {
+                    result.dropOutcomes();
+                }
+                if (!similar) {
+                    result.dropMailboxes();
+                }
+            },
+            outcomesLater);
     });
     if (table && !quiet) {
         out.write(check::classTable(results, cases.cases));
@@ -240,8 +249,9 @@ int run(int argc, char** argv) {
     }
     for (const report_request& report : reports) {
         if (const auto error = cli::whileDoing("writing " + report.path, [&] {
-                return check::writeReportFile(report.path,
-                                              report.make(casesPath, results, cases.cases));
+                return check::writeReportFile(report.path, [&](check::report_sink& out) {
+                    report.make(out, casesPath, results, cases.cases);
+                });
             })) {
             complain(messages::cannotWrite(report.path, *error));
             status = kUsageCasesOrOutput;

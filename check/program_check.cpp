@@ -45,8 +45,8 @@ class worker_thread {
 };
 #endif
 
-void checkLoaded(const std::string& path, const std::vector<test_case>& cases,
-                 std::uint64_t maxSteps, program_result& result) {
+void checkLoaded(const std::string& path, const case_list& cases, std::uint64_t maxSteps,
+                 bool passedDetails, program_result& result) {
     loaded_program program = loadProgram(path);
     result.loaded = program.loaded;
     result.error = std::move(program.error);
@@ -55,24 +55,38 @@ void checkLoaded(const std::string& path, const std::vector<test_case>& cases,
         return;
     }
     result.mailboxes = program.mailboxes;
+    if (!passedDetails) {
+        result.cases.keepOnlyVerdictsOfPassed();
+    }
     result.cases.reserve(cases.size());
     for (const test_case& c : cases) {
         const auto start = clock_type::now();
-        result.cases.push_back(runCase(program.mailboxes, c, maxSteps));
-        result.cases.back().seconds = secondsSince(start);
-        result.passed += result.cases.back().passed ? 1 : 0;
+        case_outcome outcome = runCase(program.mailboxes, c, maxSteps);
+        outcome.seconds = secondsSince(start);
+        result.passed += outcome.passed ? 1 : 0;
+        result.cases.push_back(std::move(outcome));
     }
 }
 
 }  // namespace
 
-program_result checkProgram(const std::string& path, const std::vector<test_case>& cases,
-                            std::uint64_t maxSteps) {
+void program_result::dropOutcomes() {
+    droppedOutcomes += cases.size();
+    cases = {};
+}
+
+void program_result::dropMailboxes() {
+    mailboxes = {};
+}
+
+program_result checkProgram(const std::string& path, const case_list& cases, std::uint64_t maxSteps,
+                            bool passedDetails) {
     program_result result;
     result.path = path;
     const auto start = clock_type::now();
     try {
-        cli::whileDoing("checking " + path, [&] { checkLoaded(path, cases, maxSteps, result); });
+        cli::whileDoing("checking " + path,
+                        [&] { checkLoaded(path, cases, maxSteps, passedDetails, result); });
     } catch (...) {
         // Out of memory for one submission fails that one, not the whole class.
         const std::exception_ptr failure = std::current_exception();
@@ -84,10 +98,11 @@ program_result checkProgram(const std::string& path, const std::vector<test_case
     return result;
 }
 
-std::vector<program_result> checkPrograms(
-    const std::vector<std::string>& paths, const std::vector<test_case>& cases,
-    std::uint64_t maxSteps, unsigned jobs,
-    const std::function<void(const program_result&)>& onResult) {
+std::vector<program_result> checkPrograms(const std::vector<std::string>& paths,
+                                          const case_list& cases, std::uint64_t maxSteps,
+                                          unsigned jobs,
+                                          const std::function<void(program_result&)>& onResult,
+                                          bool passedDetails) {
     std::vector<program_result> results(paths.size());
     std::vector<char> done(paths.size(), 0);
     std::mutex mutex;
@@ -102,7 +117,7 @@ std::vector<program_result> checkPrograms(
             program_result result;
             std::exception_ptr failed;
             try {
-                result = checkProgram(paths[i], cases, maxSteps);
+                result = checkProgram(paths[i], cases, maxSteps, passedDetails);
             } catch (...) {
                 failed = std::current_exception();
                 // The others stop at their next program.
@@ -117,7 +132,8 @@ std::vector<program_result> checkPrograms(
             finished.notify_all();
         }
     };
-    const std::size_t threads = std::clamp<std::size_t>(jobs, 1, std::max<std::size_t>(paths.size(), 1));
+    const std::size_t threads =
+        std::clamp<std::size_t>(jobs, 1, std::max<std::size_t>(paths.size(), 1));
     std::vector<worker_thread> workers;
     workers.reserve(threads);
     for (std::size_t t = 0; t < threads; ++t) {

@@ -75,9 +75,53 @@ class signals_held {
     sigset_t m_before{};
 };
 
+// Writes through a buffer, keeping the first failure; later writes are dropped.
+class file_sink final : public report_sink {
+  public:
+    explicit file_sink(int fd) : m_fd(fd) { m_buffer.reserve(kBufferBytes); }
+    void write(std::string_view text) override {
+        if (m_buffer.size() + text.size() > kBufferBytes) {
+            flush();
+            if (text.size() >= kBufferBytes) {
+                writeAll(text);
+                return;
+            }
+        }
+        m_buffer.append(text);
+    }
+    // 0, or the first errno of a failed write.
+    int flush() {
+        writeAll(m_buffer);
+        m_buffer.clear();
+        return m_error;
+    }
+
+  private:
+    static constexpr std::size_t kBufferBytes = 1 << 16;
+
+    void writeAll(std::string_view text) {
+        std::size_t written = 0;
+        while (m_error == 0 && written < text.size()) {
+            const ssize_t n = ::write(m_fd, text.data() + written, text.size() - written);
+            if (n < 0) {
+                if (errno != EINTR) {
+                    m_error = errno;
+                }
+                continue;
+            }
+            written += static_cast<std::size_t>(n);
+        }
+    }
+
+    int m_fd;
+    std::string m_buffer;
+    int m_error = 0;
+};
+
 }  // namespace
 
-std::optional<std::string> writeReportFile(const std::string& path, std::string_view text) {
+std::optional<std::string> writeReportFile(const std::string& path,
+                                           const std::function<void(report_sink&)>& make) {
     std::filesystem::path target(path);
     std::error_code error;
     // A link keeps pointing at the report; a device or a folder is never replaced.
@@ -122,16 +166,17 @@ std::optional<std::string> writeReportFile(const std::string& path, std::string_
     if (::fchmod(fd, 0666 & ~mask) != 0) {
         return give_up(errno);
     }
-    std::size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return give_up(errno);
-        }
-        written += static_cast<std::size_t>(n);
+    file_sink sink(fd);
+    try {
+        make(sink);
+    } catch (...) {
+        // Out of memory half-way leaves no half report behind.
+        ::close(fd);
+        remove();
+        throw;
+    }
+    if (const int error = sink.flush(); error != 0) {
+        return give_up(error);
     }
     if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) {
         return give_up(errno);

@@ -13,13 +13,12 @@ constexpr int kPercentDecimals = 1;
 
 }  // namespace
 
-double casePoints(const program_result& result, const std::vector<test_case>& cases,
-                  std::size_t index) {
-    const bool passed = result.loaded && index < result.cases.size() && result.cases[index].passed;
+double casePoints(const program_result& result, const case_list& cases, std::size_t index) {
+    const bool passed = result.loaded && index < result.cases.size() && result.cases.passed(index);
     return passed ? cases[index].weight : 0.0;
 }
 
-program_score programScore(const program_result& result, const std::vector<test_case>& cases) {
+program_score programScore(const program_result& result, const case_list& cases) {
     program_score score;
     for (std::size_t i = 0; i < cases.size(); ++i) {
         score.points += casePoints(result, cases, i);
@@ -35,7 +34,7 @@ program_score programScore(const program_result& result, const std::vector<test_
 }
 
 class_statistics classStatistics(const std::vector<program_result>& results,
-                                 const std::vector<test_case>& cases) {
+                                 const case_list& cases) {
     class_statistics statistics;
     if (results.empty()) {
         return statistics;

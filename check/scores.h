@@ -10,8 +10,7 @@
 // takes them from here, so that they agree with Gradescope's score.
 namespace check {
 
-double casePoints(const program_result& result, const std::vector<test_case>& cases,
-                  std::size_t index);
+double casePoints(const program_result& result, const case_list& cases, std::size_t index);
 
 struct program_score {
     double points = 0;
@@ -20,7 +19,7 @@ struct program_score {
     double percent = 0;
 };
 
-program_score programScore(const program_result& result, const std::vector<test_case>& cases);
+program_score programScore(const program_result& result, const case_list& cases);
 
 struct class_statistics {
     program_score median;
@@ -29,7 +28,7 @@ struct class_statistics {
 
 // Over the programs' scores; all zero for no programs.
 class_statistics classStatistics(const std::vector<program_result>& results,
-                                 const std::vector<test_case>& cases);
+                                 const case_list& cases);
 
 // A number of points or a percentage for people: at most `decimals` decimals, no trailing
 // zeros ("3", "2.5", "66.7"), so that sums of decimal weights read as written.

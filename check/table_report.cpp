@@ -15,21 +15,22 @@ constexpr std::size_t kFailedNamesShown = 10;
 constexpr int kMeanDecimals = 2;
 constexpr const char* kGap = "  ";
 
-std::string failedNames(const program_result& result, const std::vector<test_case>& cases) {
+std::string failedNames(const program_result& result, const case_list& cases) {
     if (!result.loaded) {
         return "(" + result.error + ")";
     }
     std::string names;
     std::size_t shown = 0;
     for (std::size_t i = 0; i < cases.size(); ++i) {
-        if (result.cases[i].passed) {
+        if (result.cases.passed(i)) {
             continue;
         }
         if (shown == kFailedNamesShown) {
             return names + ", " +
                    messages::moreNotShown(cases.size() - result.passed - kFailedNamesShown);
         }
-        names += (shown++ == 0 ? "" : ", ") + cases[i].name;
+        names += (shown++ == 0 ? "" : ", ");
+        names += cases[i].name;
     }
     return names;
 }
@@ -49,7 +50,7 @@ std::string padded(const std::string& text, std::size_t to, bool right) {
 }  // namespace
 
 std::vector<class_row> classRows(const std::vector<program_result>& results,
-                                 const std::vector<test_case>& cases) {
+                                 const case_list& cases) {
     std::vector<class_row> rows;
     rows.reserve(results.size());
     for (const program_result& result : results) {
@@ -62,8 +63,7 @@ std::vector<class_row> classRows(const std::vector<program_result>& results,
     return rows;
 }
 
-std::string classAverages(const std::vector<program_result>& results,
-                          const std::vector<test_case>& cases) {
+std::string classAverages(const std::vector<program_result>& results, const case_list& cases) {
     const class_statistics statistics = classStatistics(results, cases);
     return messages::medianAndMean(
         pointsText(statistics.median.points), percentText(statistics.median.percent),
@@ -71,8 +71,7 @@ std::string classAverages(const std::vector<program_result>& results,
         pointsText(statistics.median.maxPoints));
 }
 
-std::string classTable(const std::vector<program_result>& results,
-                       const std::vector<test_case>& cases) {
+std::string classTable(const std::vector<program_result>& results, const case_list& cases) {
     using line = std::array<std::string, 5>;
     std::vector<line> lines{{messages::kProgramHeading, messages::kCasesHeading,
                              messages::kPointsHeading, messages::kPercentHeading,

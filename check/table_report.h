@@ -19,14 +19,12 @@ struct class_row {
 };
 
 std::vector<class_row> classRows(const std::vector<program_result>& results,
-                                 const std::vector<test_case>& cases);
+                                 const case_list& cases);
 
 // "median 3/4 points (75%), mean 2.33/4 points (58.3%)", without a line end.
-std::string classAverages(const std::vector<program_result>& results,
-                          const std::vector<test_case>& cases);
+std::string classAverages(const std::vector<program_result>& results, const case_list& cases);
 
 // The rows under a heading, in the programs' order, in aligned columns, then the averages.
-std::string classTable(const std::vector<program_result>& results,
-                       const std::vector<test_case>& cases);
+std::string classTable(const std::vector<program_result>& results, const case_list& cases);
 
 }  // namespace check

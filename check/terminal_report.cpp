@@ -28,7 +28,7 @@ std::string indented(const std::string& text, const std::string& indent) {
 
 }  // namespace
 
-std::string programReport(const program_result& result, const std::vector<test_case>& cases,
+std::string programReport(const program_result& result, const case_list& cases,
                           terminal_style style) {
     if (style.quiet) {
         return {};
@@ -48,8 +48,8 @@ std::string programReport(const program_result& result, const std::vector<test_c
         return text;
     }
     for (std::size_t i = 0; i < result.cases.size(); ++i) {
-        if (!result.cases[i].passed) {
-            text += "  " + cases[i].name + " (" + cases[i].origin + ")\n";
+        if (!result.cases.passed(i)) {
+            text += "  " + std::string(cases[i].name) + " (" + cases[i].origin() + ")\n";
             if (style.hideHidden && cases[i].visibility == case_visibility::hidden) {
                 text += std::string("    ") + messages::kHiddenCaseFailed + "\n";
                 continue;

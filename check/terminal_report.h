@@ -18,7 +18,7 @@ struct terminal_style {
     bool hideHidden = false;
 };
 
-std::string programReport(const program_result& result, const std::vector<test_case>& cases,
+std::string programReport(const program_result& result, const case_list& cases,
                           terminal_style style);
 
 // --similar: one line a pair, most similar first ("  92%  a.asm  b.asm  (1 change)"), or

@@ -18,6 +18,10 @@ std::optional<std::string> readTextFile(const std::string& path, std::uintmax_t 
         return std::nullopt;
     }
     std::string text;
+    // A regular file's size is known: the text is stored once instead of grown by copies.
+    if (const auto size = std::filesystem::file_size(path, error); !error && size <= maxBytes) {
+        text.reserve(static_cast<std::size_t>(size));
+    }
     char buffer[1 << 16];
     while (file.read(buffer, sizeof buffer) || file.gcount() > 0) {
         if (text.size() + static_cast<std::size_t>(file.gcount()) > maxBytes) {

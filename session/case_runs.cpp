@@ -22,7 +22,7 @@ std::string casesLocation(const std::string& chosen) {
     return chosen;
 }
 
-std::string valuesText(const std::vector<std::int32_t>& values, std::string (*row)(std::int32_t)) {
+std::string valuesText(check::value_list values, std::string (*row)(std::int32_t)) {
     std::string text;
     for (const std::int32_t value : values) {
         if (!text.empty()) {
@@ -64,10 +64,10 @@ std::vector<case_row> caseRows(const case_run& run) {
     for (std::size_t i = 0; i < run.cases.size(); ++i) {
         const check::test_case& c = run.cases[i];
         const check::case_outcome& outcome = run.result.cases[i];
-        rows.push_back({c.name, outcome.passed ? check::messages::kPass : check::messages::kFail,
-                        valuesText(c.inbox, inboxRow), valuesText(c.outbox, outboxRow),
-                        valuesText(outcome.passed ? c.outbox : outcome.outbox, outboxRow),
-                        outcome.passed});
+        rows.push_back(
+            {std::string(c.name), outcome.passed ? check::messages::kPass : check::messages::kFail,
+             valuesText(c.inbox, inboxRow), valuesText(c.outbox, outboxRow),
+             valuesText(check::printed_outbox(c, outcome).values(), outboxRow), outcome.passed});
     }
     return rows;
 }
@@ -80,7 +80,7 @@ std::string casesSummary(const case_run& run) {
 std::string caseReport(const case_run& run, std::size_t index) {
     const check::test_case& c = run.cases[index];
     const check::case_outcome& outcome = run.result.cases[index];
-    return c.name + " (" + c.origin + ")\n" +
+    return std::string(c.name) + " (" + c.origin() + ")\n" +
            (outcome.passed ? std::string(check::messages::kPass) + "\n"
                            : check::failureText(c, outcome));
 }

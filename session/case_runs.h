@@ -15,7 +15,7 @@
 struct case_run {
     // The case file, or the folder of pairs, that the cases came from.
     std::string location;
-    std::vector<check::test_case> cases;
+    check::case_list cases;
     check::program_result result;
     bool ran = false;
     // When nothing ran: the case file's errors, or why the program could not be loaded.

@@ -86,7 +86,7 @@ void debug_session::loadTestCase(const check::test_case& chosen) {
         return;
     }
     m_document.openLoadedMachineFile(loaded);
-    testCaseLoaded(chosen.name, chosen.inbox);
+    testCaseLoaded(std::string(chosen.name), {chosen.inbox.begin(), chosen.inbox.end()});
 }
 
 void debug_session::testCaseLoaded(const std::string& caseName, std::vector<std::int32_t> inbox) {

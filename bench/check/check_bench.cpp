@@ -124,11 +124,27 @@ void costlyShapes(const fs::path& dir, const std::vector<std::string>& sources) 
             many << "c" << c << ": " << c % 400 + 1 << " 0 -> " << c % 400 + 1 << "\n";
         }
     }
+    // What any run costs: the program, its libraries and a thread; the rest is the input's.
+    std::ofstream(dir / "one.cases") << "one: 1 0 -> 1\n";
+    const run_figures baseline = measure(
+        {BRIMLOW_CHECK, "--quiet", (dir / "one.cases").string(), copy}, (dir / "x.out").string());
+    printShape("1 case, 1 program (the baseline of a run)", baseline);
     const auto manySize = static_cast<double>(fs::file_size(dir / "many.cases")) / (1 << 20);
     char label[96];
-    std::snprintf(label, sizeof label, "10^5 cases (case file %.1f MiB), 1 program", manySize);
-    printShape(label, measure({BRIMLOW_CHECK, "--quiet", (dir / "many.cases").string(), copy},
-                              (dir / "x.out").string()));
+    for (const bool json : {false, true}) {
+        std::vector<std::string> command{BRIMLOW_CHECK, "--quiet", (dir / "many.cases").string(),
+                                         copy};
+        if (json) {
+            command.insert(command.begin() + 1, {"--json", (dir / "r.json").string()});
+        }
+        std::snprintf(label, sizeof label, "10^5 cases (case file %.1f MiB), 1 program%s", manySize,
+                      json ? ", --json" : "");
+        const run_figures many = measure(command, (dir / "x.out").string());
+        printShape(label, many);
+        const double above = static_cast<double>(many.peakKiB - baseline.peakKiB) / 1024;
+        std::printf("    %.1f MiB above the baseline: %.1f times the case file\n", above,
+                    above / manySize);
+    }
 
     {
         std::ofstream big(dir / "big.cases");

@@ -163,6 +163,40 @@ INSTANTIATE_TEST_SUITE_P(
                     bad_line{"name_taken", "fine: 2 -> 2", "the name \"fine\" is taken by line 1"}),
     [](const testing::TestParamInfo<bad_line>& info) { return std::string(info.param.name); });
 
+// A name belongs to the first line that gives it, whether that line loads or not.
+TEST(CaseFile, ANameIsTakenByItsFirstLine) {
+    std::string many;
+    for (int i = 1; i <= 1000; ++i) {
+        many += "n" + std::to_string(i) + ": 1 -> 1\n";
+    }
+    const struct {
+        const char* title;
+        std::string text;
+        std::vector<std::string> errors;
+    } rows[] = {
+        {"a refused line keeps its name",
+         "a: x -> 1\na: 1 -> 1\n",
+         {"t.cases:1: \"x\" is not a whole number",
+          "t.cases:2: the name \"a\" is taken by line 1"}},
+        {"every later line is told the first",
+         "a: 1 -> 1\na: 2 -> 2\na: 3 -> 3\n",
+         {"t.cases:2: the name \"a\" is taken by line 1",
+          "t.cases:3: the name \"a\" is taken by line 1"}},
+        {"an unnamed line's name",
+         "1 -> 1\nline 1: 2 -> 2\n",
+         {"t.cases:2: the name \"line 1\" is taken by line 1"}},
+        {"among many",
+         many + "n500: 2 -> 2\n",
+         {"t.cases:1001: the name \"n500\" is taken by line 500"}},
+        {"names that differ only in case are two", "a: 1 -> 1\nA: 1 -> 1\n", {}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.title);
+        const case_set set = parseCaseFile(row.text, "t.cases");
+        EXPECT_EQ(set.errors, row.errors);
+    }
+}
+
 TEST(CaseFile, AWordSaysWhetherAPlatformShowsTheCase) {
     const case_set set = parseCaseFile(
         "plain: 1 -> 1\nsecret: 1 -> 1 hidden\nshown: -> ! inbox-empty visible max-steps=9\n"
@@ -209,7 +243,7 @@ TEST(CaseFile, KeepsTheOrderOfAHundredThousandCases) {
     ASSERT_EQ(set.cases.size(), 100'000u);
     EXPECT_EQ(set.cases[99'999].name, "c99999");
     EXPECT_EQ(set.cases[99'999].inbox, std::vector<std::int32_t>{499});
-    EXPECT_EQ(set.cases[99'999].origin, "t.cases:100000");
+    EXPECT_EQ(set.cases[99'999].origin(), "t.cases:100000");
 }
 
 TEST(CaseFile, BinaryBytesGiveMessagesNotCases) {

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 
 #include <filesystem>
+#include <fstream>
 #include <set>
 
 #include <nlohmann/json.hpp>
@@ -551,9 +552,9 @@ TEST_F(CheckCommand, FolderOfPairsWorksLikeACaseFile) {
 
 TEST_F(CheckCommand, SimilarListsCopiesBeforeTheSummaryAndInTheJson) {
     // sum.zem is sum.asm by hand; last.asm leaves out the ADD; broken.asm has no code.
-    const command_result r =
-        check("--similar --json r.json --html r.html sum.cases sum.asm last.asm broken.asm "
-              "sum.zem");
+    const command_result r = check(
+        "--similar --json r.json --html r.html sum.cases sum.asm last.asm broken.asm "
+        "sum.zem");
     EXPECT_EQ(r.status, 1);
     const std::string pairs =
         "Similar programs (the same code once names, comments and the order of data are set "
@@ -724,6 +725,36 @@ TEST_F(CheckCommand, EndlessPrinterCostsNoMoreMemoryThanTheExpectedOutbox) {
     EXPECT_EQ(r.status, 1) << r.err;
     const auto report = nlohmann::json::parse(readFile(m_dir / "r.json"));
     EXPECT_EQ(report["programs"][0]["results"][0]["halt"], "printed-more");
+}
+
+TEST_F(CheckCommand, ManyProgramsWithAJsonReportHoldTheExpectedOutboxOnce) {
+#ifdef CHECK_UNDER_SANITIZER
+    GTEST_SKIP() << "the sanitizers reserve more address space than the limit";
+#endif
+    // READ, BZ 04, PRINT, B 00; STOP: prints its inbox up to the 0.
+    writeFile(m_dir / "copy.zem", machineFileText({901, 704, 902, 600, 0}));
+    std::string values;
+    for (int v = 0; v < 1'000'000; ++v) {
+        values += std::to_string(v % 400 + 1) + " ";
+    }
+    writeFile(m_dir / "big.cases", "big: " + values + "0 -> " + values + "max-steps=10000000\n");
+    // A report built whole would hold each program's outbox, some 500 MB for the eight;
+    // the address space is 256 MB.
+    std::string arguments = "-q -j 2 --json r.json big.cases";
+    for (int p = 0; p < 8; ++p) {
+        arguments += " copy.zem";
+    }
+    const command_result r = check(arguments, "ulimit -v 262144 &&");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "8 passed, 0 failed\n");
+    std::ifstream report(m_dir / "r.json");
+    std::string head(200, '\0');
+    report.read(head.data(), static_cast<std::streamsize>(head.size()));
+    EXPECT_NE(head.find("\"programs\": 8,\n    \"passed\": 8,"), std::string::npos) << head;
+    report.seekg(-6, std::ios::end);
+    std::string tail(6, '\0');
+    report.read(tail.data(), 6);
+    EXPECT_EQ(tail, "  ]\n}\n");
 }
 
 TEST_F(CheckCommand, EndlessInboxOfAFolderPairStopsAtTheCaseFileCap) {

@@ -60,7 +60,7 @@ TEST_P(RunnerAgreement, SameOutboxHaltAndState) {
     const check::loaded_program program = check::loadProgram((dir / "p.zem").string());
     ASSERT_TRUE(program.loaded);
     check::test_case c;
-    c.inbox.assign(row.inbox.begin(), row.inbox.end());
+    c.inbox = row.inbox;
     c.outbox = runOutbox;
     const check::case_outcome outcome = check::runCase(program.mailboxes, c, row.maxSteps);
 

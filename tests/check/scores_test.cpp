@@ -6,15 +6,14 @@
 namespace {
 
 using check::program_result;
-using check::test_case;
 
-std::vector<test_case> weighted(std::initializer_list<double> weights) {
-    std::vector<test_case> cases;
+check::case_list weighted(std::initializer_list<double> weights) {
+    check::case_list cases;
     for (const double weight : weights) {
-        test_case c;
+        check::case_fields c;
         c.name = "case " + std::to_string(cases.size());
         c.weight = weight;
-        cases.push_back(c);
+        cases.add(c);
     }
     return cases;
 }

@@ -367,7 +367,7 @@ TEST_P(CaseFile, EveryCaseRunsAsWritten) {
     const check::case_set set = check::loadCases(cases.string());
     ASSERT_TRUE(set.loaded()) << set.errors.front();
     for (const check::test_case& c : set.cases) {
-        SCOPED_TRACE(c.origin + ": " + c.name);
+        SCOPED_TRACE(c.origin() + ": " + std::string(c.name));
         std::string inbox;
         for (const int value : c.inbox) {
             inbox += std::to_string(value) + "\n";

@@ -37,8 +37,9 @@ TEST_P(OutOfMemory, EndsWithWhatItWasDoing) {
     // READ, B 00: reads the whole inbox.
     test_support::writeFile(dir / "reader.zem", "00 901\n01 600\n");
     test_support::writeFile(dir / "one.cases", "5 -> 5\n");
-    // Under the limit of a case file, but far more cases than the memory holds.
-    test_support::writeFile(dir / "many.cases", repeated("1 -> 1\n", 1'000'000));
+    // Under the limit of a case file, but far more cases than the memory holds, at some
+    // 60 bytes a case.
+    test_support::writeFile(dir / "many.cases", repeated("1 -> 1\n", 10'000'000));
     fs::create_symlink("/dev/stdin", dir / "stream.zem");
 
     test_support::child_options options;

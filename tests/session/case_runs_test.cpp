@@ -126,7 +126,7 @@ TEST_F(TestsTest, ACaseOfAMachineFileThatWentAwaySaysSoAndLoadsNothing) {
     openMachine(machine);
     openInbox(writeFile("in.txt", "9\n"));
     std::filesystem::remove(machine);
-    session.loadTestCase(caseOf("a", {2, 2}));
+    session.loadTestCase(caseOf("a", {2, 2}).front());
     EXPECT_THAT(view.messages, ElementsAre("You Entered An Incorrect File Name or Path"));
     EXPECT_THAT(document.m_inbox, ElementsAre(9));
     EXPECT_EQ(view.files, "sum.zem: 100 mailboxes \u00b7 in.txt: 1 value");

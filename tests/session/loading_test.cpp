@@ -297,7 +297,7 @@ TEST_F(SessionTest, ACasesInboxStaysThroughReassemblyUntilAnInboxFileIsRead) {
     const std::string machine = assembledSource("prog", kSum);
     openMachine(machine);
     openInbox(writeFile("prog.txt", "5\n6\n7\n"));
-    session.loadTestCase(caseOf("small", {2, 2}));
+    session.loadTestCase(caseOf("small", {2, 2}).front());
     EXPECT_EQ(view.files, "prog.zem: 100 mailboxes \u00b7 case small: 2 values");
     EXPECT_THAT(document.m_inbox, ElementsAre(2, 2));
 

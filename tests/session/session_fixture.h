@@ -143,14 +143,16 @@ class session_host final : public document_host {
     recording_view* view = nullptr;
 };
 
-// A case with this inbox, expecting the sum 4.
-inline check::test_case caseOf(const std::string& name, std::vector<std::int32_t> inbox) {
-    check::test_case c;
+// A case with this inbox, expecting the sum 4: the list's only case.
+inline check::case_list caseOf(const std::string& name, std::vector<std::int32_t> inbox) {
+    check::case_list cases("sum.cases");
+    check::case_fields c;
     c.name = name;
-    c.origin = "sum.cases:1";
+    c.line = 1;
     c.inbox = std::move(inbox);
     c.outbox = {4};
-    return c;
+    cases.add(c);
+    return cases;
 }
 
 class SessionTest : public ::testing::Test {
