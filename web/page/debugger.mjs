@@ -83,6 +83,9 @@ export function startDebugger({ editor, mailboxes, dialog, session, redraw }) {
   const speedShown = byId("speed-value");
   const lights = [byId("zero-light"), byId("positive-light")].map((light) => light.closest("label"));
   let chosenSpeed = null;
+  // The row chosen with the arrows, kept until the counter moves on, as the window's is.
+  let chosen = null;
+  let drawnCounter = -1;
   let shownLines = [];
   let runningLine = 0;
 
@@ -148,14 +151,22 @@ export function startDebugger({ editor, mailboxes, dialog, session, redraw }) {
     if (event.key in moves && rows.length > 0) {
       event.preventDefault();
       const next = Math.min(rows.length - 1, Math.max(0, active + moves[event.key]));
-      rows.forEach((option, i) => option.classList.toggle("chosen", i === next));
-      mailboxes.setAttribute("aria-activedescendant", rows[next].id);
+      chosen = { row: next, counter: drawnCounter };
+      showChosen();
       rows[next].scrollIntoView({ block: "nearest" });
     } else if ((event.key === "Enter" || event.key === " ") && active >= 0) {
       event.preventDefault();
       toggle({ mailbox: active });
     }
   });
+
+  function showChosen() {
+    const rows = [...mailboxes.children];
+    rows.forEach((option, i) => option.classList.toggle("chosen", i === chosen?.row));
+    if (chosen !== null && chosen.row < rows.length) {
+      mailboxes.setAttribute("aria-activedescendant", rows[chosen.row].id);
+    }
+  }
 
   speed.addEventListener("input", () => {
     chosenSpeed = speedAt(Number(speed.value));
@@ -167,6 +178,7 @@ export function startDebugger({ editor, mailboxes, dialog, session, redraw }) {
     toggleLine: (line) => toggle({ line }),
     // A new session animates at the speed chosen for the last.
     opened(current) {
+      chosen = null;
       if (chosenSpeed !== null) {
         current.setSpeed(chosenSpeed);
       }
@@ -179,13 +191,17 @@ export function startDebugger({ editor, mailboxes, dialog, session, redraw }) {
       [...mailboxes.children].forEach((option, i) => {
         const breakpoint = marked.has(i);
         option.classList.toggle("breakpoint", breakpoint);
-        option.classList.remove("chosen");
         if (breakpoint) {
           option.setAttribute("aria-description", "Breakpoint");
         } else {
           option.removeAttribute("aria-description");
         }
       });
+      drawnCounter = state.counterMailbox;
+      if (chosen !== null && chosen.counter !== drawnCounter) {
+        chosen = null;
+      }
+      showChosen();
       lights[0].classList.toggle("changed", state.changes.zeroLight);
       lights[1].classList.toggle("changed", state.changes.positiveLight);
       speed.min = String(positionOf(state.slowestSpeed));

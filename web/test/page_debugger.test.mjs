@@ -188,6 +188,29 @@ describe("the page's debugger", () => {
     await page.close();
   });
 
+  test("the mailbox list chooses a row with the arrows; Enter and F9 toggle its breakpoint", async () => {
+    const { page } = await openPage();
+    await assembleSource(page, sumSource, "2 3");
+    await press(page, "Step");
+    await page.focus("#mailboxes");
+    await page.keyboard.press("ArrowDown");
+    await page.keyboard.press("ArrowDown");
+    await page.keyboard.press("Enter");
+    assert.deepEqual((await shown(page)).breakpointRows, ["03 : 106"]);
+    // Home goes to the first row; F9 takes the chosen row, not the counter's.
+    await page.keyboard.press("Home");
+    await page.keyboard.press("F9");
+    assert.deepEqual((await shown(page)).breakpointRows, ["00 : 901", "03 : 106"]);
+    // The chosen row stays chosen until the counter moves on, then the counter's row is.
+    await page.keyboard.press("Space");
+    assert.deepEqual((await shown(page)).breakpointRows, ["03 : 106"]);
+    await press(page, "Step");
+    await page.focus("#mailboxes");
+    await page.keyboard.press("Enter");
+    assert.deepEqual((await shown(page)).breakpointRows, ["02 : 901", "03 : 106"]);
+    await page.close();
+  });
+
   test("Step Back over a PRINT takes its value out of the outbox, after the halt too", async () => {
     const { page } = await openPage();
     await assembleSource(page, sumSource, "2 3");
@@ -234,6 +257,9 @@ describe("the page's debugger", () => {
     await page.waitForFunction(() => /^Animating: /.test(document.getElementById("status").textContent));
     await page.keyboard.press("Escape");
     assert.match((await shown(page)).status, /^Stopped before mailbox \d\d after [\d,]+ instructions/);
+    // The next program animates at the speed chosen.
+    await press(page, "Assemble");
+    assert.equal(await page.$eval("#speed-value", (value) => value.textContent), "1,000/s");
     assert.deepEqual(errors, []);
     await page.close();
   });
