@@ -184,8 +184,18 @@ export function startDebugger({ editor, mailboxes, dialog, session, redraw }) {
       }
     },
     draw(state) {
+      const focused = document.activeElement;
       for (const [command, button] of Object.entries(buttons)) {
         button.disabled = !state[command];
+      }
+      // Animate and Pause take turns: the keyboard's focus goes over to the one enabled.
+      for (const [from, to] of [
+        [buttons.animate, buttons.pause],
+        [buttons.pause, buttons.animate],
+      ]) {
+        if (focused === from && from.disabled && !to.disabled) {
+          to.focus();
+        }
       }
       const marked = new Set(state.breakpoints);
       [...mailboxes.children].forEach((option, i) => {

@@ -252,6 +252,12 @@ describe("the page's debugger", () => {
     const counter = state.counter;
     await new Promise((done) => setTimeout(done, 50));
     assert.equal((await shown(page)).counter, counter);
+    // From the keyboard, the focus goes from Animate to Pause and back.
+    await page.focus("#animate");
+    await page.keyboard.press("Enter");
+    assert.equal(await page.evaluate(() => document.activeElement.id), "pause");
+    await page.keyboard.press("Enter");
+    assert.equal(await page.evaluate(() => document.activeElement.id), "animate");
     // The key starts it again, and Esc ends it too.
     await page.keyboard.press("F8");
     await page.waitForFunction(() => /^Animating: /.test(document.getElementById("status").textContent));
