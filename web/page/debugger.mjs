@@ -87,6 +87,7 @@ export function startDebugger({ editor, mailboxes, dialog, session, redraw }) {
   let chosen = null;
   let drawnCounter = -1;
   let shownLines = [];
+  let shownBreakpoints = [];
   let runningLine = 0;
 
   // Toggle Breakpoint acts on what the session finds where the learner is.
@@ -176,11 +177,15 @@ export function startDebugger({ editor, mailboxes, dialog, session, redraw }) {
 
   return {
     toggleLine: (line) => toggle({ line }),
-    // A new session animates at the speed chosen for the last.
+    // Assemble loads the page's one machine file again: its breakpoints stay, as with the
+    // window's Reassemble and Reload, and it animates at the speed chosen.
     opened(current) {
       chosen = null;
       if (chosenSpeed !== null) {
         current.setSpeed(chosenSpeed);
+      }
+      for (const mailbox of shownBreakpoints) {
+        current.toggleBreakpointAt({ mailbox });
       }
     },
     draw(state) {
@@ -197,6 +202,7 @@ export function startDebugger({ editor, mailboxes, dialog, session, redraw }) {
           to.focus();
         }
       }
+      shownBreakpoints = state.breakpoints;
       const marked = new Set(state.breakpoints);
       [...mailboxes.children].forEach((option, i) => {
         const breakpoint = marked.has(i);

@@ -185,6 +185,12 @@ describe("the page's debugger", () => {
     // The button leaves the focus in the source, so it acts on the cursor's line too.
     await press(page, "Toggle Breakpoint");
     assert.deepEqual((await shown(page)).breakpointLines, [5]);
+    // Assembled again, the program keeps its breakpoints, now on its new lines.
+    await assembleSource(page, `; first a comment\n${sumSource}`, "2 3");
+    state = await shown(page);
+    assert.deepEqual([state.breakpointRows, state.breakpointLines], [["02 : 901"], [6]]);
+    await press(page, "Continue");
+    assert.equal((await shown(page)).status, "Stopped before mailbox 02 at line 6: READ");
     await page.close();
   });
 
