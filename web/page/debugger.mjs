@@ -110,6 +110,11 @@ export function startDebugger({ editor, mailboxes, dialog, session, redraw }) {
       select(current);
     }
     current.press(command);
+    if (command === "toggleBreakpoint") {
+      // The page cannot follow every move of the focus: the button stays enabled for the
+      // counter's mailbox, which Toggle Breakpoint takes when nothing is chosen.
+      current.select();
+    }
     redraw();
   }
 

@@ -168,9 +168,12 @@ describe("the page's debugger", () => {
     await assembleSource(page, sumSource, "2 3");
     await clickGutter(page, 5);
     assert.deepEqual((await shown(page)).breakpointRows, ["02 : 901"]);
-    // A comment line fills no mailbox: nothing changes.
+    // A comment line fills no mailbox: nothing changes, and the button stays ready.
     await clickGutter(page, 1);
+    await page.locator(".cm-line:nth-child(1)").click();
+    await page.keyboard.press("F9");
     assert.deepEqual((await shown(page)).breakpointLines, [5]);
+    assert.equal(await page.$eval("#toggle-breakpoint", (button) => button.disabled), false);
     // F9 in the source takes the line of its cursor.
     await page.locator(".cm-line:nth-child(6)").click();
     await page.keyboard.press("F9");
