@@ -8,8 +8,11 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
+#include "animate_pace.h"
 #include "brimlow_doc.h"
 #include "debug_session.h"
 #include "row_format.h"
@@ -53,7 +56,11 @@ class page_view final : public session_view, public document_host {
     void showStatus(std::string_view text) override { m_status = text; }
     void showFiles(std::string_view text) override { m_files = text; }
     void showChanges(const change_record& changes) override { m_changes = changes; }
-    void showBreakpoints(const std::vector<int>&, const std::vector<int>&) override {}
+    void showBreakpoints(const std::vector<int>& mailboxes,
+                         const std::vector<int>& lines) override {
+        m_breakpoints = mailboxes;
+        m_breakpointLines = lines;
+    }
     void showCurrentLine(int line) override { m_currentLine = line; }
     void showCommandStates(const command_states& states) override { m_states = states; }
     void showSource(const source_listing&) override {}
@@ -61,7 +68,7 @@ class page_view final : public session_view, public document_host {
     void showSourceNewer(bool) override {}
     void showAssemblyMessages(std::string_view, const std::vector<assembly_message>&) override {}
     void clearAssemblyMessages() override {}
-    view_selection selection() const override { return {}; }
+    view_selection selection() const override { return m_selection; }
     void wakeAfter(int milliseconds) override { m_wake = milliseconds; }
 
     // document_host
@@ -86,6 +93,10 @@ class page_view final : public session_view, public document_host {
     std::string m_files;
     change_record m_changes;
     int m_currentLine = 0;
+    std::vector<int> m_breakpoints;
+    std::vector<int> m_breakpointLines;
+    // What the page last said the learner has chosen, for Toggle Breakpoint.
+    view_selection m_selection;
     command_states m_states;
     std::optional<int> m_wake;
 };
@@ -162,6 +173,49 @@ void brimlow_session_press(page_session* opened, int button) {
     }
 }
 
+// The debugging commands the page offers besides the form's buttons, by name; a command
+// that cannot be chosen now does nothing. False for a name that is none of them.
+bool brimlow_session_execute(page_session* opened, const char* name) {
+    static constexpr std::pair<std::string_view, session_command> kCommands[] = {
+        {"continue", session_command::continueRun},
+        {"stepBack", session_command::stepBack},
+        {"toggleBreakpoint", session_command::toggleBreakpoint},
+        {"clearBreakpoints", session_command::clearBreakpoints},
+        {"animate", session_command::animate},
+        {"pause", session_command::pause},
+    };
+    for (const auto& [commandName, command] : kCommands) {
+        if (commandName == name) {
+            opened->session.execute(command);
+            return true;
+        }
+    }
+    return false;
+}
+
+// Where the learner is: the source's focus and cursor line (from 1), and the chosen
+// mailbox row (-1 for none). Toggle Breakpoint acts on what the session finds there.
+void brimlow_session_select(page_session* opened, bool sourceFocused, int sourceLine,
+                            int mailboxRow) {
+    opened->view.m_selection = {sourceFocused, sourceLine, mailboxRow};
+}
+
+// A click on a mailbox row, and one in the source's gutter.
+void brimlow_session_toggle_breakpoint(page_session* opened, int mailbox) {
+    if (mailbox >= 0 && static_cast<std::size_t>(mailbox) < opened->document.m_mailboxes.size()) {
+        opened->session.toggleBreakpointAt(mailbox);
+    }
+}
+
+void brimlow_session_toggle_breakpoint_at_line(page_session* opened, int line) {
+    opened->session.toggleBreakpointAtLine(line);
+}
+
+// Animate's speed, in instructions a second; the session keeps it within its range.
+void brimlow_session_set_speed(page_session* opened, int instructionsPerSecond) {
+    opened->session.setSpeed(instructionsPerSecond);
+}
+
 // The page's timer for the wake that the session asked for.
 void brimlow_session_wake(page_session* opened) {
     opened->view.m_wake.reset();
@@ -195,9 +249,21 @@ const char* brimlow_session_state(page_session* opened) {
           {"calculator", changes.calculator},
           {"zeroLight", changes.zeroLight},
           {"positiveLight", changes.positiveLight}}},
+        {"breakpoints", view.m_breakpoints},
+        {"breakpointLines", view.m_breakpointLines},
         {"step", states.step},
         {"run", states.run},
         {"stop", states.isEnabled(session_command::stop)},
+        {"continue", states.isEnabled(session_command::continueRun)},
+        {"stepBack", states.isEnabled(session_command::stepBack)},
+        // Its target follows the selection, which changes without the session's knowing.
+        {"toggleBreakpoint", opened->session.isEnabled(session_command::toggleBreakpoint)},
+        {"clearBreakpoints", states.isEnabled(session_command::clearBreakpoints)},
+        {"animate", states.isEnabled(session_command::animate)},
+        {"pause", states.isEnabled(session_command::pause)},
+        {"speed", opened->session.speed()},
+        {"slowestSpeed", kSlowestAnimateSpeed},
+        {"fastestSpeed", kFastestAnimateSpeed},
         // A wake asked for before a Stop finds nothing to do: the page need not give it.
         {"wake", view.m_wake && opened->session.mode() != session_mode::idle
                      ? nlohmann::json(*view.m_wake)

@@ -1,9 +1,10 @@
 // The page: draws the form from the session's state and passes the learner's presses on.
 // What the machine does and what it says come from the module; this file only shows it.
-import { EditorView, keymap, lineNumbers, drawSelection, highlightActiveLine, Decoration } from "@codemirror/view";
+import { EditorView, keymap, drawSelection, highlightActiveLine, Decoration } from "@codemirror/view";
 import { EditorState, StateEffect, StateField } from "@codemirror/state";
 import { defaultKeymap, history, historyKeymap } from "@codemirror/commands";
 import { loadBrimlow } from "../src/brimlow.mjs";
+import { debuggerExtensions, startDebugger } from "./debugger.mjs";
 import sampleSource from "../../examples/sum.asm";
 import sampleInbox from "../../examples/sum.inbox.txt";
 
@@ -99,13 +100,14 @@ function start(brimlow) {
   let wakeTimer = null;
   const messages = [];
   let lastCounter = -1;
+  let debug = null;
 
   const editor = new EditorView({
     parent: byId("source"),
     state: EditorState.create({
       doc: sampleSource,
       extensions: [
-        lineNumbers(),
+        debuggerExtensions((line) => debug?.toggleLine(line)),
         history(),
         drawSelection(),
         highlightActiveLine(),
@@ -120,6 +122,13 @@ function start(brimlow) {
     }),
   });
   controls.inboxValues.value = sampleInbox;
+  debug = startDebugger({
+    editor,
+    mailboxes: controls.mailboxes,
+    dialog: controls.dialog,
+    session: () => session,
+    redraw: () => draw(),
+  });
 
   function showNextMessage() {
     if (controls.dialog.open || messages.length === 0) {
@@ -169,6 +178,7 @@ function start(brimlow) {
       controls.status.textContent = status;
     }
     controls.files.textContent = state.files;
+    debug.draw(state);
     editor.dispatch({ effects: setRunningLine.of(state.currentLine) });
     clearTimeout(wakeTimer);
     wakeTimer = null;
@@ -207,6 +217,7 @@ function start(brimlow) {
       sourceText: source,
       maxSteps,
     });
+    debug.opened(session);
     draw();
   }
 

@@ -47,6 +47,14 @@ function checkedMaxSteps(maxSteps) {
   return maxSteps;
 }
 
+// A whole number for an int of the session; beyond an int's range it stands at the edge.
+function whole(value) {
+  if (!Number.isInteger(value)) {
+    throw new TypeError(`${value} is not a whole number`);
+  }
+  return Math.max(-0x80000000, Math.min(0x7fffffff, value));
+}
+
 // What the module writes to a standard stream.
 class byteSink {
   constructor() {
@@ -288,12 +296,35 @@ class brimlow {
       }
     };
     return {
-      press(button) {
+      press: (button) => {
         live();
-        if (!(button in buttons)) {
+        if (Object.hasOwn(buttons, button)) {
+          wasm._brimlow_session_press(handle, buttons[button]);
+        } else if (
+          typeof button !== "string" ||
+          !this.withStrings([button], ([name]) => wasm._brimlow_session_execute(handle, name))
+        ) {
           throw new TypeError(`no button ${button}`);
         }
-        wasm._brimlow_session_press(handle, buttons[button]);
+      },
+      select({ sourceFocused = false, sourceLine = 0, mailboxRow = -1 } = {}) {
+        live();
+        wasm._brimlow_session_select(handle, Boolean(sourceFocused), whole(sourceLine), whole(mailboxRow));
+      },
+      toggleBreakpointAt({ mailbox, line } = {}) {
+        live();
+        if ((mailbox === undefined) === (line === undefined)) {
+          throw new TypeError("toggleBreakpointAt takes a mailbox or a line");
+        }
+        if (mailbox !== undefined) {
+          wasm._brimlow_session_toggle_breakpoint(handle, whole(mailbox));
+        } else {
+          wasm._brimlow_session_toggle_breakpoint_at_line(handle, whole(line));
+        }
+      },
+      setSpeed(instructionsPerSecond) {
+        live();
+        wasm._brimlow_session_set_speed(handle, whole(instructionsPerSecond));
       },
       wake() {
         live();
