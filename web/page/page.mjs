@@ -6,6 +6,7 @@ import { defaultKeymap, history, historyKeymap } from "@codemirror/commands";
 import { loadBrimlow } from "../src/brimlow.mjs";
 import sampleSource from "../../examples/sum.asm";
 import sampleInbox from "../../examples/sum.inbox.txt";
+import { editorExtensions, setupFiles } from "./editor.mjs";
 
 const byId = (id) => document.getElementById(id);
 const controls = {
@@ -110,6 +111,7 @@ function start(brimlow) {
         drawSelection(),
         highlightActiveLine(),
         runningLine,
+        ...editorExtensions(brimlow, BRIMLOW_MNEMONICS),
         keymap.of([
           { key: "Mod-Enter", run: () => (assemble(), true) },
           ...defaultKeymap,
@@ -120,6 +122,7 @@ function start(brimlow) {
     }),
   });
   controls.inboxValues.value = sampleInbox;
+  const files = setupFiles({ brimlow, editor, inboxField: controls.inboxValues, assemble, loadMachine });
 
   function showNextMessage() {
     if (controls.dialog.open || messages.length === 0) {
@@ -192,6 +195,7 @@ function start(brimlow) {
   function assemble() {
     const source = editor.state.doc.toString();
     const result = brimlow.assemble(source);
+    files.assembled(result);
     controls.assembler.hidden = result.ok && result.console === "";
     // What Quorrel prints, and where a failure lies, worded as its diagnostics are.
     const diagnostics = result.ok ? "" : brimlow.diagnostics(source).text;
@@ -200,10 +204,15 @@ function start(brimlow) {
       controls.status.textContent = result.console.trim();
       return;
     }
+    loadMachine(result.machineFile, source);
+  }
+
+  // A machine file (with the source it came from, or null) loaded with the inbox.
+  function loadMachine(machineFile, source) {
     clearTimeout(wakeTimer);
     session?.close();
     lastCounter = -1;
-    session = brimlow.openSession(result.machineFile, inboxFileOf(controls.inboxValues.value), {
+    session = brimlow.openSession(machineFile, files.inboxFile() ?? inboxFileOf(controls.inboxValues.value), {
       sourceText: source,
       maxSteps,
     });
