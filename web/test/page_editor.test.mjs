@@ -59,7 +59,9 @@ async function setSource(page, text) {
   await page.keyboard.sendCharacter(text);
 }
 
-const source = (page) => page.$eval(".cm-content", (content) => content.cmView.view.state.doc.toString());
+// The editor's text as its lines show it (the sources here are short, all of them drawn).
+const source = (page) =>
+  page.$$eval("#source .cm-line", (lines) => lines.map((line) => line.textContent).join("\n"));
 const mailbox = (page, i) => page.$eval("#mailboxes", (list, i) => list.children[i].textContent, i);
 const shown = (page, id) => page.$eval(`#${id}`, (element) => (element.hidden ? null : element.textContent));
 
@@ -125,8 +127,10 @@ describe("the page's editor", () => {
     await open(fixture("echo.txt", "42\n"));
     await page.waitForFunction(() => document.getElementById("inbox").textContent === "42");
     // A machine file loads the machine directly, the editor left as it was.
-    await open(fixture("direct.zem", "901\n902\n000\n"));
-    await page.waitForFunction(() => document.getElementById("mailboxes").children[2].textContent === "02 : 000");
+    const { loadBrimlow } = await import(pathToFileURL(join(dirname(pagePath), "brimlow.mjs")).href);
+    const machine = (await loadBrimlow()).assemble(".zem\n        PRINT\n        STOP\n.END\n").machineFile;
+    await open(fixture("direct.zem", machine));
+    await page.waitForFunction(() => document.getElementById("mailboxes").children[0].textContent === "00 : 902");
     assert.match(await source(page), /READ/);
     await open(fixture("echo.cases", "case one\ninbox 1\noutbox 1\n"));
     await page.waitForFunction(() => document.body.dataset.cases?.startsWith("case one"));
@@ -140,7 +144,8 @@ describe("the page's editor", () => {
     // Binary bytes in a source get the assembler's own words, and the page goes on.
     await elementHandle.uploadFile(fixture("binary.asm", Buffer.from([0, 1, 2, 255, 10, 0])));
     await page.waitForFunction(() => !document.getElementById("assembler").hidden);
-    assert.equal(await mailbox(page, 0), "00 : 901");
+    assert.match(await shown(page, "assembler"), /program\.asm:1:1: error: /);
+    assert.equal(await mailbox(page, 0), "00 : 902");
     await page.close();
   });
 
@@ -148,7 +153,8 @@ describe("the page's editor", () => {
     const context = await browser.createBrowserContext();
     let { page } = await openPage({ context });
     await setSource(page, ".zem\n        READ\n        STOP\n.END\n");
-    await byName(page, "textbox", "Inbox values").click();
+    await page.focus("#inbox-values");
+    await page.$eval("#inbox-values", (field) => field.setSelectionRange(field.value.length, field.value.length));
     await page.keyboard.type(" 9");
     await page.waitForFunction(() => localStorage.getItem("brimlow.work")?.includes("9"));
     await page.reload();
@@ -168,25 +174,29 @@ describe("the page's editor", () => {
 
   test("the machine file of the last Assemble is saved byte for byte", async () => {
     const { page } = await openPage();
-    const client = await page.createCDPSession();
-    const folder = mkdtempSync(join(scratch, "downloads-"));
-    await client.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: folder });
+    // The download's blob and name, taken as the page hands them to the browser.
+    await page.evaluate(() => {
+      const made = URL.createObjectURL;
+      window.savedBlobs = new Map();
+      URL.createObjectURL = (blob) => {
+        const url = made(blob);
+        window.savedBlobs.set(url, blob);
+        return url;
+      };
+      HTMLAnchorElement.prototype.click = function () {
+        window.saved = { name: this.download, blob: window.savedBlobs.get(this.href) };
+      };
+    });
     await page.click("#outputs > summary");
     await byName(page, "button", "Save Machine File").click();
+    const saved = await page.evaluate(async () => ({
+      name: window.saved.name,
+      bytes: [...new Uint8Array(await window.saved.blob.arrayBuffer())],
+    }));
     const { loadBrimlow } = await import(pathToFileURL(join(dirname(pagePath), "brimlow.mjs")).href);
     const expected = (await loadBrimlow()).assemble(readFileSync(join(root, "examples/sum.asm"))).machineFile;
-    const saved = join(folder, "program.zem");
-    for (let i = 0; i < 100; ++i) {
-      try {
-        assert.deepEqual(new Uint8Array(readFileSync(saved)), expected);
-        break;
-      } catch (error) {
-        if (i === 99) {
-          throw error;
-        }
-        await new Promise((resolve) => setTimeout(resolve, 50));
-      }
-    }
+    assert.equal(saved.name, "program.zem");
+    assert.deepEqual(new Uint8Array(saved.bytes), expected);
     await page.close();
   });
 
