@@ -2,6 +2,7 @@
 // the learner types, files opened and saved, the examples, and the work kept over a
 // reload. What a line means and what is wrong with it come from the module.
 import { EditorView } from "@codemirror/view";
+import { EditorState } from "@codemirror/state";
 import { StreamLanguage, HighlightStyle, syntaxHighlighting } from "@codemirror/language";
 import { Tag, tags } from "@lezer/highlight";
 import { linter, lintGutter } from "@codemirror/lint";
@@ -132,23 +133,33 @@ export function diagnosticsOf(brimlow, view) {
   });
 }
 
-// What is told of each change of the source (setupFiles keeps the work with it).
+// The largest file the page takes in: a program has 100 mailboxes, so no file meant for it
+// comes near, and anything larger would stall the tab while it is read and analysed.
+export const kMaxFileBytes = 1024 * 1024;
+
+// What is told of each change of the source (setupFiles keeps the work with it), and of a
+// change refused for its size.
 let sourceChanged = () => {};
+let sourceRefused = () => {};
 
 // The source's colours and its live diagnostics, a short pause after the last keystroke.
 export function editorExtensions(brimlow, mnemonicPattern) {
   return [
     EditorView.updateListener.of((update) => update.docChanged && sourceChanged()),
+    // Counted in UTF-16 units, which a byte limit bounds from above.
+    EditorState.transactionFilter.of((transaction) => {
+      if (transaction.docChanged && transaction.changes.newLength > kMaxFileBytes) {
+        setTimeout(() => sourceRefused(transaction.changes.newLength));
+        return [];
+      }
+      return transaction;
+    }),
     brimlowLanguage(mnemonicPattern),
     syntaxHighlighting(sourceColours),
     linter((view) => diagnosticsOf(brimlow, view), { delay: 40 }),
     lintGutter(),
   ];
 }
-
-// The largest file the page takes in: a program has 100 mailboxes, so no file meant for it
-// comes near, and anything larger would stall the tab while it is read and analysed.
-export const kMaxFileBytes = 8 * 1024 * 1024;
 const kStorageKey = "brimlow.work";
 const decoder = new TextDecoder();
 
@@ -210,6 +221,7 @@ export function setupFiles({ brimlow, editor, inboxField, assemble, loadMachine 
     say(`The work in progress could not be restored: ${error.message}`);
   }
   sourceChanged = keep;
+  sourceRefused = (length) => say(`The source would be too large for the editor (${length} characters; at most ${kMaxFileBytes})`);
   inboxField.addEventListener("input", keep);
 
   async function open(file) {

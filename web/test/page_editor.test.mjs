@@ -138,8 +138,13 @@ describe("the page's editor", () => {
     await open(fixture("notes.pdf", "%PDF"));
     assert.match(await shown(page, "file-message"), /notes\.pdf/);
     const elementHandle = await page.$("#file-input");
-    await elementHandle.uploadFile(fixture("huge.asm", Buffer.alloc(9 * 1024 * 1024, 0)));
+    await elementHandle.uploadFile(fixture("huge.asm", Buffer.alloc(2 * 1024 * 1024, 0)));
     await page.waitForFunction(() => /huge\.asm is too large/.test(document.getElementById("file-message").textContent));
+    assert.match(await source(page), /READ/);
+    // Pasted, as much is refused too, and the source stays.
+    await page.focus(".cm-content");
+    await page.keyboard.sendCharacter("7".repeat(1024 * 1024 + 1));
+    await page.waitForFunction(() => /source would be too large/.test(document.getElementById("file-message").textContent));
     assert.match(await source(page), /READ/);
     // Binary bytes in a source get the assembler's own words, and the page goes on.
     await elementHandle.uploadFile(fixture("binary.asm", Buffer.from([0, 1, 2, 255, 10, 0])));
