@@ -1,11 +1,11 @@
 // The editor's own parts: the source's colours, the assembler's diagnostics underlined as
 // the learner types, files opened and saved, the examples, and the work kept over a
 // reload. What a line means and what is wrong with it come from the module.
-import { EditorView } from "@codemirror/view";
+import { EditorView, keymap } from "@codemirror/view";
 import { EditorState } from "@codemirror/state";
 import { StreamLanguage, HighlightStyle, syntaxHighlighting } from "@codemirror/language";
 import { Tag, tags } from "@lezer/highlight";
-import { linter, lintGutter } from "@codemirror/lint";
+import { linter, lintGutter, lintKeymap } from "@codemirror/lint";
 
 // The word classes of editors/brimlow-asm.xml; the build takes its mnemonic pattern from
 // there, so that one file says which words are mnemonics.
@@ -158,6 +158,8 @@ export function editorExtensions(brimlow, mnemonicPattern) {
     syntaxHighlighting(sourceColours),
     linter((view) => diagnosticsOf(brimlow, view), { delay: 40 }),
     lintGutter(),
+    // Ctrl+Shift+M lists them, F8 goes to the next: the tooltip needs no mouse.
+    keymap.of(lintKeymap),
   ];
 }
 const kStorageKey = "brimlow.work";
@@ -221,7 +223,8 @@ export function setupFiles({ brimlow, editor, inboxField, assemble, loadMachine 
     say(`The work in progress could not be restored: ${error.message}`);
   }
   sourceChanged = keep;
-  sourceRefused = (length) => say(`The source would be too large for the editor (${length} characters; at most ${kMaxFileBytes})`);
+  sourceRefused = (length) =>
+    say(`The source would be too large for the editor (${length} characters; at most ${kMaxFileBytes})`);
   inboxField.addEventListener("input", keep);
 
   async function open(file) {

@@ -63,6 +63,13 @@ async function setSource(page, text) {
 const source = (page) =>
   page.$$eval("#source .cm-line", (lines) => lines.map((line) => line.textContent).join("\n"));
 const mailbox = (page, i) => page.$eval("#mailboxes", (list, i) => list.children[i].textContent, i);
+// Waits for the editor's message to say what the pattern matches.
+const said = (page, pattern) =>
+  page.waitForFunction(
+    (pattern) => new RegExp(pattern).test(document.getElementById("file-message").textContent),
+    {},
+    pattern,
+  );
 const shown = (page, id) => page.$eval(`#${id}`, (element) => (element.hidden ? null : element.textContent));
 
 function fixture(name, content) {
@@ -139,12 +146,12 @@ describe("the page's editor", () => {
     assert.match(await shown(page, "file-message"), /notes\.pdf/);
     const elementHandle = await page.$("#file-input");
     await elementHandle.uploadFile(fixture("huge.asm", Buffer.alloc(2 * 1024 * 1024, 0)));
-    await page.waitForFunction(() => /huge\.asm is too large/.test(document.getElementById("file-message").textContent));
+    await said(page, "huge\\.asm is too large");
     assert.match(await source(page), /READ/);
     // Pasted, as much is refused too, and the source stays.
     await page.focus(".cm-content");
     await page.keyboard.sendCharacter("7".repeat(1024 * 1024 + 1));
-    await page.waitForFunction(() => /source would be too large/.test(document.getElementById("file-message").textContent));
+    await said(page, "source would be too large");
     assert.match(await source(page), /READ/);
     // Binary bytes in a source get the assembler's own words, and the page goes on.
     await elementHandle.uploadFile(fixture("binary.asm", Buffer.from([0, 1, 2, 255, 10, 0])));
