@@ -7,6 +7,7 @@ import { readFileSync, readdirSync, existsSync, writeFileSync, renameSync } from
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { build } from "esbuild";
+import { mnemonicPatternOf } from "./editor.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
 const out = process.argv[2] && resolve(process.argv[2]);
@@ -49,10 +50,7 @@ const examples = readdirSync(examplesFolder)
   });
 // The editors' own list of mnemonics, so that the page colours the same words.
 const highlighting = readFileSync(join(here, "../../editors/brimlow-asm.xml"), "utf8");
-const mnemonics = highlighting.match(/attribute="Mnemonic"[^>]*String="\(([^"()]*)\)\(\?=/);
-if (!mnemonics) {
-  throw new Error("editors/brimlow-asm.xml holds no mnemonic pattern");
-}
+const mnemonics = mnemonicPatternOf(highlighting);
 
 const bundled = await build({
   entryPoints: [join(here, "page.mjs")],
@@ -69,7 +67,7 @@ const bundled = await build({
     "import.meta.url": '"about:blank"',
     BRIMLOW_PACKED_WASM: JSON.stringify(packedWasm),
     BRIMLOW_EXAMPLES: JSON.stringify(examples),
-    BRIMLOW_MNEMONICS: JSON.stringify(mnemonics[1]),
+    BRIMLOW_MNEMONICS: JSON.stringify(mnemonics),
   },
 });
 // A closing script tag inside the script would end it early.

@@ -14,13 +14,23 @@ const space = /^[ \t\v\f\r]+/;
 const word = /^[^ \t\v\f\r;]+/;
 const endOfWord = "(?=[ \\t\\v\\f\\r;]|$)";
 
-export function brimlowLanguage(mnemonicPattern) {
+// The mnemonics' alternatives as editors/brimlow-asm.xml spells them.
+export function mnemonicPatternOf(highlighting) {
+  const found = highlighting.match(/attribute="Mnemonic"[^>]*String="\(([^"()]*)\)\(\?=/);
+  if (!found) {
+    throw new Error("the highlighting holds no mnemonic pattern");
+  }
+  return found[1];
+}
+
+// The tokenizer: one line at a time, each word named by its class.
+export function sourceWords(mnemonicPattern) {
   const mnemonic = new RegExp(`^(?:${mnemonicPattern})${endOfWord}`);
   const number = new RegExp(`^-?[0-9]+${endOfWord}`);
   const dataValue = new RegExp(`^(?:[0-9]{1,3}|-(?=[0-9]{0,2}[1-9])[0-9]{1,3})${endOfWord}`);
   const dataKeyword = new RegExp(`^\\.(?:DC|dc)${endOfWord}`);
   const next = { operation: "operand", operand: "surplus", dataName: "dataValue", dataValue: "surplus" };
-  return StreamLanguage.define({
+  return {
     name: "brimlow",
     startState: () => ({ part: "preamble", expect: "ignored" }),
     copyState: (state) => ({ ...state }),
@@ -72,7 +82,7 @@ export function brimlowLanguage(mnemonicPattern) {
       stream.match(word);
       return expect === "operand" || expect === "dataName" ? "variableName" : "invalid";
     },
-  });
+  };
 }
 
 const sourceColours = HighlightStyle.define([
@@ -154,7 +164,7 @@ export function editorExtensions(brimlow, mnemonicPattern) {
       }
       return transaction;
     }),
-    brimlowLanguage(mnemonicPattern),
+    StreamLanguage.define(sourceWords(mnemonicPattern)),
     syntaxHighlighting(sourceColours),
     linter((view) => diagnosticsOf(brimlow, view), { delay: 40 }),
     lintGutter(),
