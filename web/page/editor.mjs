@@ -188,9 +188,11 @@ function download(name, content) {
 }
 
 // Files in and out, the examples and the work kept in the browser's storage.
-//   inboxFile(): the inbox file opened last while the field still shows it, else null.
+//   inboxFile(): the inbox file opened last ({ bytes, name }) while the field still shows it,
+//   else null.
 //   assembled(result): the outputs of the last Assemble, to show and to save.
-export function setupFiles({ brimlow, editor, inboxField, assemble, loadMachine }) {
+// loadMachine(bytes, source, name) loads a machine file; reload() the last one again.
+export function setupFiles({ editor, inboxField, assemble, loadMachine, reload }) {
   const message = byId("file-message");
   const say = (text) => {
     message.textContent = text;
@@ -255,12 +257,12 @@ export function setupFiles({ brimlow, editor, inboxField, assemble, loadMachine 
       setSource(text);
       assemble();
     } else if (extension === ".zem") {
-      loadMachine(bytes, null);
+      loadMachine(bytes, null, file.name);
     } else if (extension === ".txt") {
       inboxField.value = text;
-      openedInbox = { text, bytes };
+      openedInbox = { text, bytes, name: file.name };
       keep();
-      assemble();
+      reload();
     } else {
       setCases(text);
     }
@@ -317,7 +319,7 @@ export function setupFiles({ brimlow, editor, inboxField, assemble, loadMachine 
   }
 
   return {
-    inboxFile: () => (openedInbox !== null && inboxField.value === openedInbox.text ? openedInbox.bytes : null),
+    inboxFile: () => (openedInbox !== null && inboxField.value === openedInbox.text ? openedInbox : null),
     assembled(result) {
       outputs = result;
       byId("save-machine").disabled = result.machineFile === null;

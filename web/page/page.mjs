@@ -122,7 +122,9 @@ function start(brimlow) {
     }),
   });
   controls.inboxValues.value = sampleInbox;
-  const files = setupFiles({ brimlow, editor, inboxField: controls.inboxValues, assemble, loadMachine });
+  let loaded = null;
+  const reload = () => loaded !== null && loadMachine(...loaded);
+  const files = setupFiles({ editor, inboxField: controls.inboxValues, assemble, loadMachine, reload });
 
   function showNextMessage() {
     if (controls.dialog.open || messages.length === 0) {
@@ -208,13 +210,17 @@ function start(brimlow) {
   }
 
   // A machine file (with the source it came from, or null) loaded with the inbox.
-  function loadMachine(machineFile, source) {
+  function loadMachine(machineFile, source, machineFileName = undefined) {
+    loaded = [machineFile, source, machineFileName];
     clearTimeout(wakeTimer);
     session?.close();
     lastCounter = -1;
-    session = brimlow.openSession(machineFile, files.inboxFile() ?? inboxFileOf(controls.inboxValues.value), {
+    const opened = files.inboxFile();
+    session = brimlow.openSession(machineFile, opened?.bytes ?? inboxFileOf(controls.inboxValues.value), {
       sourceText: source,
       maxSteps,
+      machineFileName,
+      inboxFileName: opened?.name,
     });
     draw();
   }

@@ -131,14 +131,27 @@ describe("the page's editor", () => {
     };
     await open(fixture("echo.asm", ".zem\n        READ\n        PRINT\n        STOP\n.END\n"));
     await page.waitForFunction(() => document.getElementById("mailboxes").children[1].textContent === "01 : 902");
-    await open(fixture("echo.txt", "42\n"));
-    await page.waitForFunction(() => document.getElementById("inbox").textContent === "42");
+    // By the inbox file's rules, not the field's: a line gives one value.
+    await open(fixture("echo.txt", "42 17\n"));
+    await page.waitForFunction(() => document.getElementById("files").textContent.endsWith("echo.txt: 1 value"));
+    assert.equal(await page.$eval("#inbox", (list) => list.textContent), "42");
     // A machine file loads the machine directly, the editor left as it was.
     const { loadBrimlow } = await import(pathToFileURL(join(dirname(pagePath), "brimlow.mjs")).href);
     const machine = (await loadBrimlow()).assemble(".zem\n        PRINT\n        STOP\n.END\n").machineFile;
     await open(fixture("direct.zem", machine));
     await page.waitForFunction(() => document.getElementById("mailboxes").children[0].textContent === "00 : 902");
     assert.match(await source(page), /READ/);
+    // An inbox opened now goes with that machine, not with the editor's source.
+    await open(fixture("again.txt", "5\n"));
+    await page.waitForFunction(() => document.getElementById("files").textContent.includes("again.txt: 1 value"));
+    assert.match(await page.$eval("#files", (files) => files.textContent), /^direct\.zem: /);
+    assert.equal(await mailbox(page, 0), "00 : 902");
+    await open(fixture("bad.txt", "1\n900\n"));
+    await page.waitForFunction(() => document.getElementById("message").open);
+    assert.equal(await shown(page, "message-text"), "You Entered An Illegal Number in your input file");
+    for (let i = 0; i < 2; ++i) {
+      await byName(page, "button", "OK").click();
+    }
     await open(fixture("echo.cases", "case one\ninbox 1\noutbox 1\n"));
     await page.waitForFunction(() => document.body.dataset.cases?.startsWith("case one"));
     // Refused before it is read: the wrong kind, and too large.
