@@ -131,6 +131,16 @@ describe("the page's editor", () => {
     };
     await open(fixture("echo.asm", ".zem\n        READ\n        PRINT\n        STOP\n.END\n"));
     await page.waitForFunction(() => document.getElementById("mailboxes").children[1].textContent === "01 : 902");
+    // Dropped on the page, a file opens as picked.
+    await page.evaluate(() => {
+      const dropped = new DataTransfer();
+      dropped.items.add(new File([".zem\n        READ\n        STOP\n.END\n"], "dropped.asm"));
+      document.getElementById("mailboxes").dispatchEvent(
+        new DragEvent("drop", { dataTransfer: dropped, bubbles: true, cancelable: true }),
+      );
+    });
+    await page.waitForFunction(() => document.getElementById("mailboxes").children[1].textContent === "01 : 000");
+    assert.equal(await source(page), ".zem\n        READ\n        STOP\n.END\n");
     // By the inbox file's rules, not the field's: a line gives one value.
     await open(fixture("echo.txt", "42 17\n"));
     await page.waitForFunction(() => document.getElementById("files").textContent.endsWith("echo.txt: 1 value"));
