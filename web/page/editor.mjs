@@ -239,7 +239,9 @@ export function setupFiles({ editor, inboxField, assemble, loadMachine, reload }
     say(`The source would be too large for the editor (${length} characters; at most ${kMaxFileBytes})`);
   inboxField.addEventListener("input", keep);
 
-  async function open(file) {
+  // A file that cannot be read (gone, or refused by the browser) only brings a message.
+  const open = (file) => opened(file).catch((error) => say(`${file.name}: ${error.message}`));
+  async function opened(file) {
     const extension = /\.[^.]*$/.exec(file.name)?.[0].toLowerCase() ?? "";
     if (![".asm", ".zem", ".txt", ".cases"].includes(extension)) {
       say(`${file.name}: open a .asm, .zem, .txt (inbox) or .cases file`);
