@@ -184,7 +184,7 @@ describe("the page's editor", () => {
     await page.close();
   });
 
-  test("a reload keeps the source and the inbox; damaged storage is set aside", async () => {
+  test("a reload keeps the source and the inbox; damaged or full storage is set aside", async () => {
     const context = await browser.createBrowserContext();
     let { page } = await openPage({ context });
     await setSource(page, ".zem\n        READ\n        STOP\n.END\n");
@@ -204,6 +204,15 @@ describe("the page's editor", () => {
       assert.match(await shown(page, "file-message"), /could not be restored/, damage);
       assert.equal(await mailbox(page, 0), "00 : 901", damage);
     }
+    // Full: the typing goes on, with a message.
+    await page.evaluate(() => {
+      Storage.prototype.setItem = () => {
+        throw new DOMException("the quota is used up", "QuotaExceededError");
+      };
+    });
+    await setSource(page, ".zem\n        PRINT\n.END\n");
+    await said(page, "cannot be kept in this browser: the quota is used up");
+    assert.equal(await source(page), ".zem\n        PRINT\n.END\n");
     await context.close();
   });
 
