@@ -3,10 +3,11 @@
 //   node build.mjs BUILD_DIRECTORY
 import { createHash } from "node:crypto";
 import { gzipSync } from "node:zlib";
-import { readFileSync, writeFileSync, renameSync } from "node:fs";
+import { readFileSync, readdirSync, existsSync, writeFileSync, renameSync } from "node:fs";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { build } from "esbuild";
+import { mnemonicPatternOf } from "./editor.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
 const out = process.argv[2] && resolve(process.argv[2]);
@@ -37,6 +38,20 @@ const withoutWasm = {
   },
 };
 
+// The samples of examples/, each with its inbox and cases, for the Examples menu.
+const examplesFolder = join(here, "../../examples");
+const examples = readdirSync(examplesFolder)
+  .filter((name) => name.endsWith(".asm"))
+  .sort()
+  .map((name) => {
+    const base = join(examplesFolder, name.slice(0, -".asm".length));
+    const text = (path) => (existsSync(path) ? readFileSync(path, "utf8") : "");
+    return { name, source: text(`${base}.asm`), inbox: text(`${base}.inbox.txt`), cases: text(`${base}.cases`) };
+  });
+// The editors' own list of mnemonics, so that the page colours the same words.
+const highlighting = readFileSync(join(here, "../../editors/brimlow-asm.xml"), "utf8");
+const mnemonics = mnemonicPatternOf(highlighting);
+
 const bundled = await build({
   entryPoints: [join(here, "page.mjs")],
   bundle: true,
@@ -48,7 +63,12 @@ const bundled = await build({
   plugins: [withoutWasm],
   loader: { ".asm": "text", ".txt": "text" },
   // The module finds its own folder from its address, which an inlined script has none of.
-  define: { "import.meta.url": '"about:blank"', BRIMLOW_PACKED_WASM: JSON.stringify(packedWasm) },
+  define: {
+    "import.meta.url": '"about:blank"',
+    BRIMLOW_PACKED_WASM: JSON.stringify(packedWasm),
+    BRIMLOW_EXAMPLES: JSON.stringify(examples),
+    BRIMLOW_MNEMONICS: JSON.stringify(mnemonics),
+  },
 });
 // A closing script tag inside the script would end it early.
 const script = bundled.outputFiles[0].text.replaceAll("</script", "<\\/script");

@@ -7,6 +7,7 @@ import { loadBrimlow } from "../src/brimlow.mjs";
 import { debuggerExtensions, startDebugger } from "./debugger.mjs";
 import sampleSource from "../../examples/sum.asm";
 import sampleInbox from "../../examples/sum.inbox.txt";
+import { editorExtensions, setupFiles } from "./editor.mjs";
 
 const byId = (id) => document.getElementById(id);
 const controls = {
@@ -112,6 +113,7 @@ function start(brimlow) {
         drawSelection(),
         highlightActiveLine(),
         runningLine,
+        ...editorExtensions(brimlow, BRIMLOW_MNEMONICS),
         keymap.of([
           { key: "Mod-Enter", run: () => (assemble(), true) },
           ...defaultKeymap,
@@ -129,6 +131,9 @@ function start(brimlow) {
     session: () => session,
     redraw: () => draw(),
   });
+  let loaded = null;
+  const reload = () => loaded !== null && loadMachine(...loaded);
+  const files = setupFiles({ editor, inboxField: controls.inboxValues, assemble, loadMachine, reload });
 
   function showNextMessage() {
     if (controls.dialog.open || messages.length === 0) {
@@ -202,6 +207,7 @@ function start(brimlow) {
   function assemble() {
     const source = editor.state.doc.toString();
     const result = brimlow.assemble(source);
+    files.assembled(result);
     controls.assembler.hidden = result.ok && result.console === "";
     // What Quorrel prints, and where a failure lies, worded as its diagnostics are.
     const diagnostics = result.ok ? "" : brimlow.diagnostics(source).text;
@@ -210,12 +216,21 @@ function start(brimlow) {
       controls.status.textContent = result.console.trim();
       return;
     }
+    loadMachine(result.machineFile, source);
+  }
+
+  // A machine file (with the source it came from, or null) loaded with the inbox.
+  function loadMachine(machineFile, source, machineFileName = undefined) {
+    loaded = [machineFile, source, machineFileName];
     clearTimeout(wakeTimer);
     session?.close();
     lastCounter = -1;
-    session = brimlow.openSession(result.machineFile, inboxFileOf(controls.inboxValues.value), {
+    const opened = files.inboxFile();
+    session = brimlow.openSession(machineFile, opened?.bytes ?? inboxFileOf(controls.inboxValues.value), {
       sourceText: source,
       maxSteps,
+      machineFileName,
+      inboxFileName: opened?.name,
     });
     debug.opened(session);
     draw();

@@ -269,19 +269,34 @@ class brimlow {
   }
   // A debugging session as the window's: the machine file (with its source beside it, for
   // the status line's source lines) and the inbox loaded by the window's file commands.
-  openSession(machineFileText, inboxText = null, { sourceText = null, maxSteps } = {}) {
+  openSession(machineFileText, inboxText = null, options = {}) {
+    const { sourceText = null, maxSteps } = options;
+    const { machineFileName = "program.zem", inboxFileName = "program.inbox.txt" } = options;
     const steps = checkedMaxSteps(maxSteps);
+    // The session looks for the source beside NAME.zem as NAME.asm.
+    const sourceName = `${machineFileName.replace(/\.zem$/, "")}.asm`;
+    for (const [name, what] of [
+      [machineFileName, "machineFileName"],
+      [inboxFileName, "inboxFileName"],
+    ]) {
+      if (checkedName(name, what).includes("/")) {
+        throw new TypeError(`${what} must be a file name without folders`);
+      }
+    }
+    if (new Set([machineFileName, inboxFileName, sourceName]).size !== 3) {
+      throw new TypeError("the machine file, its source and the inbox file need names of their own");
+    }
     const { FS } = this.wasm;
     const folder = `/session-${++this.calls}`;
     FS.mkdir(folder);
-    const machinePath = `${folder}/program.zem`;
+    const machinePath = `${folder}/${machineFileName}`;
     FS.writeFile(machinePath, bytesOf(machineFileText, "the machine file"));
     if (sourceText !== null) {
-      FS.writeFile(`${folder}/program.asm`, bytesOf(sourceText, "the source"));
+      FS.writeFile(`${folder}/${sourceName}`, bytesOf(sourceText, "the source"));
     }
     let inboxPath = "";
     if (inboxText !== null) {
-      inboxPath = `${folder}/program.inbox.txt`;
+      inboxPath = `${folder}/${inboxFileName}`;
       FS.writeFile(inboxPath, bytesOf(inboxText, "the inbox"));
     }
     const handle = this.withStrings([machinePath, inboxPath], ([machine, inbox]) =>

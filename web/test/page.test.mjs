@@ -23,9 +23,10 @@ after(async () => {
   await browser?.close();
 });
 
-// A fresh tab on the page; every request that leaves the file is refused and recorded.
+// A fresh tab on the page, in a context of its own so that no work kept by an earlier tab
+// comes back; every request that leaves the file is refused and recorded.
 async function openPage({ query = "", width = 1280, height = 800, scheme = "light" } = {}) {
-  const page = await browser.newPage();
+  const page = await (await browser.createBrowserContext()).newPage();
   const refused = [];
   const errors = [];
   page.on("pageerror", (error) => errors.push(error.message));

@@ -28,8 +28,9 @@ after(async () => {
   await browser?.close();
 });
 
+// In a context of its own, so that no work kept by an earlier tab comes back.
 async function openPage({ width = 1280, height = 800, scheme = "light" } = {}) {
-  const page = await browser.newPage();
+  const page = await (await browser.createBrowserContext()).newPage();
   const refused = [];
   const errors = [];
   page.on("pageerror", (error) => errors.push(error.message));

@@ -118,4 +118,22 @@ describe("a session", () => {
     session.close();
     assert.throws(() => session.state(), /closed/);
   });
+
+  test("names its files as they were opened, the source found beside the machine file", () => {
+    const session = opened(sumSource, "4\n", { machineFileName: "sum.zem", inboxFileName: "mine.txt" });
+    let state = session.state();
+    assert.equal(state.files, "sum.zem: 100 mailboxes \u00b7 mine.txt: 1 value");
+    session.press("step");
+    state = session.state();
+    assert.equal(state.currentLine, 4);
+    session.close();
+    for (const names of [
+      { machineFileName: "a/b.zem" },
+      { inboxFileName: "../in.txt" },
+      { machineFileName: "x.zem", inboxFileName: "x.asm" },
+      { machineFileName: "same", inboxFileName: "same" },
+    ]) {
+      assert.throws(() => opened(sumSource, "4\n", names), TypeError, JSON.stringify(names));
+    }
+  });
 });
