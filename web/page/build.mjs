@@ -46,7 +46,7 @@ const bundled = await build({
   logLevel: "warning",
   alias: { "brimlow-wasm": wasmModule },
   plugins: [withoutWasm],
-  loader: { ".asm": "text", ".txt": "text" },
+  loader: { ".asm": "text", ".txt": "text", ".cases": "text" },
   // The module finds its own folder from its address, which an inlined script has none of.
   define: { "import.meta.url": '"about:blank"', BRIMLOW_PACKED_WASM: JSON.stringify(packedWasm) },
 });

@@ -6,6 +6,9 @@ import { defaultKeymap, history, historyKeymap } from "@codemirror/commands";
 import { loadBrimlow } from "../src/brimlow.mjs";
 import sampleSource from "../../examples/sum.asm";
 import sampleInbox from "../../examples/sum.inbox.txt";
+import sampleCases from "../../examples/sum.cases";
+import { startTestsPanel } from "./tests_panel.mjs";
+import { startSharing } from "./share.mjs";
 
 const byId = (id) => document.getElementById(id);
 const controls = {
@@ -93,9 +96,10 @@ function keepLastInView(list) {
   list.scrollTop = list.scrollHeight;
 }
 
-function start(brimlow) {
+async function start(brimlow) {
   const maxSteps = maxStepsOfAddress();
   let session = null;
+  let loaded = null;
   let wakeTimer = null;
   const messages = [];
   let lastCounter = -1;
@@ -120,6 +124,7 @@ function start(brimlow) {
     }),
   });
   controls.inboxValues.value = sampleInbox;
+  byId("cases").value = sampleCases;
 
   function showNextMessage() {
     if (controls.dialog.open || messages.length === 0) {
@@ -200,11 +205,16 @@ function start(brimlow) {
       controls.status.textContent = result.console.trim();
       return;
     }
+    loaded = { machineFile: result.machineFile, source };
+    openLoaded();
+  }
+
+  function openLoaded() {
     clearTimeout(wakeTimer);
     session?.close();
     lastCounter = -1;
-    session = brimlow.openSession(result.machineFile, inboxFileOf(controls.inboxValues.value), {
-      sourceText: source,
+    session = brimlow.openSession(loaded.machineFile, inboxFileOf(controls.inboxValues.value), {
+      sourceText: loaded.source,
       maxSteps,
     });
     draw();
@@ -225,6 +235,23 @@ function start(brimlow) {
       press("stop");
     }
   });
+  const page = {
+    brimlow,
+    source: () => editor.state.doc.toString(),
+    setSource: (text) => editor.dispatch({ changes: { from: 0, to: editor.state.doc.length, insert: text } }),
+    inboxValues: controls.inboxValues,
+    cases: byId("cases"),
+    machineFile: () => loaded?.machineFile ?? null,
+    // The inbox in the field, loaded into the program as it stands, ready to step.
+    loadInbox(values) {
+      controls.inboxValues.value = values;
+      if (loaded !== null) {
+        openLoaded();
+      }
+    },
+  };
+  startTestsPanel(page);
+  await startSharing(page);
   assemble();
   document.body.dataset.ready = "true";
 }
