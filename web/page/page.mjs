@@ -9,6 +9,7 @@ import sampleInbox from "../../examples/sum.inbox.txt";
 import sampleCases from "../../examples/sum.cases";
 import { startTestsPanel } from "./tests_panel.mjs";
 import { startSharing } from "./share.mjs";
+import { unpackedWasm } from "./packed_wasm.mjs";
 
 const byId = (id) => document.getElementById(id);
 const controls = {
@@ -254,13 +255,6 @@ async function start(brimlow) {
   await startSharing(page);
   assemble();
   document.body.dataset.ready = "true";
-}
-
-// The wasm, gzipped as the build packed it.
-async function unpackedWasm() {
-  const packed = Uint8Array.from(atob(BRIMLOW_PACKED_WASM), (c) => c.charCodeAt(0));
-  const unpacking = new Blob([packed]).stream().pipeThrough(new DecompressionStream("gzip"));
-  return new Uint8Array(await new Response(unpacking).arrayBuffer());
 }
 
 unpackedWasm()

@@ -26,7 +26,13 @@ after(async () => {
   await browser?.close();
 });
 
-async function openPage({ address = pathToFileURL(pagePath).href, width = 1280, height = 800, scheme = "light" } = {}) {
+async function openPage({
+  address = pathToFileURL(pagePath).href,
+  width = 1280,
+  height = 800,
+  scheme = "light",
+  ready = "body[data-ready=true]",
+} = {}) {
   const page = await browser.newPage();
   const refused = [];
   const errors = [];
@@ -44,7 +50,7 @@ async function openPage({ address = pathToFileURL(pagePath).href, width = 1280, 
   await page.setViewport({ width, height });
   await page.emulateMediaFeatures([{ name: "prefers-color-scheme", value: scheme }]);
   await page.goto(address);
-  await page.waitForSelector("body[data-ready=true]");
+  await page.waitForSelector(ready);
   return { page, refused, errors };
 }
 
@@ -69,6 +75,16 @@ async function share(page) {
   await press(page, "Share");
   await page.waitForFunction(
     () => !document.getElementById("share-link").hidden || document.getElementById("share-note").textContent !== "",
+  );
+}
+
+// Every rule of axe-core, each violation as its rule and the elements it found.
+async function axeViolations(page) {
+  await page.evaluate(axeSource);
+  return page.evaluate(async () =>
+    (await window.axe.run(document)).violations.map(
+      (violation) => `${violation.id}: ${violation.nodes.map((node) => node.target.join(" ")).join(", ")}`,
+    ),
   );
 }
 
@@ -229,6 +245,116 @@ describe("share links", () => {
   });
 });
 
+describe("the <brimlow-machine> element", () => {
+  const example = pathToFileURL(join(root, "web/examples/embed.html")).href;
+
+  async function openExample(options = {}) {
+    const opened = await openPage({ address: example, ...options, ready: "brimlow-machine:defined" });
+    return { ...opened, machines: await opened.page.$$("brimlow-machine") };
+  }
+  const part = (machine, id) => machine.$(`pierce/#${id}`);
+  const click = async (machine, id) => (await part(machine, id)).click();
+  const shown = (machine) =>
+    machine.evaluate((element) => {
+      const root = element.shadowRoot;
+      return {
+        outbox: [...root.getElementById("outbox").children].map((row) => row.textContent),
+        calculator: root.getElementById("calculator").value,
+        counter: root.getElementById("counter").value,
+        status: root.getElementById("status").textContent,
+        sourceReadOnly: root.getElementById("source").readOnly,
+      };
+    });
+  const until = (machine, test) =>
+    machine.evaluate(
+      (element, body) =>
+        new Promise((resolve, reject) => {
+          const given = Date.now();
+          const check = () => {
+            if (new Function("root", body)(element.shadowRoot)) {
+              resolve();
+            } else if (Date.now() - given > 10_000) {
+              reject(new Error(`never: ${body}`));
+            } else {
+              setTimeout(check, 20);
+            }
+          };
+          check();
+        }),
+      test,
+    );
+
+  test("the example page's programs run and step from their inboxes, with nothing fetched", async () => {
+    const { page, machines, refused, errors } = await openExample();
+    assert.equal(machines.length, 2);
+    const [sum, editable] = machines;
+    await click(sum, "run");
+    await until(sum, 'return root.getElementById("outbox").children.length > 0');
+    const ran = await shown(sum);
+    assert.deepEqual([ran.outbox, ran.sourceReadOnly], [["059"], true]);
+    assert.match(ran.status, /^Program Done\n/);
+    // Its source was written indented in the page and reads as its own file would.
+    assert.match(await (await part(sum, "source")).evaluate((source) => source.value), /^; sum: .*\n\.zem\n {8}READ\n/);
+    await click(editable, "step");
+    await until(editable, 'return root.getElementById("counter").value !== ""');
+    const stepped = await shown(editable);
+    assert.deepEqual([stepped.calculator, stepped.counter, stepped.outbox], ["9", "1", []]);
+    // Reload starts the halted program again from its whole inbox.
+    await click(sum, "reload");
+    assert.deepEqual((await shown(sum)).outbox, []);
+    await click(sum, "step");
+    await until(sum, 'return root.getElementById("counter").value !== ""');
+    assert.deepEqual([(await shown(sum)).calculator, (await shown(sum)).counter], ["42", "1"]);
+    assert.deepEqual(refused, []);
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+
+  test("an editable one runs the edited program, and says where an edit does not assemble", async () => {
+    const { page, machines } = await openExample();
+    const editable = machines[1];
+    assert.equal((await shown(editable)).sourceReadOnly, false);
+    const source = await part(editable, "source");
+    await source.evaluate((field) => {
+      field.value = ".zem\n        READ\n        STO first\n        READ\n        SUB first\n        PRINT\n        STOP\n.DC first\n.END\n";
+      field.dispatchEvent(new Event("input"));
+    });
+    await click(editable, "run");
+    await until(editable, 'return root.getElementById("outbox").children.length > 0');
+    assert.deepEqual((await shown(editable)).outbox, ["-005"]);
+    await source.evaluate((field) => {
+      field.value = ".zem\n        JUMP nowhere\n.END\n";
+      field.dispatchEvent(new Event("input"));
+    });
+    await click(editable, "step");
+    await until(editable, 'return /program\\.asm:2:9: error: /.test(root.getElementById("status").textContent)');
+    await page.close();
+  });
+
+  test("axe finds no violation on the example page", async () => {
+    const { page, machines } = await openExample();
+    await click(machines[0], "run");
+    await until(machines[0], 'return root.getElementById("outbox").children.length > 0');
+    assert.deepEqual(await axeViolations(page), []);
+    await page.close();
+  });
+
+  test("screenshots of the example page at phone and desktop widths", async () => {
+    mkdirSync(shots, { recursive: true });
+    for (const [width, height] of [[360, 740], [1280, 800]]) {
+      for (const scheme of ["light", "dark"]) {
+        const { page, machines } = await openExample({ width, height, scheme });
+        await click(machines[0], "run");
+        await until(machines[0], 'return root.getElementById("outbox").children.length > 0');
+        await page.screenshot({ path: join(shots, `embed-${width}-${scheme}.png`), fullPage: true });
+        const overflow = await page.evaluate(() => document.documentElement.scrollWidth - window.innerWidth);
+        assert.ok(overflow <= 0, `${width} px ${scheme}: ${overflow} px too wide`);
+        await page.close();
+      }
+    }
+  });
+});
+
 describe("accessibility", () => {
   test("axe finds no violation, light and dark, with the Tests panel filled", async () => {
     for (const scheme of ["light", "dark"]) {
@@ -236,13 +362,7 @@ describe("accessibility", () => {
       await fill(page, "Cases", "small: 42 17 -> 59\nwrong: 1 2 -> 4 5\n");
       await press(page, "Run Tests");
       await share(page);
-      await page.evaluate(axeSource);
-      const violations = await page.evaluate(async () =>
-        (await window.axe.run(document)).violations.map(
-          (violation) => `${violation.id}: ${violation.nodes.map((node) => node.target.join(" ")).join(", ")}`,
-        ),
-      );
-      assert.deepEqual(violations, [], scheme);
+      assert.deepEqual(await axeViolations(page), [], scheme);
       await page.close();
     }
   });
