@@ -52,16 +52,14 @@ const examples = readdirSync(examplesFolder)
 const highlighting = readFileSync(join(here, "../../editors/brimlow-asm.xml"), "utf8");
 const mnemonics = mnemonicPatternOf(highlighting);
 
-const bundled = await build({
-  entryPoints: [join(here, "page.mjs")],
+const bundleOptions = {
   bundle: true,
   format: "iife",
   minify: true,
-  write: false,
   logLevel: "warning",
   alias: { "brimlow-wasm": wasmModule },
   plugins: [withoutWasm],
-  loader: { ".asm": "text", ".txt": "text" },
+  loader: { ".asm": "text", ".txt": "text", ".cases": "text" },
   // The module finds its own folder from its address, which an inlined script has none of.
   define: {
     "import.meta.url": '"about:blank"',
@@ -69,7 +67,11 @@ const bundled = await build({
     BRIMLOW_EXAMPLES: JSON.stringify(examples),
     BRIMLOW_MNEMONICS: JSON.stringify(mnemonics),
   },
-});
+};
+const bundled = await build({ ...bundleOptions, entryPoints: [join(here, "page.mjs")], write: false });
+// The <brimlow-machine> element for course pages: a script without imports or exports, so
+// that it loads as a module and, from file://, as a classic script too.
+await build({ ...bundleOptions, entryPoints: [join(here, "embed.mjs")], outfile: join(out, "brimlow-machine.mjs") });
 // A closing script tag inside the script would end it early.
 const script = bundled.outputFiles[0].text.replaceAll("</script", "<\\/script");
 const style = readFileSync(join(here, "page.css"), "utf8");

@@ -8,6 +8,10 @@ import { debuggerExtensions, startDebugger } from "./debugger.mjs";
 import sampleSource from "../../examples/sum.asm";
 import sampleInbox from "../../examples/sum.inbox.txt";
 import { editorExtensions, setupFiles } from "./editor.mjs";
+import sampleCases from "../../examples/sum.cases";
+import { startTestsPanel } from "./tests_panel.mjs";
+import { startSharing } from "./share.mjs";
+import { unpackedWasm } from "./packed_wasm.mjs";
 
 const byId = (id) => document.getElementById(id);
 const controls = {
@@ -95,9 +99,10 @@ function keepLastInView(list) {
   list.scrollTop = list.scrollHeight;
 }
 
-function start(brimlow) {
+async function start(brimlow) {
   const maxSteps = maxStepsOfAddress();
   let session = null;
+  let loaded = null;
   let wakeTimer = null;
   const messages = [];
   let lastCounter = -1;
@@ -131,9 +136,9 @@ function start(brimlow) {
     session: () => session,
     redraw: () => draw(),
   });
-  let loaded = null;
   const reload = () => loaded !== null && loadMachine(...loaded);
   const files = setupFiles({ editor, inboxField: controls.inboxValues, assemble, loadMachine, reload });
+  byId("cases").value = sampleCases;
 
   function showNextMessage() {
     if (controls.dialog.open || messages.length === 0) {
@@ -251,15 +256,23 @@ function start(brimlow) {
       press("stop");
     }
   });
+  const page = {
+    brimlow,
+    source: () => editor.state.doc.toString(),
+    setSource: (text) => editor.dispatch({ changes: { from: 0, to: editor.state.doc.length, insert: text } }),
+    inboxValues: controls.inboxValues,
+    cases: byId("cases"),
+    machineFile: () => loaded?.[0] ?? null,
+    // The inbox in the field, loaded into the program as it stands, ready to step.
+    loadInbox(values) {
+      controls.inboxValues.value = values;
+      reload();
+    },
+  };
+  startTestsPanel(page);
+  await startSharing(page);
   assemble();
   document.body.dataset.ready = "true";
-}
-
-// The wasm, gzipped as the build packed it.
-async function unpackedWasm() {
-  const packed = Uint8Array.from(atob(BRIMLOW_PACKED_WASM), (c) => c.charCodeAt(0));
-  const unpacking = new Blob([packed]).stream().pipeThrough(new DecompressionStream("gzip"));
-  return new Uint8Array(await new Response(unpacking).arrayBuffer());
 }
 
 unpackedWasm()

@@ -131,7 +131,7 @@ describe("the page's debugger", () => {
       const button = await byName(page, "button", name).waitHandle();
       assert.equal(await button.evaluate((element) => element.getAttribute("aria-keyshortcuts")), keys, name);
       // The key is on the button, where the learner sees it.
-      assert.ok((await button.evaluate((element) => element.textContent)).endsWith(` ${keys}`), name);
+      assert.equal(await button.evaluate((element) => element.querySelector("kbd")?.textContent), keys, name);
     }
     assert.equal(await page.$eval("#speed", (slider) => slider.getAttribute("aria-valuetext")), "5/s");
     assert.ok(await byName(page, "slider", "Speed").wait());
