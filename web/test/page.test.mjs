@@ -3,51 +3,15 @@
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { mkdirSync } from "node:fs";
-import { dirname, join, resolve } from "node:path";
-import { fileURLToPath, pathToFileURL } from "node:url";
-import puppeteer from "puppeteer-core";
+import { dirname, join } from "node:path";
+import { pathToFileURL } from "node:url";
+import { byName, openTab, pagePath, shots, useChromium } from "./page_helpers.mjs";
 
-const root = resolve(dirname(fileURLToPath(import.meta.url)), "../..");
-const pagePath = resolve(process.env.BRIMLOW_PAGE ?? join(root, "build/web/brimlow.html"));
-const shots = resolve(process.env.BRIMLOW_SCREENSHOTS ?? join(root, "build/web/screenshots"));
 
-let browser;
-before(async () => {
-  browser = await puppeteer.launch({
-    executablePath: process.env.BRIMLOW_CHROMIUM ?? "/usr/bin/chromium",
-    headless: true,
-    args: process.getuid?.() === 0 ? ["--no-sandbox"] : [],
-  });
-});
-after(async () => {
-  await browser?.close();
-});
+const chromium = useChromium();
 
-// A fresh tab on the page, in a context of its own so that no work kept by an earlier tab
-// comes back; every request that leaves the file is refused and recorded.
-async function openPage({ query = "", width = 1280, height = 800, scheme = "light" } = {}) {
-  const page = await (await browser.createBrowserContext()).newPage();
-  const refused = [];
-  const errors = [];
-  page.on("pageerror", (error) => errors.push(error.message));
-  await page.setRequestInterception(true);
-  page.on("request", (request) => {
-    const url = request.url();
-    if (url.startsWith("file:") || url.startsWith("data:")) {
-      request.continue();
-    } else {
-      refused.push(url);
-      request.abort();
-    }
-  });
-  await page.setViewport({ width, height });
-  await page.emulateMediaFeatures([{ name: "prefers-color-scheme", value: scheme }]);
-  await page.goto(pathToFileURL(pagePath).href + query);
-  await page.waitForSelector("body[data-ready=true]");
-  return { page, refused, errors };
-}
+const openPage = (options) => openTab(chromium.browser, options);
 
-const byName = (page, role, name) => page.locator(`::-p-aria([name="${name}"][role="${role}"])`);
 
 async function press(page, name) {
   await byName(page, "button", name).click();

@@ -3,55 +3,19 @@
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { mkdirSync, readFileSync } from "node:fs";
-import { dirname, join, resolve } from "node:path";
-import { fileURLToPath, pathToFileURL } from "node:url";
-import puppeteer from "puppeteer-core";
+import { join } from "node:path";
+import { byName, openTab, root, shots, useChromium } from "./page_helpers.mjs";
 
-const root = resolve(dirname(fileURLToPath(import.meta.url)), "../..");
-const pagePath = resolve(process.env.BRIMLOW_PAGE ?? join(root, "build/web/brimlow.html"));
-const shots = resolve(process.env.BRIMLOW_SCREENSHOTS ?? join(root, "build/web/screenshots"));
 
 // Mailboxes 00 to 05 on lines 3 to 8: READ, STO, READ, ADD, PRINT, STOP.
 const sumSource = readFileSync(join(root, "examples/sum.asm"), "utf8");
 // Counts up in mailbox 04 for ever: LOAD, ADD, STO, B on lines 2 to 5.
 const countSource = ".zem\n.top    LOAD n\n        ADD one\n        STO n\n        B top\n.DC n\n.DC one 1\n.END\n";
 
-let browser;
-before(async () => {
-  browser = await puppeteer.launch({
-    executablePath: process.env.BRIMLOW_CHROMIUM ?? "/usr/bin/chromium",
-    headless: true,
-    args: process.getuid?.() === 0 ? ["--no-sandbox"] : [],
-  });
-});
-after(async () => {
-  await browser?.close();
-});
+const chromium = useChromium();
 
-// In a context of its own, so that no work kept by an earlier tab comes back.
-async function openPage({ width = 1280, height = 800, scheme = "light" } = {}) {
-  const page = await (await browser.createBrowserContext()).newPage();
-  const refused = [];
-  const errors = [];
-  page.on("pageerror", (error) => errors.push(error.message));
-  await page.setRequestInterception(true);
-  page.on("request", (request) => {
-    const url = request.url();
-    if (url.startsWith("file:") || url.startsWith("data:")) {
-      request.continue();
-    } else {
-      refused.push(url);
-      request.abort();
-    }
-  });
-  await page.setViewport({ width, height });
-  await page.emulateMediaFeatures([{ name: "prefers-color-scheme", value: scheme }]);
-  await page.goto(pathToFileURL(pagePath).href);
-  await page.waitForSelector("body[data-ready=true]");
-  return { page, refused, errors };
-}
+const openPage = (options) => openTab(chromium.browser, options);
 
-const byName = (page, role, name) => page.locator(`::-p-aria([name="${name}"][role="${role}"])`);
 const press = (page, name) => byName(page, "button", name).click();
 
 async function shown(page) {

@@ -1,54 +1,19 @@
 // The page's editor in Debian's Chromium: diagnostics as the learner types, the examples,
 // files opened and saved, and the work kept over a reload.
-import { after, before, describe, test } from "node:test";
+import { describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { mkdirSync, mkdtempSync, readFileSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
-import { dirname, join, resolve } from "node:path";
-import { fileURLToPath, pathToFileURL } from "node:url";
-import puppeteer from "puppeteer-core";
+import { dirname, join } from "node:path";
+import { pathToFileURL } from "node:url";
+import { byName, openTab, pagePath, root, shots, useChromium } from "./page_helpers.mjs";
 
-const root = resolve(dirname(fileURLToPath(import.meta.url)), "../..");
-const pagePath = resolve(process.env.BRIMLOW_PAGE ?? join(root, "build/web/brimlow.html"));
-const shots = resolve(process.env.BRIMLOW_SCREENSHOTS ?? join(root, "build/web/screenshots"));
 const scratch = mkdtempSync(join(tmpdir(), "brimlow-editor-"));
 
-let browser;
-before(async () => {
-  browser = await puppeteer.launch({
-    executablePath: process.env.BRIMLOW_CHROMIUM ?? "/usr/bin/chromium",
-    headless: true,
-    args: process.getuid?.() === 0 ? ["--no-sandbox"] : [],
-  });
-});
-after(async () => {
-  await browser?.close();
-});
+const chromium = useChromium();
 
-// A tab of its own (its own storage), with every request that leaves the file refused.
-async function openPage({ width = 1280, height = 800, scheme = "light", context = null } = {}) {
-  const page = await (context ?? (await browser.createBrowserContext())).newPage();
-  const refused = [];
-  const errors = [];
-  page.on("pageerror", (error) => errors.push(error.message));
-  await page.setRequestInterception(true);
-  page.on("request", (request) => {
-    const url = request.url();
-    if (url.startsWith("file:") || url.startsWith("data:") || url.startsWith("blob:")) {
-      request.continue();
-    } else {
-      refused.push(url);
-      request.abort();
-    }
-  });
-  await page.setViewport({ width, height });
-  await page.emulateMediaFeatures([{ name: "prefers-color-scheme", value: scheme }]);
-  await page.goto(pathToFileURL(pagePath).href);
-  await page.waitForSelector("body[data-ready=true]");
-  return { page, refused, errors };
-}
+const openPage = (options) => openTab(chromium.browser, options);
 
-const byName = (page, role, name) => page.locator(`::-p-aria([name="${name}"][role="${role}"])`);
 
 async function setSource(page, text) {
   await byName(page, "textbox", "Source").click();
@@ -185,7 +150,7 @@ describe("the page's editor", () => {
   });
 
   test("a reload keeps the source and the inbox; damaged or full storage is set aside", async () => {
-    const context = await browser.createBrowserContext();
+    const context = await chromium.browser.createBrowserContext();
     let { page } = await openPage({ context });
     await setSource(page, ".zem\n        READ\n        STOP\n.END\n");
     await page.focus("#inbox-values");

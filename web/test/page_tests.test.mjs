@@ -1,60 +1,20 @@
 // The Tests panel, share links and the accessibility audit, in Debian's Chromium from
 // file:// with every network request refused.
-import { after, before, describe, test } from "node:test";
+import { describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { createRequire } from "node:module";
-import { dirname, join, resolve } from "node:path";
-import { fileURLToPath, pathToFileURL } from "node:url";
-import puppeteer from "puppeteer-core";
+import { join, resolve } from "node:path";
+import { pathToFileURL } from "node:url";
+import { byName, openTab, pagePath, root, shots, useChromium } from "./page_helpers.mjs";
 
-const root = resolve(dirname(fileURLToPath(import.meta.url)), "../..");
-const pagePath = resolve(process.env.BRIMLOW_PAGE ?? join(root, "build/web/brimlow.html"));
-const shots = resolve(process.env.BRIMLOW_SCREENSHOTS ?? join(root, "build/web/screenshots"));
 const axeSource = readFileSync(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8");
 
-let browser;
-before(async () => {
-  browser = await puppeteer.launch({
-    executablePath: process.env.BRIMLOW_CHROMIUM ?? "/usr/bin/chromium",
-    headless: true,
-    args: process.getuid?.() === 0 ? ["--no-sandbox"] : [],
-  });
-});
-after(async () => {
-  await browser?.close();
-});
+const chromium = useChromium();
 
-async function openPage({
-  address = pathToFileURL(pagePath).href,
-  width = 1280,
-  height = 800,
-  scheme = "light",
-  ready = "body[data-ready=true]",
-} = {}) {
-  const page = await browser.newPage();
-  const refused = [];
-  const errors = [];
-  page.on("pageerror", (error) => errors.push(error.message));
-  await page.setRequestInterception(true);
-  page.on("request", (request) => {
-    const url = request.url();
-    if (url.startsWith("file:") || url.startsWith("data:")) {
-      request.continue();
-    } else {
-      refused.push(url);
-      request.abort();
-    }
-  });
-  await page.setViewport({ width, height });
-  await page.emulateMediaFeatures([{ name: "prefers-color-scheme", value: scheme }]);
-  await page.goto(address);
-  await page.waitForSelector(ready);
-  return { page, refused, errors };
-}
+const openPage = (options) => openTab(chromium.browser, options);
 
-const byName = (page, role, name) => page.locator(`::-p-aria([name="${name}"][role="${role}"])`);
 const press = (page, name) => byName(page, "button", name).click();
 const text = (page, selector) => page.$eval(selector, (found) => found.textContent);
 const value = (page, selector) => page.$eval(selector, (found) => found.value);
