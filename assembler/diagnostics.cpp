@@ -6,6 +6,7 @@
 #include <map>
 #include <utility>
 
+#include "letter_case.h"
 #include "memory_stream.h"
 #include "near_name.h"
 #include "source_line.h"
@@ -68,22 +69,6 @@ std::string quoted(std::string_view word) {
     // A tab inside a quote would not show as one.
     std::replace(text.begin(), text.end(), '\t', '?');
     return "`" + text + "`";
-}
-
-std::string upper_case(std::string_view word) {
-    std::string text(word);
-    for (char& c : text) {
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    }
-    return text;
-}
-
-std::string lower_case(std::string_view word) {
-    std::string text(word);
-    for (char& c : text) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return text;
 }
 
 // The upper-case mnemonics, from the table.

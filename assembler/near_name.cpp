@@ -1,21 +1,14 @@
 #include "near_name.h"
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 #include <utility>
+
+#include "letter_case.h"
 
 namespace quorrel {
 
 namespace {
-
-std::string folded(std::string_view word) {
-    std::string text(word);
-    for (char& c : text) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return text;
-}
 
 // The edits a slip may take: short names have few letters to spare.
 std::size_t edits_allowed(std::size_t longer) {
@@ -49,7 +42,7 @@ std::size_t edit_distance(std::string_view a, std::string_view b) {
 
 std::optional<std::size_t> closest_name(std::string_view written,
                                         const std::vector<std::string_view>& candidates) {
-    const std::string written_folded = folded(written);
+    const std::string written_folded = lower_case(written);
     std::optional<std::size_t> best;
     std::pair<std::size_t, std::size_t> best_distance;
     for (std::size_t k = 0; k < candidates.size(); ++k) {
@@ -57,7 +50,7 @@ std::optional<std::size_t> closest_name(std::string_view written,
         if (candidate.empty() || candidate == written) {
             continue;
         }
-        const std::size_t by_letters = edit_distance(written_folded, folded(candidate));
+        const std::size_t by_letters = edit_distance(written_folded, lower_case(candidate));
         if (by_letters > edits_allowed(std::max(written.size(), candidate.size()))) {
             continue;
         }
