@@ -4,6 +4,13 @@
 add_compile_options(-fwasm-exceptions)
 add_link_options(-fwasm-exceptions)
 
+# The page is downloaded whole, so its size counts most: every object as LLVM bitcode at
+# -Oz, optimised once more across the libraries at the link (LTO), where wasm-opt runs at
+# -Oz too. A target's own -O level (target_compile_options) comes after these and wins for
+# its objects: the link's LTO keeps each function's size or speed leaning from its compile.
+add_compile_options($<$<CONFIG:MinSizeRel>:-Oz> -flto)
+add_link_options($<$<CONFIG:MinSizeRel>:-Oz> -flto)
+
 # The emscripten toolchain looks for packages in its own sysroot only. The header-only
 # packages come from the host's Debian packages instead, each header folder linked alone
 # into the build tree: the host's whole /usr/include would shadow the sysroot's C library.
