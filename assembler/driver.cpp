@@ -1,5 +1,5 @@
 // Quorrel: the console program around the assembly. It takes the base names from its
-// command line or asks for one, assembles each in turn and names on the console the stage
+// options or asks for one, assembles each in turn and names on the console the stage
 // that stopped a run; on request it also shows the problems of a source in the form
 // compilers use.
 #include <unistd.h>
@@ -7,23 +7,21 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
-#include <memory>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "assembly.h"
+#include "console.h"
 #include "diagnostics.h"
 #include "driver.h"
-#include "options.h"
 #include "output_file.h"
 #include "unexpected_failure.h"
 
 namespace {
 
-constexpr int assembled = 0;
-constexpr int stage_failed = 1;  // also when a file could not be written, or for -Werror
-constexpr int bad_usage = 2;
+using namespace quorrel_status;
 
 // One line from standard input without its line end; nothing else is trimmed.
 std::string read_base_name() {
@@ -101,72 +99,15 @@ diagnostic_counts show_diagnostics(const std::string& source_name, bool colour) 
     return counts;
 }
 
-// CLI11 writes a short option's value after a space, "-W error"; the help writes -Werror
-// as one word, as it is typed and as the manual page has it.
-class quorrel_help : public CLI::Formatter {
-  public:
-    explicit quorrel_help(const CLI::Option* warning_option) : warning_option(warning_option) {}
-
-    std::string make_option_name(const CLI::Option* option, bool positional) const override {
-        return option == warning_option ? "-Werror"
-                                        : CLI::Formatter::make_option_name(option, positional);
-    }
-    std::string make_option_opts(const CLI::Option* option) const override {
-        return option == warning_option ? "" : CLI::Formatter::make_option_opts(option);
-    }
-
-  private:
-    const CLI::Option* warning_option;
-};
-
-int run_quorrel(int argc, char* argv[]) {
-    CLI::App app(
-        "Assembles NAME.asm into the machine file NAME.zem, the listing NAME.dbg and the\n"
-        "error file NAME.err. Without NAME it asks for the name on the console.",
-        "Quorrel");
-    cli::addVersion(app);
-    std::vector<std::string> given_names;
-    // A name that begins with '-' can still be given as ./-name or after "--".
-    app.add_option("NAME", given_names,
-                   "A source's name without .asm (or with it, when there is no\n"
-                   "NAME.asm.asm); may hold a folder. Several are assembled in turn.");
-    bool diagnostics = false;
-    app.add_flag("--diagnostics", diagnostics,
-                 "Also show on standard error every problem of every stage as\n"
-                 "NAME.asm:LINE:COLUMN: error: TEXT with the line, a caret and a\n"
-                 "hint, and warnings for programs that are probably wrong; the\n"
-                 "listing gets each line's source line in a last column");
-    std::string warning_mode;
-    // Thrown from the option's own callback, the message is not put behind the option's
-    // name as a validator's is: "-Wall is unknown", not "-W: -Wall is unknown".
-    const CLI::Option* warning_option =
-        app.add_option_function<std::string>(
-               "-W",
-               [&warning_mode](const std::string& mode) {
-                   if (mode != "error") {
-                       throw CLI::ValidationError(quorrel::formatted(
-                           quorrel::console_message::unknown_warning_option, {mode}));
-                   }
-                   warning_mode = mode;
-               },
-               "A warning fails the run too (implies --diagnostics)")
-            ->type_name("error");
-    app.formatter(std::make_shared<quorrel_help>(warning_option));
-    app.footer(
-        "Exit status: 0 when every machine file was written, 1 when a stage failed, a\n"
-        "file could not be read or written, or -Werror met a warning, 2 for a bad\n"
-        "command line.");
-    if (const std::optional<int> status = cli::parse(app, argc, argv, bad_usage)) {
-        return *status;
-    }
-    const bool warnings_fail = warning_mode == "error";
-    diagnostics = diagnostics || warnings_fail;
+int assemble_named(const quorrel_options& options) {
+    const bool warnings_fail = options.warnings_fail;
+    const bool diagnostics = options.diagnostics || warnings_fail;
     // Colour only for a person at a terminal who has not asked for none.
     const bool colour = cli::colourWanted(STDERR_FILENO);
 
     remove_temporary_files_on_signals();
     std::vector<std::string> base_names;
-    for (const std::string& name : given_names) {
+    for (const std::string& name : options.names) {
         base_names.push_back(base_of_given_name(name));
     }
     if (base_names.empty()) {
@@ -207,7 +148,12 @@ int run_quorrel(int argc, char* argv[]) {
 
 }  // namespace
 
-int quorrel_main(int argc, char* argv[]) {
-    return cli::guardedMain("Quorrel", "starting", stage_failed,
-                            [&] { return run_quorrel(argc, argv); });
+int run_quorrel(const std::function<std::optional<int>(quorrel_options&)>& read_options) {
+    return cli::guardedMain("Quorrel", "starting", stage_failed, [&] {
+        quorrel_options options;
+        if (const std::optional<int> status = read_options(options)) {
+            return *status;
+        }
+        return assemble_named(options);
+    });
 }

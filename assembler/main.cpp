@@ -1,5 +1,6 @@
-#include "driver.h"
+#include "command_line.h"
 
 int main(int argc, char* argv[]) {
-    return quorrel_main(argc, argv);
+    return run_quorrel(
+        [&](quorrel_options& options) { return parse_command_line(argc, argv, options); });
 }

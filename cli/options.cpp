@@ -1,10 +1,6 @@
 #include "options.h"
 
-#include <unistd.h>
-
 #include <cerrno>
-#include <cstdlib>
-#include <cstring>
 #include <iostream>
 
 #include "version.h"
@@ -36,15 +32,6 @@ CLI::Option* addMaxSteps(CLI::App& app, std::uint64_t& maxSteps) {
             },
             "Stop a Run after N instructions (default " + std::to_string(maxSteps) + ")")
         ->type_name("N");
-}
-
-bool colourWanted(int fd) {
-    const char* noColour = std::getenv("NO_COLOR");
-    return isatty(fd) == 1 && (noColour == nullptr || *noColour == '\0');
-}
-
-void reportOutputFailure(const std::string& name, int error) {
-    std::cerr << name << ": cannot write to standard output: " << std::strerror(error) << '\n';
 }
 
 namespace {

@@ -11,3 +11,15 @@ function(brimlow_forbid_qt_includes dir)
     endif()
   endforeach()
 endfunction()
+
+# A library that the WebAssembly module links must stay free of what only a command line
+# needs (CLI11 and the options built on it): those would be linked in for nothing.
+function(brimlow_forbid_links target)
+  get_target_property(links ${target} LINK_LIBRARIES)
+  foreach(forbidden IN LISTS ARGN)
+    if(forbidden IN_LIST links)
+      message(FATAL_ERROR "${target} must not link ${forbidden}: the WebAssembly module "
+                          "builds it without CLI11")
+    endif()
+  endforeach()
+endfunction()

@@ -10,17 +10,18 @@
 #include <cstring>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
 #include <utility>
 
 #include "brimlow_run.h"
+#include "console.h"
 #include "file_loading.h"
 #include "fresh_run.h"
 #include "machine.h"
 #include "messages.h"
-#include "options.h"
 #include "row_format.h"
 #include "run_options.h"
 #include "runner_messages.h"
@@ -318,12 +319,7 @@ class machine_lent {
     ~machine_lent() { g_machine.store(nullptr); }
 };
 
-int runMachineFile(int argc, char** argv) {
-    run_options options;
-    if (const auto status = parseRunOptions(argc, argv, options)) {
-        return closeAfterAnswer(*status);
-    }
-
+int runMachineFile(const run_options& options) {
     loaded_file program;
     mailbox_array mailboxes;
     cli::whileDoing("reading the machine file " + options.machineFile, [&] {
@@ -401,9 +397,14 @@ int runMachineFile(int argc, char** argv) {
 
 }  // namespace
 
-int brimlowRunMain(int argc, char** argv) {
+int brimlowRun(const std::function<std::optional<int>(run_options&)>& readOptions) {
     holdClosedStandardStreams();
     catchStopSignals();
-    return cli::guardedMain(kRunnerName, "starting", run_status::kUsageOrInput,
-                            [&] { return runMachineFile(argc, argv); });
+    return cli::guardedMain(kRunnerName, "starting", run_status::kUsageOrInput, [&] {
+        run_options options;
+        if (const auto status = readOptions(options)) {
+            return closeAfterAnswer(*status);
+        }
+        return runMachineFile(options);
+    });
 }

@@ -1,5 +1,5 @@
 #include "brimlow_run.h"
 
 int main(int argc, char** argv) {
-    return brimlowRunMain(argc, argv);
+    return brimlowRun([&](run_options& options) { return parseRunOptions(argc, argv, options); });
 }

@@ -1,12 +1,14 @@
 // The C entry points of the WebAssembly module. The JavaScript side puts the files into
 // the module's file system and collects standard output and standard error byte by byte;
-// each entry point then runs a program's own code on them, so that the module prints and
-// writes exactly what the native program does.
+// each entry point then runs a program's own code on them, with the options the native
+// program would read from its command line, so that the module prints and writes exactly
+// what the native program does.
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,14 +63,30 @@ std::string diagnosticRecord(const quorrel::diagnostic& found) {
 
 extern "C" {
 
-int brimlow_quorrel(int argc, char** argv) {
-    const int status = quorrel_main(argc, argv);
+// Quorrel on baseName, as "Quorrel -- baseName" runs.
+int brimlow_quorrel(const char* baseName) {
+    const int status = run_quorrel([&](quorrel_options& options) {
+        options.names = {baseName};
+        return std::nullopt;
+    });
     reopenStandardStreams();
     return status;
 }
 
-int brimlow_run(int argc, char** argv) {
-    const int status = brimlowRunMain(argc, argv);
+// brimlow-run on the machine file and the inbox file (null for none); maxSteps below 1
+// stands for the default.
+int brimlow_run(const char* machinePath, const char* inboxPath, double maxSteps, bool trace) {
+    const int status = brimlowRun([&](run_options& options) {
+        options.machineFile = machinePath;
+        if (inboxPath != nullptr) {
+            options.inboxFile = inboxPath;
+        }
+        if (maxSteps >= 1) {
+            options.maxSteps = static_cast<std::uint64_t>(maxSteps);
+        }
+        options.trace = trace;
+        return std::nullopt;
+    });
     reopenStandardStreams();
     return status;
 }

@@ -169,7 +169,7 @@ class brimlow {
     const files = ["zem", "dbg", "err"].map((extension) => `${baseName}.${extension}`);
     const result = this.inFolder(
       [[`${baseName}.asm`, source]],
-      () => this.withStrings(["Quorrel", baseName], (_, argv) => this.wasm._brimlow_quorrel(2, argv)),
+      () => this.withStrings([baseName], ([name]) => this.wasm._brimlow_quorrel(name)),
       { together: true, collect: files },
     );
     const [machineFile, listing, errorFile] = result.written.map((bytes) => inForm(bytes, asText));
@@ -196,7 +196,8 @@ class brimlow {
     };
   }
 
-  // brimlow-run MACHINE_FILE [INBOX_FILE]: what it prints and its exit status.
+  // brimlow-run [--max-steps N] [--trace] MACHINE_FILE [INBOX_FILE]: what it prints and
+  // its exit status.
   run(machineFileText, inboxText = null, options = {}) {
     const {
       maxSteps,
@@ -205,27 +206,23 @@ class brimlow {
       inboxFileName = "program.inbox.txt",
     } = options;
     const machine = bytesOf(machineFileText, "the machine file");
+    const steps = checkedMaxSteps(maxSteps);
     checkedName(machineFileName, "machineFileName");
     const files = [[machineFileName, machine]];
-    const argv = ["brimlow-run"];
-    if (maxSteps !== undefined) {
-      argv.push("--max-steps", String(maxSteps));
-    }
-    if (trace) {
-      argv.push("--trace");
-    }
-    argv.push("--", machineFileName);
+    const names = [machineFileName];
     if (inboxText !== null && inboxText !== undefined) {
       checkedName(inboxFileName, "inboxFileName");
       if (inboxFileName === machineFileName) {
         throw new TypeError("the inbox file needs a name of its own");
       }
       files.push([inboxFileName, bytesOf(inboxText, "the inbox")]);
-      argv.push(inboxFileName);
+      names.push(inboxFileName);
     }
     const asText = typeof machineFileText === "string";
     const result = this.inFolder(files, () =>
-      this.withStrings(argv, (_, array) => this.wasm._brimlow_run(argv.length, array)),
+      this.withStrings(names, ([machinePath, inboxPath = 0]) =>
+        this.wasm._brimlow_run(machinePath, inboxPath, steps ?? 0, Boolean(trace)),
+      ),
     );
     return {
       stdout: inForm(result.stdout, asText),
