@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
-#include <sstream>
+#include <cstring>
 #include <string_view>
 
 #include "assembly.h"
@@ -16,6 +16,23 @@ namespace {
 
 // Sources are small; a larger file is a mistake, such as a device given by name.
 constexpr std::uintmax_t kMaxSourceBytes = 256u << 20;
+
+// The assembled machine file, read where it lies: a string stream would bring the C++
+// library's locales into the WebAssembly module for this alone.
+class text_source final : public byte_source {
+  public:
+    explicit text_source(std::string_view text) : m_rest(text) {}
+    std::size_t read(char* buffer, std::size_t size) override {
+        const std::size_t taken = std::min(size, m_rest.size());
+        std::memcpy(buffer, m_rest.data(), taken);
+        m_rest.remove_prefix(taken);
+        return taken;
+    }
+    bool failed() const override { return false; }
+
+  private:
+    std::string_view m_rest;
+};
 
 loaded_program fromValues(const loaded_file& file) {
     loaded_program program;
@@ -45,8 +62,7 @@ loaded_program assembleSource(const std::string& path) {
         return failed(messages::kDoesNotAssemble,
                       assembled.error_file_text + quorrel::abort_line(*assembled.failed));
     }
-    std::istringstream machineText(assembled.machine_file_text);
-    stream_source bytes(machineText);
+    text_source bytes(assembled.machine_file_text);
     return fromValues(readValues(bytes, file_kind::machine));
 }
 

@@ -1,7 +1,8 @@
 #include "text_file.h"
 
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
+#include <memory>
 
 namespace check {
 
@@ -13,8 +14,11 @@ std::optional<std::string> readTextFile(const std::string& path, std::uintmax_t 
     if (std::filesystem::is_directory(path, error)) {
         return std::nullopt;
     }
-    std::ifstream file(path, std::ios::binary);
-    if (!file.is_open()) {
+    // C's files rather than a file stream, which would bring the C++ library's locales into
+    // the WebAssembly module.
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
+                                                               &std::fclose);
+    if (!file) {
         return std::nullopt;
     }
     std::string text;
@@ -23,14 +27,14 @@ std::optional<std::string> readTextFile(const std::string& path, std::uintmax_t 
         text.reserve(static_cast<std::size_t>(size));
     }
     char buffer[1 << 16];
-    while (file.read(buffer, sizeof buffer) || file.gcount() > 0) {
-        if (text.size() + static_cast<std::size_t>(file.gcount()) > maxBytes) {
+    while (const std::size_t got = std::fread(buffer, 1, sizeof buffer, file.get())) {
+        if (text.size() + got > maxBytes) {
             failure = read_failure::tooLarge;
             return std::nullopt;
         }
-        text.append(buffer, static_cast<std::size_t>(file.gcount()));
+        text.append(buffer, got);
     }
-    if (file.bad()) {
+    if (std::ferror(file.get()) != 0) {
         return std::nullopt;
     }
     failure = read_failure::none;

@@ -2,9 +2,9 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <iostream>
 
 namespace cli {
 
@@ -14,7 +14,8 @@ bool colourWanted(int fd) {
 }
 
 void reportOutputFailure(const std::string& name, int error) {
-    std::cerr << name << ": cannot write to standard output: " << std::strerror(error) << '\n';
+    std::fprintf(stderr, "%s: cannot write to standard output: %s\n", name.c_str(),
+                 std::strerror(error));
 }
 
 }  // namespace cli
