@@ -1,6 +1,7 @@
 // Builds build/web/brimlow.html: the page's script (CodeMirror and the module bundled),
-// its styles and the sample inlined into one file that needs nothing beside it.
-//   node build.mjs BUILD_DIRECTORY
+// its styles and the sample inlined into one file that needs nothing beside it; with
+// "module", build/web/brimlow.mjs instead, the module for node and course pages.
+//   node build.mjs BUILD_DIRECTORY [module]
 import { createHash } from "node:crypto";
 import { gzipSync } from "node:zlib";
 import { readFileSync, readdirSync, existsSync, writeFileSync, renameSync } from "node:fs";
@@ -11,13 +12,14 @@ import { mnemonicPatternOf } from "./editor.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
 const out = process.argv[2] && resolve(process.argv[2]);
-if (!out) {
-  console.error("usage: node build.mjs BUILD_DIRECTORY");
+const onlyModule = process.argv[3] === "module";
+if (!out || (process.argv.length > 3 && !onlyModule)) {
+  console.error("usage: node build.mjs BUILD_DIRECTORY [module]");
   process.exit(2);
 }
 
-// The module holds its wasm as base64, which compresses poorly: the page carries it
-// gzipped instead and hands it to the module, whose own copy is left out.
+// The module holds its wasm as base64, which compresses poorly: the page and brimlow.mjs
+// carry it gzipped instead and hand it to the module, whose own copy is left out.
 const wasmModule = join(out, "brimlow_wasm.mjs");
 const inlined = /wasmBinaryFile="data:application\/octet-stream;base64,([A-Za-z0-9+/=]+)"/;
 const found = readFileSync(wasmModule, "utf8").match(inlined);
@@ -37,6 +39,21 @@ const withoutWasm = {
     }));
   },
 };
+
+if (onlyModule) {
+  await build({
+    entryPoints: [join(here, "../src/packed_module.mjs")],
+    outfile: join(out, "brimlow.mjs"),
+    bundle: true,
+    format: "esm",
+    minify: true,
+    logLevel: "warning",
+    alias: { "brimlow-wasm": wasmModule },
+    plugins: [withoutWasm],
+    define: { BRIMLOW_PACKED_WASM: JSON.stringify(packedWasm) },
+  });
+  process.exit(0);
+}
 
 // The samples of examples/, each with its inbox and cases, for the Examples menu.
 const examplesFolder = join(here, "../../examples");
