@@ -6,8 +6,9 @@ add_link_options(-fwasm-exceptions)
 
 # The page is downloaded whole, so its size counts most: every object as LLVM bitcode at
 # -Oz, optimised once more across the libraries at the link (LTO), where wasm-opt runs at
-# -Oz too. A target's own -O level (target_compile_options) comes after these and wins for
-# its objects: the link's LTO keeps each function's size or speed leaning from its compile.
+# -Oz too. A target's own options (target_compile_options) come after these and win for
+# its objects: with -O3 its functions keep their leaning to speed through the link's LTO;
+# with -fno-lto as well they are compiled at that level alone. wasm-opt sees the whole.
 add_compile_options($<$<CONFIG:MinSizeRel>:-Oz> -flto)
 add_link_options($<$<CONFIG:MinSizeRel>:-Oz> -flto)
 
