@@ -14,11 +14,6 @@ const kKeys = [
   { key: "Pause", shift: false, command: "pause" },
 ];
 
-// The speed slider runs evenly over the powers of ten, as the window's does.
-const kPositionsPerDecade = 20;
-const positionOf = (speed) => Math.round(kPositionsPerDecade * Math.log10(speed));
-const speedAt = (position) => Math.round(10 ** (position / kPositionsPerDecade));
-
 const setBreakpointLines = StateEffect.define();
 
 class breakpointMarker extends GutterMarker {
@@ -82,7 +77,8 @@ export function startDebugger({ editor, mailboxes, dialog, session, redraw }) {
   const speed = byId("speed");
   const speedShown = byId("speed-value");
   const lights = [byId("zero-light"), byId("positive-light")].map((light) => light.closest("label"));
-  let chosenSpeed = null;
+  // The slider's position the learner chose; the session says which speed it stands for.
+  let chosenPosition = null;
   // The row chosen with the arrows, kept until the counter moves on, as the window's is.
   let chosen = null;
   let drawnCounter = -1;
@@ -174,10 +170,14 @@ export function startDebugger({ editor, mailboxes, dialog, session, redraw }) {
     }
   }
 
+  const setSpeedOf = (current) => current.setSpeed(current.speedAtPosition(chosenPosition));
   speed.addEventListener("input", () => {
-    chosenSpeed = speedAt(Number(speed.value));
-    session()?.setSpeed(chosenSpeed);
-    redraw();
+    chosenPosition = Number(speed.value);
+    const current = session();
+    if (current !== null) {
+      setSpeedOf(current);
+      redraw();
+    }
   });
 
   return {
@@ -186,8 +186,8 @@ export function startDebugger({ editor, mailboxes, dialog, session, redraw }) {
     // window's Reassemble and Reload, and it animates at the speed chosen.
     opened(current) {
       chosen = null;
-      if (chosenSpeed !== null) {
-        current.setSpeed(chosenSpeed);
+      if (chosenPosition !== null) {
+        setSpeedOf(current);
       }
       for (const mailbox of shownBreakpoints) {
         current.toggleBreakpointAt({ mailbox });
@@ -212,8 +212,9 @@ export function startDebugger({ editor, mailboxes, dialog, session, redraw }) {
       [...mailboxes.children].forEach((option, i) => {
         const breakpoint = marked.has(i);
         option.classList.toggle("breakpoint", breakpoint);
-        if (breakpoint) {
-          option.setAttribute("aria-description", "Breakpoint");
+        const description = state.mailboxDescriptions[i];
+        if (description !== "") {
+          option.setAttribute("aria-description", description);
         } else {
           option.removeAttribute("aria-description");
         }
@@ -225,14 +226,14 @@ export function startDebugger({ editor, mailboxes, dialog, session, redraw }) {
       showChosen();
       lights[0].classList.toggle("changed", state.changes.zeroLight);
       lights[1].classList.toggle("changed", state.changes.positiveLight);
-      speed.min = String(positionOf(state.slowestSpeed));
-      speed.max = String(positionOf(state.fastestSpeed));
-      if (speedAt(Number(speed.value)) !== state.speed) {
-        speed.value = String(positionOf(state.speed));
+      speed.min = String(state.slowestPosition);
+      speed.max = String(state.fastestPosition);
+      // Several positions stand for the slowest speeds: the slider stays where it was moved.
+      if (session()?.speedAtPosition(Number(speed.value)) !== state.speed) {
+        speed.value = String(state.speedPosition);
       }
-      const perSecond = `${state.speed.toLocaleString("en-US")}/s`;
-      speedShown.textContent = perSecond;
-      speed.setAttribute("aria-valuetext", perSecond);
+      speedShown.textContent = state.speedText;
+      speed.setAttribute("aria-valuetext", state.speedText);
       const effects = [];
       if (!sameLines(shownLines, state.breakpointLines)) {
         shownLines = state.breakpointLines;
