@@ -1,5 +1,5 @@
 // The debugger's controls in the page: Continue, Step Back, breakpoints (a mailbox row, the
-// editor's gutter, a key), Animate with its speed, and Pause. The session decides what
+// editor's gutter, a key; Clear Breakpoints), Animate with its speed, and Pause. The session decides what
 // each does and says; this module passes the learner's input on and draws the marks.
 import { EditorView, GutterMarker, gutter, lineNumbers } from "@codemirror/view";
 import { RangeSet, StateEffect, StateField } from "@codemirror/state";
@@ -10,6 +10,7 @@ const kKeys = [
   { key: "F4", shift: false, command: "continue" },
   { key: "F4", shift: true, command: "stepBack" },
   { key: "F9", shift: false, command: "toggleBreakpoint" },
+  { key: "F9", shift: true, ctrl: true, command: "clearBreakpoints" },
   { key: "F8", shift: false, command: "animate" },
   { key: "Pause", shift: false, command: "pause" },
 ];
@@ -71,6 +72,7 @@ export function startDebugger({ editor, mailboxes, dialog, session, redraw }) {
     continue: byId("continue"),
     stepBack: byId("step-back"),
     toggleBreakpoint: byId("toggle-breakpoint"),
+    clearBreakpoints: byId("clear-breakpoints"),
     animate: byId("animate"),
     pause: byId("pause"),
   };
@@ -128,10 +130,12 @@ export function startDebugger({ editor, mailboxes, dialog, session, redraw }) {
     button.addEventListener("mousedown", (event) => event.preventDefault());
   }
   document.addEventListener("keydown", (event) => {
-    if (dialog.open || event.ctrlKey || event.altKey || event.metaKey) {
+    if (dialog.open || event.altKey || event.metaKey) {
       return;
     }
-    const bound = kKeys.find(({ key, shift }) => key === event.key && shift === event.shiftKey);
+    const bound = kKeys.find(
+      ({ key, shift, ctrl = false }) => key === event.key && shift === event.shiftKey && ctrl === event.ctrlKey,
+    );
     if (bound !== undefined) {
       event.preventDefault();
       execute(bound.command);
