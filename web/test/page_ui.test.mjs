@@ -2,7 +2,17 @@
 // files line, in Debian's Chromium by role and accessible name.
 import { describe, test } from "node:test";
 import assert from "node:assert/strict";
+import { mkdtempSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
 import { byName, openTab, useChromium } from "./page_helpers.mjs";
+
+const scratch = mkdtempSync(join(tmpdir(), "brimlow-ui-"));
+function fixture(name, content) {
+  const path = join(scratch, name);
+  writeFileSync(path, content);
+  return path;
+}
 
 const chromium = useChromium();
 const openPage = (options) => openTab(chromium.browser, options);
@@ -93,7 +103,8 @@ describe("Copy Link", () => {
       note: "This browser did not let the page copy the link: it is selected, press Ctrl+C to copy it.",
     },
   ]) {
-    test(`copies the share link, or selects it when the clipboard is refused (${refuses ? "refused" : "taken"})`, async () => {
+    const title = `copies the share link, or selects it when the clipboard is refused (${refuses ? "refused" : "taken"})`;
+    test(title, async () => {
       const { page, errors, refused } = await openPage();
       await page.evaluate((refusing) => {
         window.copied = [];
@@ -141,7 +152,48 @@ describe("Copy Link", () => {
     await byName(page, "button", "Copy Link").click();
     await page.waitForFunction(() => document.getElementById("share-note").textContent !== "");
     assert.match(await text(page, "#share-note"), /too large for a share link/);
-    assert.deepEqual(await page.evaluate(() => [window.copied, document.getElementById("share-link").hidden]), [[], true]);
+    const left = await page.evaluate(() => [window.copied, document.getElementById("share-link").hidden]);
+    assert.deepEqual(left, [[], true]);
+    await page.close();
+  });
+});
+
+describe("the files line", () => {
+  test("names the example, the opened files and the assembled source as the learner has them", async () => {
+    const { page, errors } = await openPage();
+    // Waits for the line, and says what it showed instead.
+    const filesLine = (pattern) =>
+      page
+        .waitForFunction(
+          (wanted) => new RegExp(wanted).test(document.getElementById("files").textContent),
+          { timeout: 5000 },
+          pattern,
+        )
+        .catch(async () => assert.match(await text(page, "#files"), new RegExp(pattern)));
+    const open = async (path) => {
+      const [chooser] = await Promise.all([page.waitForFileChooser(), byName(page, "button", "Open…").click()]);
+      await chooser.accept([path]);
+    };
+    const countdown = await page.$$eval(
+      "#examples option",
+      (options) => options.find((option) => option.textContent === "countdown.asm").value,
+    );
+    await page.select("#examples", countdown);
+    await filesLine("^countdown\\.zem: \\d+ mailboxes \u00b7 countdown\\.inbox\\.txt: 1 value$");
+    // Typed values stand for the program's own inbox file.
+    await page.$eval("#inbox-values", (field) => (field.value = "4 5"));
+    await press(page, "Assemble");
+    await filesLine("^countdown\\.zem: \\d+ mailboxes \u00b7 countdown\\.inbox\\.txt: 2 values$");
+    await open(fixture("echo.asm", ".zem\n        READ\n        PRINT\n        STOP\n.END\n"));
+    await filesLine("^echo\\.zem: 100 mailboxes \u00b7 echo\\.inbox\\.txt: 2 values$");
+    await open(fixture("values.txt", "7\n8\n9\n"));
+    await filesLine("^echo\\.zem: 100 mailboxes \u00b7 values\\.txt: 3 values$");
+    await open(fixture("LOOP.ZEM", "901\n"));
+    await filesLine("^LOOP\\.ZEM: 1 mailbox \u00b7 values\\.txt: 3 values$");
+    // A file called ".asm" has no name to give the program.
+    await open(fixture(".asm", ".zem\n        STOP\n.END\n"));
+    await filesLine("^program\\.zem: 100 mailboxes");
+    assert.deepEqual(errors, []);
     await page.close();
   });
 });
