@@ -41,6 +41,16 @@ inline constexpr const char* kHaltInstructionLimit = "Instruction limit reached"
 inline constexpr const char* kHistoryDropped =
     "Step Back reaches back %1 instructions; older ones were dropped";
 
+// Animate's speed beside its slider, in instructions a second.
+inline constexpr const char* kSpeedFormat = "%1/s";
+
+// The counter's name: the form's label, and what its mailbox's row is besides its text.
+inline constexpr const char* kInstructionCounterLabel = "Instruction Counter";
+// What else a mailbox row is, for screen readers; joined by the separator.
+inline constexpr const char* kBreakpointDescription = "Breakpoint";
+inline constexpr const char* kChangedDescription = "Changed";
+inline constexpr const char* kDescriptionSeparator = ", ";
+
 // The zoom, while the form is not at its actual size.
 inline constexpr const char* kZoomFormat = "%1%";
 

@@ -1,6 +1,7 @@
 // The page's debugger: a debugging session over the document, as the window drives it,
 // behind C entry points. The page draws the state that brimlow_session_state gives and
 // answers the session's wakes with its own timers, so a long Run goes on in slices.
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <deque>
@@ -15,6 +16,7 @@
 #include "animate_pace.h"
 #include "brimlow_doc.h"
 #include "debug_session.h"
+#include "row_description.h"
 #include "row_format.h"
 
 namespace {
@@ -122,6 +124,10 @@ nlohmann::json rows(const auto& values, auto row) {
     return list;
 }
 
+bool holds(const std::vector<int>& values, int value) {
+    return std::find(values.begin(), values.end(), value) != values.end();
+}
+
 }  // namespace
 
 extern "C" {
@@ -216,6 +222,11 @@ void brimlow_session_set_speed(page_session* opened, int instructionsPerSecond) 
     opened->session.setSpeed(instructionsPerSecond);
 }
 
+// The speed at a position of the speed slider.
+int brimlow_speed_at_slider_position(int position) {
+    return speedAtSliderPosition(position);
+}
+
 // The page's timer for the wake that the session asked for.
 void brimlow_session_wake(page_session* opened) {
     opened->view.m_wake.reset();
@@ -227,13 +238,20 @@ const char* brimlow_session_state(page_session* opened) {
     page_view& view = opened->view;
     const CBrimlowDoc& document = opened->document;
     const command_states& states = view.m_states;
-    nlohmann::json mailboxes = nlohmann::json::array();
-    for (std::size_t i = 0; i < document.m_mailboxes.size(); ++i) {
-        mailboxes.push_back(mailboxRow(static_cast<std::int32_t>(i), document.m_mailboxes[i]));
-    }
     const change_record& changes = view.m_changes;
+    nlohmann::json mailboxes = nlohmann::json::array();
+    nlohmann::json descriptions = nlohmann::json::array();
+    for (std::size_t i = 0; i < document.m_mailboxes.size(); ++i) {
+        const auto mailbox = static_cast<int>(i);
+        mailboxes.push_back(mailboxRow(mailbox, document.m_mailboxes[i]));
+        descriptions.push_back(mailboxRowDescription(mailbox == view.m_form.m_instructionCounter,
+                                                     holds(view.m_breakpoints, mailbox),
+                                                     holds(changes.mailboxes, mailbox)));
+    }
     nlohmann::json state = {
         {"mailboxes", mailboxes},
+        // What each row is besides its text, for screen readers.
+        {"mailboxDescriptions", descriptions},
         {"inbox", rows(document.m_inbox, inboxRow)},
         {"outbox", rows(view.m_outbox, outboxRow)},
         {"calculator", std::to_string(view.m_form.m_calculatorDisplay)},
@@ -264,6 +282,10 @@ const char* brimlow_session_state(page_session* opened) {
         {"speed", opened->session.speed()},
         {"slowestSpeed", kSlowestAnimateSpeed},
         {"fastestSpeed", kFastestAnimateSpeed},
+        {"speedText", speedText(opened->session.speed())},
+        {"speedPosition", speedSliderPosition(opened->session.speed())},
+        {"slowestPosition", speedSliderPosition(kSlowestAnimateSpeed)},
+        {"fastestPosition", speedSliderPosition(kFastestAnimateSpeed)},
         // A wake asked for before a Stop finds nothing to do: the page need not give it.
         {"wake", view.m_wake && opened->session.mode() != session_mode::idle
                      ? nlohmann::json(*view.m_wake)

@@ -23,9 +23,9 @@
 #include <QToolButton>
 
 #include <algorithm>
-#include <cmath>
 
 #include "about_dlg.h"
+#include "animate_pace.h"
 #include "brimlow_view.h"
 #include "file_reading.h"
 #include "framework/change_marks.h"
@@ -204,19 +204,6 @@ constexpr unsigned kToolBarItems[] = {
     ID_DEBUG_ANIMATE,  ID_DEBUG_PAUSE, ID_DEBUG_STOP,
 };
 
-// The speed slider runs evenly over the powers of ten: 20 steps from 1 to 10 a second.
-constexpr int kSliderStepsPerDecade = 20;
-
-int sliderPosition(int speed) {
-    return static_cast<int>(std::lround(kSliderStepsPerDecade * std::log10(speed)));
-}
-
-int sliderSpeed(int position) {
-    return std::clamp(static_cast<int>(std::lround(
-                          std::pow(10.0, static_cast<double>(position) / kSliderStepsPerDecade))),
-                      window_choices::kSlowestSpeed, window_choices::kFastestSpeed);
-}
-
 QAction* menuCommand(QObject* parent, const char* text, unsigned command, const char* name) {
     auto* action = new QAction(QString::fromUtf8(text), parent);
     action->setObjectName(QString::fromUtf8(name));
@@ -330,8 +317,8 @@ void CMainFrame::buildAdditions() {
     auto* speedLabel = new QLabel(QString::fromUtf8(kSpeedLabel) + u' ', m_toolBar);
     m_speedSlider = new QSlider(Qt::Horizontal, m_toolBar);
     m_speedSlider->setObjectName(QStringLiteral("speedSlider"));
-    m_speedSlider->setRange(sliderPosition(window_choices::kSlowestSpeed),
-                            sliderPosition(window_choices::kFastestSpeed));
+    m_speedSlider->setRange(speedSliderPosition(window_choices::kSlowestSpeed),
+                            speedSliderPosition(window_choices::kFastestSpeed));
     m_speedSlider->setMaximumWidth(fontMetrics().horizontalAdvance(u'0') * 12);
     m_speedSlider->setFocusPolicy(Qt::TabFocus);
     m_speedSlider->setAccessibleName(QString::fromUtf8(kSpeedLabel));
@@ -339,7 +326,7 @@ void CMainFrame::buildAdditions() {
     m_speedValue = new QLabel(m_toolBar);
     m_speedValue->setObjectName(QStringLiteral("speedValue"));
     m_speedValue->setMinimumWidth(
-        fontMetrics().horizontalAdvance(QString::fromUtf8(kSpeedFormat).arg(8888)));
+        fontMetrics().horizontalAdvance(QString::fromStdString(speedText(8888))));
     m_toolBar->addWidget(speedLabel);
     m_toolBar->addWidget(m_speedSlider);
     m_toolBar->addWidget(m_speedValue);
@@ -405,7 +392,7 @@ void CMainFrame::connectAdditions() {
         connect(tests, &QMenu::aboutToShow, this, [this] { m_session->stopRunning(); });
     }
     connect(m_speedSlider, &QSlider::valueChanged, this, [this](int position) {
-        const int speed = sliderSpeed(position);
+        const int speed = speedAtSliderPosition(position);
         setSpeedShown(speed);
         if (m_choices.animateSpeed != speed) {
             m_choices.animateSpeed = speed;
@@ -636,7 +623,7 @@ void CMainFrame::applyChoices(const window_choices& choices) {
     m_toolBar->setVisible(m_choices.toolBar);
     {
         const QSignalBlocker quiet(m_speedSlider);
-        m_speedSlider->setValue(sliderPosition(m_choices.animateSpeed));
+        m_speedSlider->setValue(speedSliderPosition(m_choices.animateSpeed));
     }
     setSpeedShown(m_choices.animateSpeed);
     updateSidePanel();
@@ -645,7 +632,7 @@ void CMainFrame::applyChoices(const window_choices& choices) {
 
 void CMainFrame::setSpeedShown(int speed) {
     m_session->setSpeed(speed);
-    m_speedValue->setText(QString::fromUtf8(kSpeedFormat).arg(speed));
+    m_speedValue->setText(QString::fromStdString(speedText(speed)));
 }
 
 void CMainFrame::saveChoices() {

@@ -2,6 +2,8 @@
 
 // Resource and command identifiers, and the texts the program supplies itself.
 
+#include "session_texts.h"
+
 // Dialogs.
 inline constexpr int IDD_ABOUTBOX = 100;
 inline constexpr int IDD_BRIMLOW_FORM = 101;
@@ -44,7 +46,7 @@ inline constexpr const char* kRegistryKey = "Local AppWizard-Generated Applicati
 inline constexpr const char* kUntitled = "Untitled";
 inline constexpr const char* kAboutCaption = "About Brimlow";
 inline constexpr const char* kAboutText = "Brimlow Version 1.0";
-inline constexpr const char* kInstructionCounterLabel = "Instruction Counter";
+using session_texts::kInstructionCounterLabel;
 // The title of every open-file dialog; the framework's Open offers only its own filter.
 inline constexpr const char* kOpenTitle = "Open";
 inline constexpr const char* kAllFilesFilter = "All Files (*.*)|*.*||";
@@ -80,12 +82,10 @@ inline constexpr const char* kSidePanelTitle = "Source";
 inline constexpr const char* kErrorListName = "Errors";
 inline constexpr const char* kSpeedLabel = "Speed";
 inline constexpr const char* kThemeMenuText = "T&heme";
-// The speed slider's value: instructions a second.
-inline constexpr const char* kSpeedFormat = "%1/s";
 
-// Screen readers: what a mailbox row is besides its text.
-inline constexpr const char* kBreakpointDescription = "Breakpoint";
-inline constexpr const char* kChangedDescription = "Changed";
+// Screen readers: what a mailbox row is besides its text, as the page says it too.
+using session_texts::kBreakpointDescription;
+using session_texts::kChangedDescription;
 
 // The status bar's two parts, for screen readers.
 inline constexpr const char* kStatusName = "Status";

@@ -1,5 +1,5 @@
 // The debugger's controls in the page: Continue, Step Back, breakpoints (a mailbox row, the
-// editor's gutter, a key), Animate with its speed, and Pause. The session decides what
+// editor's gutter, a key; Clear Breakpoints), Animate with its speed, and Pause. The session decides what
 // each does and says; this module passes the learner's input on and draws the marks.
 import { EditorView, GutterMarker, gutter, lineNumbers } from "@codemirror/view";
 import { RangeSet, StateEffect, StateField } from "@codemirror/state";
@@ -10,14 +10,10 @@ const kKeys = [
   { key: "F4", shift: false, command: "continue" },
   { key: "F4", shift: true, command: "stepBack" },
   { key: "F9", shift: false, command: "toggleBreakpoint" },
+  { key: "F9", shift: true, ctrl: true, command: "clearBreakpoints" },
   { key: "F8", shift: false, command: "animate" },
   { key: "Pause", shift: false, command: "pause" },
 ];
-
-// The speed slider runs evenly over the powers of ten, as the window's does.
-const kPositionsPerDecade = 20;
-const positionOf = (speed) => Math.round(kPositionsPerDecade * Math.log10(speed));
-const speedAt = (position) => Math.round(10 ** (position / kPositionsPerDecade));
 
 const setBreakpointLines = StateEffect.define();
 
@@ -76,13 +72,15 @@ export function startDebugger({ editor, mailboxes, dialog, session, redraw }) {
     continue: byId("continue"),
     stepBack: byId("step-back"),
     toggleBreakpoint: byId("toggle-breakpoint"),
+    clearBreakpoints: byId("clear-breakpoints"),
     animate: byId("animate"),
     pause: byId("pause"),
   };
   const speed = byId("speed");
   const speedShown = byId("speed-value");
   const lights = [byId("zero-light"), byId("positive-light")].map((light) => light.closest("label"));
-  let chosenSpeed = null;
+  // The slider's position the learner chose; the session says which speed it stands for.
+  let chosenPosition = null;
   // The row chosen with the arrows, kept until the counter moves on, as the window's is.
   let chosen = null;
   let drawnCounter = -1;
@@ -132,10 +130,12 @@ export function startDebugger({ editor, mailboxes, dialog, session, redraw }) {
     button.addEventListener("mousedown", (event) => event.preventDefault());
   }
   document.addEventListener("keydown", (event) => {
-    if (dialog.open || event.ctrlKey || event.altKey || event.metaKey) {
+    if (dialog.open || event.altKey || event.metaKey) {
       return;
     }
-    const bound = kKeys.find(({ key, shift }) => key === event.key && shift === event.shiftKey);
+    const bound = kKeys.find(
+      ({ key, shift, ctrl = false }) => key === event.key && shift === event.shiftKey && ctrl === event.ctrlKey,
+    );
     if (bound !== undefined) {
       event.preventDefault();
       execute(bound.command);
@@ -174,10 +174,14 @@ export function startDebugger({ editor, mailboxes, dialog, session, redraw }) {
     }
   }
 
+  const setSpeedOf = (current) => current.setSpeed(current.speedAtPosition(chosenPosition));
   speed.addEventListener("input", () => {
-    chosenSpeed = speedAt(Number(speed.value));
-    session()?.setSpeed(chosenSpeed);
-    redraw();
+    chosenPosition = Number(speed.value);
+    const current = session();
+    if (current !== null) {
+      setSpeedOf(current);
+      redraw();
+    }
   });
 
   return {
@@ -186,8 +190,8 @@ export function startDebugger({ editor, mailboxes, dialog, session, redraw }) {
     // window's Reassemble and Reload, and it animates at the speed chosen.
     opened(current) {
       chosen = null;
-      if (chosenSpeed !== null) {
-        current.setSpeed(chosenSpeed);
+      if (chosenPosition !== null) {
+        setSpeedOf(current);
       }
       for (const mailbox of shownBreakpoints) {
         current.toggleBreakpointAt({ mailbox });
@@ -212,8 +216,9 @@ export function startDebugger({ editor, mailboxes, dialog, session, redraw }) {
       [...mailboxes.children].forEach((option, i) => {
         const breakpoint = marked.has(i);
         option.classList.toggle("breakpoint", breakpoint);
-        if (breakpoint) {
-          option.setAttribute("aria-description", "Breakpoint");
+        const description = state.mailboxDescriptions[i];
+        if (description !== "") {
+          option.setAttribute("aria-description", description);
         } else {
           option.removeAttribute("aria-description");
         }
@@ -225,14 +230,14 @@ export function startDebugger({ editor, mailboxes, dialog, session, redraw }) {
       showChosen();
       lights[0].classList.toggle("changed", state.changes.zeroLight);
       lights[1].classList.toggle("changed", state.changes.positiveLight);
-      speed.min = String(positionOf(state.slowestSpeed));
-      speed.max = String(positionOf(state.fastestSpeed));
-      if (speedAt(Number(speed.value)) !== state.speed) {
-        speed.value = String(positionOf(state.speed));
+      speed.min = String(state.slowestPosition);
+      speed.max = String(state.fastestPosition);
+      // Several positions stand for the slowest speeds: the slider stays where it was moved.
+      if (session()?.speedAtPosition(Number(speed.value)) !== state.speed) {
+        speed.value = String(state.speedPosition);
       }
-      const perSecond = `${state.speed.toLocaleString("en-US")}/s`;
-      speedShown.textContent = perSecond;
-      speed.setAttribute("aria-valuetext", perSecond);
+      speedShown.textContent = state.speedText;
+      speed.setAttribute("aria-valuetext", state.speedText);
       const effects = [];
       if (!sameLines(shownLines, state.breakpointLines)) {
         shownLines = state.breakpointLines;

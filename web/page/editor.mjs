@@ -322,6 +322,8 @@ export function setupFiles({ editor, inboxField, assemble, loadMachine, reload }
   }
 
   return {
+    // What the source is called: the example's or the opened file's name without .asm.
+    baseName: () => baseName,
     inboxFile: () => (openedInbox !== null && inboxField.value === openedInbox.text ? openedInbox : null),
     assembled(result) {
       outputs = result;

@@ -221,11 +221,11 @@ async function start(brimlow) {
       controls.status.textContent = result.console.trim();
       return;
     }
-    loadMachine(result.machineFile, source);
+    loadMachine(result.machineFile, source, `${files.baseName()}.zem`);
   }
 
   // A machine file (with the source it came from, or null) loaded with the inbox.
-  function loadMachine(machineFile, source, machineFileName = undefined) {
+  function loadMachine(machineFile, source, machineFileName) {
     loaded = [machineFile, source, machineFileName];
     clearTimeout(wakeTimer);
     session?.close();
@@ -235,7 +235,8 @@ async function start(brimlow) {
       sourceText: source,
       maxSteps,
       machineFileName,
-      inboxFileName: opened?.name,
+      // Typed values stand for the program's own inbox file, as the examples name it.
+      inboxFileName: opened?.name ?? `${machineFileName.replace(/\.zem$/i, "")}.inbox.txt`,
     });
     debug.opened(session);
     draw();

@@ -10,6 +10,8 @@ export const shareMessages = {
   damaged: "This share link is damaged and cannot be opened; the page opened without it.",
   tooLargeToOpen: (length) =>
     `This share link is too large to open (${length} characters, at most ${kShareLimit}); the page opened without it.`,
+  copied: "The link is copied.",
+  copyRefused: "This browser did not let the page copy the link: it is selected, press Ctrl+C to copy it.",
   tooLargeToMake: (length) =>
     `The source, inbox and cases are too large for a share link (${length} characters, at most ${kShareLimit}).`,
 };
@@ -90,7 +92,8 @@ export async function sharedOf(fragment) {
 export async function startSharing(page) {
   const note = document.getElementById("share-note");
   const link = document.getElementById("share-link");
-  document.getElementById("share").addEventListener("click", async () => {
+  // The link to what the page holds now, shown; false when none can be made.
+  async function makeLink() {
     try {
       const fragment = await shareFragment({
         source: page.source(),
@@ -100,11 +103,34 @@ export async function startSharing(page) {
       link.value = location.href.replace(/#.*$/, "") + fragment;
       link.hidden = false;
       note.textContent = "";
-      link.focus();
-      link.select();
+      return true;
     } catch (error) {
       link.hidden = true;
       note.textContent = error.message;
+      return false;
+    }
+  }
+  const selectLink = () => {
+    link.focus();
+    link.select();
+  };
+  document.getElementById("share").addEventListener("click", async () => {
+    if (await makeLink()) {
+      selectLink();
+    }
+  });
+  // A page from file:// or an insecure address may be refused the clipboard: the link is
+  // then selected, for Ctrl+C.
+  document.getElementById("copy-link").addEventListener("click", async () => {
+    if (!(await makeLink())) {
+      return;
+    }
+    try {
+      await navigator.clipboard.writeText(link.value);
+      note.textContent = shareMessages.copied;
+    } catch {
+      selectLink();
+      note.textContent = shareMessages.copyRefused;
     }
   });
   const shared = await sharedOf(location.hash);

@@ -338,6 +338,8 @@ class brimlow {
         live();
         wasm._brimlow_session_set_speed(handle, whole(instructionsPerSecond));
       },
+      // The speed at a position of the speed slider, whose range the state gives.
+      speedAtPosition: (position) => wasm._brimlow_speed_at_slider_position(whole(position)),
       wake() {
         live();
         wasm._brimlow_session_wake(handle);

@@ -211,7 +211,7 @@ describe("the page's debugger", () => {
     await assembleSource(page, countSource);
     await byName(page, "slider", "Speed").click();
     await page.keyboard.press("End");
-    assert.equal(await page.$eval("#speed-value", (value) => value.textContent), "1,000/s");
+    assert.equal(await page.$eval("#speed-value", (value) => value.textContent), "1000/s");
     await press(page, "Animate");
     await page.waitForFunction(() =>
       /^Animating: [1-9][\d,]{2,} instructions$/.test(document.getElementById("status").textContent),
@@ -239,7 +239,7 @@ describe("the page's debugger", () => {
     assert.match((await shown(page)).status, /^Stopped before mailbox \d\d after [\d,]+ instructions/);
     // The next program animates at the speed chosen.
     await press(page, "Assemble");
-    assert.equal(await page.$eval("#speed-value", (value) => value.textContent), "1,000/s");
+    assert.equal(await page.$eval("#speed-value", (value) => value.textContent), "1000/s");
     assert.deepEqual(errors, []);
     await page.close();
   });

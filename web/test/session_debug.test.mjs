@@ -186,6 +186,45 @@ describe("the session's debugger", () => {
     session.close();
   });
 
+  // The slider's positions and the texts beside it are the window's: 20 positions a power of ten.
+  test("gives the speed slider's positions and texts as the window shows them", () => {
+    const session = opened(countSource, null);
+    let state = session.state();
+    assert.deepEqual(
+      [state.speedText, state.speedPosition, state.slowestPosition, state.fastestPosition],
+      ["5/s", 14, 0, 60],
+    );
+    for (const [position, speed] of [
+      [-1, 1],
+      [3, 1],
+      [4, 2],
+      [59, 891],
+      [61, 1000],
+    ]) {
+      assert.equal(session.speedAtPosition(position), speed, `${position}`);
+    }
+    session.setSpeed(1000);
+    state = session.state();
+    assert.deepEqual([state.speedText, state.speedPosition], ["1000/s", 60]);
+    session.close();
+  });
+
+  test("describes each mailbox row as the window does", () => {
+    const session = opened(sumSource, "2\n3\n");
+    session.toggleBreakpointAt({ mailbox: 1 });
+    session.toggleBreakpointAt({ mailbox: 2 });
+    session.press("step");
+    session.press("step");
+    const { mailboxDescriptions: described, mailboxes } = session.state();
+    assert.equal(described.length, mailboxes.length);
+    // STO 06 changed mailbox 06; the counter stands at 02.
+    assert.deepEqual(
+      [described[0], described[1], described[2], described[6]],
+      ["", "Breakpoint", "Instruction Counter, Breakpoint", "Changed"],
+    );
+    session.close();
+  });
+
   test("refuses a command it does not have and arguments that are not whole numbers", () => {
     const session = opened(sumSource, null);
     for (const button of ["jump", "", "Continue", "toString", 3, null]) {

@@ -12,6 +12,7 @@
 
 #include "framework/change_marks.h"
 #include "framework/list_accessible.h"
+#include "session_texts.h"
 
 namespace {
 
@@ -169,7 +170,7 @@ QString list_box_control::description(int row) const {
     if (holds(m_changed, row) && !m_changedDescription.isEmpty()) {
         parts.push_back(m_changedDescription);
     }
-    return parts.join(QStringLiteral(", "));
+    return parts.join(QString::fromUtf8(session_texts::kDescriptionSeparator));
 }
 
 int list_box_control::rowHeight() const {
