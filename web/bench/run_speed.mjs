@@ -24,6 +24,8 @@ const { values: options } = parseArgs({
 });
 const runs = Number(options.runs);
 const steps = Number(options.steps);
+const longSteps = steps * 10;
+const longRuns = Array.from({ length: Math.max(1, Math.ceil(runs / 2)) });
 const busySource = ".zem\n.top    LOAD n\n        ADD zero\n        STO n\n        B top\n.DC n\n.DC zero\n.END\n";
 
 const { loadBrimlow } = await import(pathToFileURL(join(options.build, "brimlow.mjs")).href);
@@ -33,15 +35,18 @@ const work = mkdtempSync(join(tmpdir(), "run-speed-"));
 const machinePath = join(work, "busy.zem");
 writeFileSync(machinePath, machineFile);
 
+// Each against the native run of as many instructions.
 const figures = [];
-function report(name, seconds) {
+function report(name, seconds, native = figures[0]) {
   const sorted = [...seconds].sort((a, b) => a - b);
-  figures.push({ name, best: sorted[0], median: sorted[Math.floor(sorted.length / 2)] });
+  const figure = { name, best: sorted[0], median: sorted[Math.floor(sorted.length / 2)], native };
+  figures.push(figure);
+  return figure;
 }
 
-function native() {
+function native(count = steps) {
   const start = process.hrtime.bigint();
-  const ran = spawnSync(options.runner, ["--max-steps", String(steps), machinePath], { encoding: "utf8" });
+  const ran = spawnSync(options.runner, ["--max-steps", String(count), machinePath], { encoding: "utf8" });
   const seconds = Number(process.hrtime.bigint() - start) / 1e9;
   return { seconds, result: { stdout: ran.stdout, stderr: ran.stderr.replaceAll(machinePath, "busy.zem"), status: ran.status } };
 }
@@ -98,8 +103,8 @@ async function openFile(browser, address) {
 // The page's Run button on the busy loop, from the click to the halt's box, as a learner
 // would see it: the first Run in a page just opened, then `later` more, each after
 // Assemble loads the program again.
-async function pageRuns(browser, later) {
-  const page = await openFile(browser, `${pathToFileURL(join(options.build, "brimlow.html")).href}?max-steps=${steps}`);
+async function pageRuns(browser, later, count = steps) {
+  const page = await openFile(browser, `${pathToFileURL(join(options.build, "brimlow.html")).href}?max-steps=${count}`);
   await page.waitForSelector("body[data-ready=true]");
   await page.locator('::-p-aria([name="Source"][role="textbox"])').click();
   await page.keyboard.down("Control");
@@ -175,6 +180,10 @@ try {
     }
     report("page Run, first after opening", first);
     report("page Run, later", later);
+    // Ten times as long: most of it goes on in slices, between which the page answers.
+    const nativeLong = report(`native brimlow-run, ${longSteps}`, longRuns.map(() => native(longSteps).seconds), null);
+    const long = await pageRuns(browser, longRuns.length, longSteps);
+    report(`page Run, ${longSteps}, later`, long.later, nativeLong);
     console.log(`busy loop, ${steps} instructions; page Run ends with "${message}"`);
   } finally {
     await browser.close();
@@ -183,11 +192,13 @@ try {
   rmSync(work, { recursive: true, force: true });
 }
 
-const nativeBest = figures[0].best;
-const nativeMedian = figures[0].median;
-console.log(`seconds, best and median of ${runs} (one value for Chromium's first b.run); x native`);
+console.log(
+  `seconds, best and median of ${runs} (${longRuns.length} for ${longSteps}; one value for Chromium's first b.run); ` +
+    "x native: against native brimlow-run on as many instructions",
+);
 console.log(`${"".padEnd(32)}${"best".padStart(8)}${"median".padStart(8)}${"x best".padStart(9)}${"x median".padStart(9)}`);
-for (const { name, best, median } of figures) {
+for (const { name, best, median, native: against } of figures) {
+  const { best: nativeBest, median: nativeMedian } = against ?? { best, median };
   console.log(
     `${name.padEnd(32)}${best.toFixed(3).padStart(8)}${median.toFixed(3).padStart(8)}` +
       `${(best / nativeBest).toFixed(2).padStart(9)}${(median / nativeMedian).toFixed(2).padStart(9)}`,
