@@ -106,7 +106,9 @@ async function openFile(browser, address) {
 async function pageRuns(browser, later, count = steps) {
   const page = await openFile(browser, `${pathToFileURL(join(options.build, "brimlow.html")).href}?max-steps=${count}`);
   await page.waitForSelector("body[data-ready=true]");
-  await page.locator('::-p-aria([name="Source"][role="textbox"])').click();
+  // By its selector: a query by role has the browser build its accessibility tree, which it
+  // then keeps up to date at every change of the page.
+  await page.click(".cm-content");
   await page.keyboard.down("Control");
   await page.keyboard.press("a");
   await page.keyboard.up("Control");

@@ -6,16 +6,22 @@ export function wakeAfter(callback, milliseconds) {
   if (milliseconds > 0) {
     return { timer: setTimeout(callback, milliseconds) };
   }
-  const channel = new MessageChannel();
-  channel.port1.onmessage = () => {
-    channel.port1.close();
-    callback();
+  const wake = { channel: new MessageChannel(), cancelled: false };
+  wake.channel.port1.onmessage = () => {
+    wake.channel.port1.close();
+    if (!wake.cancelled) {
+      callback();
+    }
   };
-  channel.port2.postMessage(null);
-  return { channel };
+  wake.channel.port2.postMessage(null);
+  return wake;
 }
 
 export function cancelWake(wake) {
-  clearTimeout(wake?.timer);
-  wake?.channel?.port1.close();
+  if (wake?.timer !== undefined) {
+    clearTimeout(wake.timer);
+  } else if (wake?.channel !== undefined) {
+    wake.cancelled = true;
+    wake.channel.port1.close();
+  }
 }
