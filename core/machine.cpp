@@ -97,13 +97,18 @@ void machine::OnStep() {
 
 void machine::OnRun() {
     if (beginRun() == slice_end::running) {
-        runSlice(UINT64_MAX);
+        runToEnd();
     }
 }
 
 void machine::continueRun() {
     if (beginContinue() == slice_end::running) {
-        runSlice(UINT64_MAX);
+        runToEnd();
+    }
+}
+
+void machine::runToEnd() {
+    while (runSlice(kUnshownSlice) == slice_end::running) {
     }
 }
 

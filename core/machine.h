@@ -169,8 +169,15 @@ class machine {
   private:
     enum class press { step, run };
 
+    // A WebAssembly engine starts a function on quickly made code and uses its optimised
+    // code from the next call on: an unsliced press, one call of the run loop, would run
+    // to its end on the slow code. Slices of this many instructions cost nothing natively.
+    static constexpr std::uint64_t kUnshownSlice = 1 << 20;
+
     // machine.cpp: the presses' rules.
     void startProgram();
+    // The rest of a press begun, in slices that nothing sees.
+    void runToEnd();
     void notReady();
     void notReadyForRun();
     void beginPress();

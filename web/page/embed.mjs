@@ -3,6 +3,7 @@
 // What the machine does and says comes from the module's session, as on the page.
 import { loadBrimlow } from "../src/brimlow.mjs";
 import { unpackedWasm } from "./packed_wasm.mjs";
+import { cancelWake, wakeAfter } from "./wake.mjs";
 
 let loading = null;
 const brimlow = () => (loading ??= unpackedWasm().then((wasmBinary) => loadBrimlow({ wasmBinary })));
@@ -130,7 +131,7 @@ class BrimlowMachine extends HTMLElement {
   }
 
   reset() {
-    clearTimeout(this.wakeTimer);
+    cancelWake(this.wakeTimer);
     this.session?.close();
     this.session = null;
   }
@@ -184,7 +185,7 @@ class BrimlowMachine extends HTMLElement {
       .filter((t) => t !== "")
       .join("\n");
     if (state.wake !== null) {
-      this.wakeTimer = setTimeout(() => {
+      this.wakeTimer = wakeAfter(() => {
         this.session?.wake();
         this.draw();
       }, state.wake);

@@ -12,6 +12,7 @@ import sampleCases from "../../examples/sum.cases";
 import { startTestsPanel } from "./tests_panel.mjs";
 import { startSharing } from "./share.mjs";
 import { unpackedWasm } from "./packed_wasm.mjs";
+import { cancelWake, wakeAfter } from "./wake.mjs";
 
 const byId = (id) => document.getElementById(id);
 const controls = {
@@ -190,10 +191,10 @@ async function start(brimlow) {
     controls.files.textContent = state.files;
     debug.draw(state);
     editor.dispatch({ effects: setRunningLine.of(state.currentLine) });
-    clearTimeout(wakeTimer);
+    cancelWake(wakeTimer);
     wakeTimer = null;
     if (state.wake !== null) {
-      wakeTimer = setTimeout(() => {
+      wakeTimer = wakeAfter(() => {
         wakeTimer = null;
         session?.wake();
         draw();
@@ -227,7 +228,7 @@ async function start(brimlow) {
   // A machine file (with the source it came from, or null) loaded with the inbox.
   function loadMachine(machineFile, source, machineFileName) {
     loaded = [machineFile, source, machineFileName];
-    clearTimeout(wakeTimer);
+    cancelWake(wakeTimer);
     session?.close();
     lastCounter = -1;
     const opened = files.inboxFile();
