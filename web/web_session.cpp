@@ -1,6 +1,7 @@
 // The page's debugger: a debugging session over the document, as the window drives it,
 // behind C entry points. The page draws the state that brimlow_session_state gives and
 // answers the session's wakes with its own timers, so a long Run goes on in slices.
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <deque>
@@ -114,11 +115,31 @@ struct page_session {
     std::string state;
 };
 
+// The most rows of a list that the state gives: a file may hold millions of values, which
+// no list can draw; a program addresses 100 mailboxes and reads its inbox from the front.
+constexpr std::size_t kMostRows = 1000;
+
+// The rows past kMostRows stand as one row that says how many there are.
+void noteRowsLeft(nlohmann::json& list, std::size_t total) {
+    if (total > kMostRows) {
+        list.push_back("(" + std::to_string(total - kMostRows) + " more)");
+    }
+}
+
 nlohmann::json rows(const auto& values, auto row) {
     nlohmann::json list = nlohmann::json::array();
     for (const std::int32_t value : values) {
         list.push_back(row(value));
     }
+    return list;
+}
+
+nlohmann::json firstRows(const auto& values, auto row) {
+    nlohmann::json list = nlohmann::json::array();
+    for (std::size_t i = 0; i < values.size() && i < kMostRows; ++i) {
+        list.push_back(row(values[i]));
+    }
+    noteRowsLeft(list, values.size());
     return list;
 }
 
@@ -202,7 +223,8 @@ void brimlow_session_select(page_session* opened, bool sourceFocused, int source
 
 // A click on a mailbox row, and one in the source's gutter.
 void brimlow_session_toggle_breakpoint(page_session* opened, int mailbox) {
-    if (mailbox >= 0 && static_cast<std::size_t>(mailbox) < opened->document.m_mailboxes.size()) {
+    const std::size_t shown = std::min(opened->document.m_mailboxes.size(), kMostRows);
+    if (mailbox >= 0 && static_cast<std::size_t>(mailbox) < shown) {
         opened->session.toggleBreakpointAt(mailbox);
     }
 }
@@ -228,13 +250,14 @@ const char* brimlow_session_state(page_session* opened) {
     const CBrimlowDoc& document = opened->document;
     const command_states& states = view.m_states;
     nlohmann::json mailboxes = nlohmann::json::array();
-    for (std::size_t i = 0; i < document.m_mailboxes.size(); ++i) {
+    for (std::size_t i = 0; i < document.m_mailboxes.size() && i < kMostRows; ++i) {
         mailboxes.push_back(mailboxRow(static_cast<std::int32_t>(i), document.m_mailboxes[i]));
     }
+    noteRowsLeft(mailboxes, document.m_mailboxes.size());
     const change_record& changes = view.m_changes;
     nlohmann::json state = {
         {"mailboxes", mailboxes},
-        {"inbox", rows(document.m_inbox, inboxRow)},
+        {"inbox", firstRows(document.m_inbox, inboxRow)},
         {"outbox", rows(view.m_outbox, outboxRow)},
         {"calculator", std::to_string(view.m_form.m_calculatorDisplay)},
         {"zeroLight", view.m_form.m_zeroLight},
