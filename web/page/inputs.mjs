@@ -37,9 +37,12 @@ export function heldField(field, { asFile = (text) => text, told = () => {} } = 
   };
   // Too much for a field: the paste becomes a file, and what the field held stays.
   field.addEventListener("paste", (event) => {
-    const text = event.clipboardData?.getData("text/plain") ?? "";
-    if (text.length > kMaxFileBytes) {
+    const pasted = event.clipboardData?.getData("text/plain") ?? "";
+    if (pasted.length > kMaxFileBytes) {
       event.preventDefault();
+      // What the field would hold with the paste in place of its selection.
+      const { value, selectionStart, selectionEnd } = field;
+      const text = value.slice(0, selectionStart) + pasted + value.slice(selectionEnd);
       const bytes = encoder.encode(asFile(text) ?? "");
       hold(bytes, undefined, `The pasted text (${sized(bytes.length)}) is too large to show here: it is used as it is`);
     }
@@ -54,7 +57,8 @@ export function heldField(field, { asFile = (text) => text, told = () => {} } = 
       const text = decoder.decode(bytes);
       field.placeholder = "";
       field.value = text;
-      held = { text, bytes, name };
+      // As the field keeps it: a field may change a text as it takes it (its line ends).
+      held = { text: field.value, bytes, name };
     },
     set(text) {
       drop();
