@@ -118,9 +118,9 @@ describe("files of any kind", () => {
       bytes("a", [0xff], ": 42 17 -> 59\n"),
       bytes("small: 1 2 -> 3\n".repeat(100_000)),
     ];
-    for (const content of cases) {
-      await openFile(page, fixture("odd.cases", content), "#cases-file");
-      const expected = native.check(content, [{ name: "program.zem", text: program }], { casesFileName: "odd.cases" });
+    for (const [i, content] of cases.entries()) {
+      await openFile(page, fixture(`odd${i}.cases`, content), "#cases-file");
+      const expected = native.check(content, [{ name: "program.zem", text: program }], { casesFileName: `odd${i}.cases` });
       const checked = expected.report?.programs[0];
       const summary = checked
         ? `${checked.cases_passed}/${checked.cases_total} ${checked.passed ? "PASS" : "FAIL"}`
