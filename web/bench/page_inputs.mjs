@@ -158,7 +158,8 @@ const openFile = (selector, path) => async (page) => (await page.$(selector)).up
 // A paste as the browser makes it: the event first, then, unless the page took it, the
 // text inserted as typed.
 const paste = (selector, make) => async (page) => {
-  await page.evaluate(make);
+  // Made in the tab, and not handed back.
+  await page.evaluate(`${make}; 0`);
   await page.focus(selector);
   await page.evaluate((selector) => {
     const target = document.querySelector(selector);

@@ -6,7 +6,7 @@ import { EditorState } from "@codemirror/state";
 import { StreamLanguage, HighlightStyle, syntaxHighlighting } from "@codemirror/language";
 import { Tag, tags } from "@lezer/highlight";
 import { linter, lintGutter, lintKeymap } from "@codemirror/lint";
-import { fileNameOf, heldField, inboxFileOf, textOf } from "./inputs.mjs";
+import { fileNameOf, heldField, inboxFileOf, readOnThisThread, textOf } from "./inputs.mjs";
 
 // The word classes of editors/brimlow-asm.xml; the build takes its mnemonic pattern from
 // there, so that one file says which words are mnemonics.
@@ -282,11 +282,11 @@ export function setupFiles({ editor, inboxField, assemble, assembleFile, loadMac
       openedSource = { text, bytes, name };
       assemble();
     } else if (extension === ".zem") {
-      loadMachine(bytes, null, name);
+      await readOnThisThread(bytes, file.name, () => loadMachine(bytes, null, name));
     } else if (extension === ".txt") {
       inbox.take(bytes, name);
       keep();
-      reload();
+      await readOnThisThread(bytes, file.name, reload);
     } else {
       setCases({ bytes, name });
     }

@@ -2,7 +2,7 @@
 // page says what the desktop programs say of that file; what is too large to show in a
 // field is held beside it instead, and the field says so.
 import { kMaxFileBytes } from "./editor.mjs";
-import { cancelled } from "./off_thread.mjs";
+import { afterDrawing, cancelled } from "./off_thread.mjs";
 
 const encoder = new TextEncoder();
 const decoder = new TextDecoder();
@@ -91,6 +91,22 @@ export function working(line, text, cancel = null) {
       delete document.body.dataset.busy;
     }
   };
+}
+
+// A file that the session reads on the page's thread: when it is large, the page says so
+// before the read holds it.
+export async function readOnThisThread(bytes, name, read) {
+  if (bytes.length <= kMaxFileBytes) {
+    read();
+    return;
+  }
+  const done = working(document.getElementById("working"), `Reading ${name ?? "the file"} (${sized(bytes.length)})`);
+  try {
+    await afterDrawing();
+    read();
+  } finally {
+    done();
+  }
 }
 
 // A source too large for the editor, assembled from its bytes off the page's thread; what

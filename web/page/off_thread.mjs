@@ -16,7 +16,7 @@ function thrown({ message, status, stderr, name }) {
 }
 
 // Lets the page draw what it is doing before a call holds its thread.
-const afterDrawing = () => new Promise((done) => requestAnimationFrame(() => setTimeout(done)));
+export const afterDrawing = () => new Promise((done) => requestAnimationFrame(() => setTimeout(done)));
 
 export function offThread(brimlow) {
   let worker = null;

@@ -133,8 +133,10 @@ async function start(brimlow) {
     redraw: () => draw(),
   });
   const reload = () => loaded !== null && loadMachine(...loaded);
+  // A worker each for the tests and for assembly, so that neither waits for the other.
   const longCalls = offThread(brimlow);
-  const assembleFile = (file) => assembleOffThread(longCalls, file, showAssembly);
+  const assemblies = offThread(brimlow);
+  const assembleFile = (file) => assembleOffThread(assemblies, file, showAssembly);
   const files = setupFiles({ editor, inboxField: controls.inboxValues, assemble, assembleFile, loadMachine, reload });
   byId("cases").value = sampleCases;
 

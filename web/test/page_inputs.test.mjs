@@ -213,6 +213,11 @@ describe("long calls", () => {
     await page.keyboard.type(" 8");
     assert.match(await page.$eval("#inbox-values", (field) => field.value), / 8$/);
     assert.equal(await shown(page, "test-summary"), "Running the tests");
+    // A large source is assembled meanwhile, without waiting for the tests.
+    const large = bytes("x".repeat(3 * 1024 * 1024));
+    await openFile(page, fixture("large.asm", large));
+    await assembledLikeQuorrel(page, large);
+    assert.equal(await shown(page, "test-summary"), "Running the tests");
     await byName(page, "button", "Cancel Tests").click();
     assert.equal(await shown(page, "test-summary"), "The tests were cancelled.");
     assert.equal(await shown(page, "tests-working"), null);
