@@ -42,7 +42,7 @@ const random = join(folder, "random.bin");
   }
   closeSync(fd);
 }
-const sum = ".zem\n        READ\n        STO .a\n        READ\n        ADD .a\n        PRINT\n        HALT\n.DC .a 0\n.end\n";
+const sum = ".zem\n        READ\n        STO a\n        READ\n        ADD a\n        PRINT\n        STOP\n.DC a 0\n.end\n";
 const withNul = (text, at) => [...Buffer.from(text.slice(0, at)), 0, ...Buffer.from(text.slice(at))];
 const latin1 = (text, at) => [...Buffer.from(text.slice(0, at)), 0xe9, 0xff, ...Buffer.from(text.slice(at))];
 const files = {

@@ -6,7 +6,7 @@ import { EditorState } from "@codemirror/state";
 import { StreamLanguage, HighlightStyle, syntaxHighlighting } from "@codemirror/language";
 import { Tag, tags } from "@lezer/highlight";
 import { linter, lintGutter, lintKeymap } from "@codemirror/lint";
-import { fileNameOf, heldField, inboxFileOf, readOnThisThread, textOf } from "./inputs.mjs";
+import { fileNameOf, heldField, inboxFileBytesOf, readOnThisThread, textOf } from "./inputs.mjs";
 
 // The word classes of editors/brimlow-asm.xml; the build takes its mnemonic pattern from
 // there, so that one file says which words are mnemonics.
@@ -214,7 +214,7 @@ export function setupFiles({ editor, inboxField, assemble, assembleFile, loadMac
     message.textContent = text;
     message.hidden = text === "";
   };
-  const inbox = heldField(inboxField, { asFile: inboxFileOf, told: say });
+  const inbox = heldField(inboxField, { asFile: inboxFileBytesOf, told: say });
   let openedSource = null;
   let outputs = { machineFile: null, listing: null, errorFile: null };
   let baseName = "program";

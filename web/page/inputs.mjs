@@ -16,6 +16,36 @@ export function inboxFileOf(text) {
   return lines === "" ? null : lines.endsWith("\n") ? lines : `${lines}\n`;
 }
 
+// inboxFileOf as bytes, for a paste of many megabytes: for ASCII text (where the only
+// spaces are the six that \s takes there) a pass over the bytes, many times faster than
+// the expression.
+export function inboxFileBytesOf(text) {
+  if (/[^\0-\x7f]/.test(text)) {
+    return encoder.encode(inboxFileOf(text) ?? "");
+  }
+  const bytes = encoder.encode(text);
+  let length = 0;
+  let between = true;
+  for (const byte of bytes) {
+    if (byte === 32 || (byte >= 9 && byte <= 13)) {
+      if (!between) {
+        bytes[length++] = 10;
+        between = true;
+      }
+    } else {
+      bytes[length++] = byte;
+      between = false;
+    }
+  }
+  if (between) {
+    return bytes.subarray(0, length);
+  }
+  const file = new Uint8Array(length + 1);
+  file.set(bytes.subarray(0, length));
+  file[length] = 10;
+  return file;
+}
+
 const sized = (bytes) => `${bytes.toLocaleString("en")} bytes`;
 
 // A text field and the file that it stands for. held() is the file ({ bytes, name }) while
@@ -43,7 +73,8 @@ export function heldField(field, { asFile = (text) => text, told = () => {} } = 
       // What the field would hold with the paste in place of its selection.
       const { value, selectionStart, selectionEnd } = field;
       const text = value.slice(0, selectionStart) + pasted + value.slice(selectionEnd);
-      const bytes = encoder.encode(asFile(text) ?? "");
+      const file = asFile(text);
+      const bytes = file instanceof Uint8Array ? file : encoder.encode(file ?? "");
       hold(bytes, undefined, `The pasted text (${sized(bytes.length)}) is too large to show here: it is used as it is`);
     }
   });

@@ -8,6 +8,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { byName, openTab, root, useChromium } from "./page_helpers.mjs";
 import * as native from "./native.mjs";
+import { inboxFileBytesOf, inboxFileOf } from "../page/inputs.mjs";
 
 const chromium = useChromium();
 const folder = mkdtempSync(join(tmpdir(), "brimlow-inputs-"));
@@ -37,6 +38,24 @@ async function assembledLikeQuorrel(page, content) {
   );
   assert.equal(await shown(page, "status"), expected.console.toString("utf8").trim());
 }
+
+// A large paste takes a pass over its bytes instead of the expression: both must make the
+// same file of the field's values.
+test("the field's values make one inbox file, by either way of making it", () => {
+  const cases = [
+    ["", null],
+    [" \t\r\n", null],
+    ["1 2", "1\n2\n"],
+    [" 1\t\t2\r\n3 ", "1\n2\n3\n"],
+    ["\v7\f8\n", "7\n8\n"],
+    ["1\u00a02\u30003", "1\n2\n3\n"],
+    ["12x\0 -5", "12x\0\n-5\n"],
+  ];
+  for (const [field, file] of cases) {
+    assert.equal(inboxFileOf(field), file, JSON.stringify(field));
+    assert.equal(new TextDecoder().decode(inboxFileBytesOf(field)), file ?? "", JSON.stringify(field));
+  }
+});
 
 describe("files of any kind", () => {
   // Bytes that are not UTF-8 and NUL bytes reach the assembler as they are in the file,
