@@ -115,8 +115,9 @@ struct page_session {
     std::string state;
 };
 
-// The most rows of a list that the state gives: a file may hold millions of values, which
-// no list can draw; a program addresses 100 mailboxes and reads its inbox from the front.
+// The most rows of a list that the state gives: a file or a long Run may give millions of
+// values, which no list can draw; a program addresses 100 mailboxes, reads its inbox from
+// the front and prints at the outbox's end.
 constexpr std::size_t kMostRows = 1000;
 
 // The rows past kMostRows stand as one row that says how many there are.
@@ -126,20 +127,23 @@ void noteRowsLeft(nlohmann::json& list, std::size_t total) {
     }
 }
 
-nlohmann::json rows(const auto& values, auto row) {
-    nlohmann::json list = nlohmann::json::array();
-    for (const std::int32_t value : values) {
-        list.push_back(row(value));
-    }
-    return list;
-}
-
 nlohmann::json firstRows(const auto& values, auto row) {
     nlohmann::json list = nlohmann::json::array();
     for (std::size_t i = 0; i < values.size() && i < kMostRows; ++i) {
         list.push_back(row(values[i]));
     }
     noteRowsLeft(list, values.size());
+    return list;
+}
+
+// The outbox grows at its end, where the learner looks: its last rows, after the note.
+nlohmann::json lastRows(const auto& values, auto row) {
+    nlohmann::json list = nlohmann::json::array();
+    noteRowsLeft(list, values.size());
+    for (std::size_t i = values.size() - std::min(values.size(), kMostRows); i < values.size();
+         ++i) {
+        list.push_back(row(values[i]));
+    }
     return list;
 }
 
@@ -258,7 +262,7 @@ const char* brimlow_session_state(page_session* opened) {
     nlohmann::json state = {
         {"mailboxes", mailboxes},
         {"inbox", firstRows(document.m_inbox, inboxRow)},
-        {"outbox", rows(view.m_outbox, outboxRow)},
+        {"outbox", lastRows(view.m_outbox, outboxRow)},
         {"calculator", std::to_string(view.m_form.m_calculatorDisplay)},
         {"zeroLight", view.m_form.m_zeroLight},
         {"positiveLight", view.m_form.m_positiveLight},

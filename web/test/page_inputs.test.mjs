@@ -247,6 +247,22 @@ describe("long calls", () => {
     await page.close();
   });
 
+  test("a Run that prints millions of values lists the last thousand, after how many more", async () => {
+    const { page } = await openTab(chromium.browser);
+    await page.focus(".cm-content");
+    await page.keyboard.down("Control");
+    await page.keyboard.press("a");
+    await page.keyboard.up("Control");
+    await page.keyboard.sendCharacter(".zem\n.top    PRINT\n        B top\n.end\n");
+    await byName(page, "button", "Assemble").click();
+    await byName(page, "button", "Run").click();
+    await page.waitForFunction(() => document.getElementById("message").open, { timeout: 60_000 });
+    assert.equal(await shown(page, "message-text"), "Instruction Limit Of 10000000 Reached Program Will Halt");
+    const outbox = await rows(page, "outbox");
+    assert.deepEqual([outbox.length, outbox[0], outbox[1000]], [1001, "(4999000 more)", "000"]);
+    await page.close();
+  });
+
   test("where no worker can start, the check runs on the page's thread and says so", async () => {
     const { page } = await openTab(chromium.browser);
     await page.evaluateOnNewDocument(() => {
