@@ -1,9 +1,13 @@
 // The page's side of the worker (worker.mjs): a long call of the module goes there, so
 // that the tab keeps answering and Cancel can end it. Where no worker can start (a
 // browser or a policy that refuses one), the call runs on the page's own thread instead.
-import { unpackedWasm } from "./packed_wasm.mjs";
-
 export class cancelled extends Error {}
+
+// The page's own script, which the worker runs.
+let workerScript = null;
+export function keepWorkerScript(text) {
+  workerScript = text;
+}
 
 // The error the module threw, as the worker passed it on.
 function thrown({ message, status, stderr, name }) {
@@ -21,7 +25,7 @@ export const afterDrawing = () => new Promise((done) => requestAnimationFrame(()
 export function offThread(brimlow) {
   let worker = null;
   let ready = null;
-  let refused = typeof Worker === "undefined" || typeof BRIMLOW_WORKER_SCRIPT === "undefined";
+  let refused = typeof Worker === "undefined" || workerScript === null;
   let calls = 0;
   const pending = new Map();
 
@@ -36,7 +40,7 @@ export function offThread(brimlow) {
   }
 
   function start() {
-    const address = URL.createObjectURL(new Blob([BRIMLOW_WORKER_SCRIPT], { type: "text/javascript" }));
+    const address = URL.createObjectURL(new Blob([workerScript], { type: "text/javascript" }));
     try {
       worker = new Worker(address);
     } catch {
@@ -82,7 +86,6 @@ export function offThread(brimlow) {
     ready.catch(() => {
       refused = true;
     });
-    unpackedWasm().then((wasmBinary) => worker?.postMessage({ wasmBinary }, [wasmBinary.buffer]));
     return ready;
   }
 

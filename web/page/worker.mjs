@@ -1,24 +1,20 @@
 // The module's long calls (a check of many cases, the assembly of a file too large for
 // the editor) on a thread of their own, so that the page keeps answering and a call can be
-// cancelled. build.mjs bundles this file on its own and the page starts it from a blob:
-// address; the page hands over the wasm it has unpacked already.
+// cancelled. The worker runs the page's own script (main.mjs), from a blob: address.
 import { loadBrimlow } from "../src/brimlow.mjs";
+import { unpackedWasm } from "./packed_wasm.mjs";
 
 // The calls that a worker serves: what the module's own methods return, or throw.
 const kCalls = ["assemble", "check", "diagnostics"];
 
-// In the worker: the first message brings the wasm, each later one a call.
+// Each message a call; the first answer says that the module has started, or why not.
 function serve() {
-  let ready = null;
+  const ready = unpackedWasm().then((wasmBinary) => loadBrimlow({ wasmBinary }));
+  ready.then(
+    () => self.postMessage({ ready: true }),
+    (error) => self.postMessage({ failed: error.message }),
+  );
   self.onmessage = ({ data }) => {
-    if (data.wasmBinary !== undefined) {
-      ready = loadBrimlow({ wasmBinary: data.wasmBinary });
-      ready.then(
-        () => self.postMessage({ ready: true }),
-        (error) => self.postMessage({ failed: error.message }),
-      );
-      return;
-    }
     const { id, call, args } = data;
     ready
       .then((brimlow) => {
@@ -38,6 +34,11 @@ function serve() {
   };
 }
 
-if (typeof WorkerGlobalScope !== "undefined" && self instanceof WorkerGlobalScope) {
-  serve();
+// True in a worker, which then serves calls.
+export function serveInWorker() {
+  const inWorker = typeof WorkerGlobalScope !== "undefined" && self instanceof WorkerGlobalScope;
+  if (inWorker) {
+    serve();
+  }
+  return inWorker;
 }
