@@ -116,10 +116,34 @@ struct page_session {
     std::string state;
 };
 
-nlohmann::json rows(const auto& values, auto row) {
+// The most rows of a list that the state gives: a file or a long Run may give millions of
+// values, which no list can draw; a program addresses 100 mailboxes, reads its inbox from
+// the front and prints at the outbox's end.
+constexpr std::size_t kMostRows = 1000;
+
+// The rows past kMostRows stand as one row that says how many there are.
+void noteRowsLeft(nlohmann::json& list, std::size_t total) {
+    if (total > kMostRows) {
+        list.push_back("(" + std::to_string(total - kMostRows) + " more)");
+    }
+}
+
+nlohmann::json firstRows(const auto& values, auto row) {
     nlohmann::json list = nlohmann::json::array();
-    for (const std::int32_t value : values) {
-        list.push_back(row(value));
+    for (std::size_t i = 0; i < values.size() && i < kMostRows; ++i) {
+        list.push_back(row(values[i]));
+    }
+    noteRowsLeft(list, values.size());
+    return list;
+}
+
+// The outbox grows at its end, where the learner looks: its last rows, after the note.
+nlohmann::json lastRows(const auto& values, auto row) {
+    nlohmann::json list = nlohmann::json::array();
+    noteRowsLeft(list, values.size());
+    for (std::size_t i = values.size() - std::min(values.size(), kMostRows); i < values.size();
+         ++i) {
+        list.push_back(row(values[i]));
     }
     return list;
 }
@@ -208,7 +232,8 @@ void brimlow_session_select(page_session* opened, bool sourceFocused, int source
 
 // A click on a mailbox row, and one in the source's gutter.
 void brimlow_session_toggle_breakpoint(page_session* opened, int mailbox) {
-    if (mailbox >= 0 && static_cast<std::size_t>(mailbox) < opened->document.m_mailboxes.size()) {
+    const std::size_t shown = std::min(opened->document.m_mailboxes.size(), kMostRows);
+    if (mailbox >= 0 && static_cast<std::size_t>(mailbox) < shown) {
         opened->session.toggleBreakpointAt(mailbox);
     }
 }
@@ -241,19 +266,23 @@ const char* brimlow_session_state(page_session* opened) {
     const change_record& changes = view.m_changes;
     nlohmann::json mailboxes = nlohmann::json::array();
     nlohmann::json descriptions = nlohmann::json::array();
-    for (std::size_t i = 0; i < document.m_mailboxes.size(); ++i) {
+    for (std::size_t i = 0; i < document.m_mailboxes.size() && i < kMostRows; ++i) {
         const auto mailbox = static_cast<int>(i);
         mailboxes.push_back(mailboxRow(mailbox, document.m_mailboxes[i]));
         descriptions.push_back(mailboxRowDescription(mailbox == view.m_form.m_instructionCounter,
                                                      holds(view.m_breakpoints, mailbox),
                                                      holds(changes.mailboxes, mailbox)));
     }
+    noteRowsLeft(mailboxes, document.m_mailboxes.size());
+    if (mailboxes.size() > descriptions.size()) {
+        descriptions.push_back("");
+    }
     nlohmann::json state = {
         {"mailboxes", mailboxes},
         // What each row is besides its text, for screen readers.
         {"mailboxDescriptions", descriptions},
-        {"inbox", rows(document.m_inbox, inboxRow)},
-        {"outbox", rows(view.m_outbox, outboxRow)},
+        {"inbox", firstRows(document.m_inbox, inboxRow)},
+        {"outbox", lastRows(view.m_outbox, outboxRow)},
         {"calculator", std::to_string(view.m_form.m_calculatorDisplay)},
         {"zeroLight", view.m_form.m_zeroLight},
         {"positiveLight", view.m_form.m_positiveLight},

@@ -85,7 +85,8 @@ const bundleOptions = {
     BRIMLOW_MNEMONICS: JSON.stringify(mnemonics),
   },
 };
-const bundled = await build({ ...bundleOptions, entryPoints: [join(here, "page.mjs")], write: false });
+// main.mjs starts the page, or in the page's worker serves its long calls.
+const bundled = await build({ ...bundleOptions, entryPoints: [join(here, "main.mjs")], write: false });
 // The <brimlow-machine> element for course pages: a script without imports or exports, so
 // that it loads as a module and, from file://, as a classic script too.
 await build({ ...bundleOptions, entryPoints: [join(here, "embed.mjs")], outfile: join(out, "brimlow-machine.mjs") });
@@ -100,6 +101,8 @@ const policy = [
   `script-src 'sha256-${hash}' 'wasm-unsafe-eval'`,
   "style-src 'unsafe-inline'",
   "img-src data:",
+  // The page's worker, started from a blob: address of the same script.
+  "worker-src blob:",
   "base-uri 'none'",
   "form-action 'none'",
 ].join("; ");

@@ -6,6 +6,7 @@ import { EditorState } from "@codemirror/state";
 import { StreamLanguage, HighlightStyle, syntaxHighlighting } from "@codemirror/language";
 import { Tag, tags } from "@lezer/highlight";
 import { linter, lintGutter, lintKeymap } from "@codemirror/lint";
+import { fileNameOf, heldField, inboxFileBytesOf, readOnThisThread, textOf } from "./inputs.mjs";
 
 // The word classes of editors/brimlow-asm.xml; the build takes its mnemonic pattern from
 // there, so that one file says which words are mnemonics.
@@ -143,8 +144,9 @@ export function diagnosticsOf(brimlow, view) {
   });
 }
 
-// The largest file the page takes in: a program has 100 mailboxes, so no file meant for it
-// comes near, and anything larger would stall the tab while it is read and analysed.
+// The largest text the editor and the fields take: a program has 100 mailboxes, so no file
+// meant for it comes near, and anything larger would stall the tab while it is drawn and
+// analysed. A larger file is still used, from its bytes.
 export const kMaxFileBytes = 1024 * 1024;
 
 // What is told of each change of the source (setupFiles keeps the work with it), and of a
@@ -156,6 +158,18 @@ let sourceRefused = () => {};
 export function editorExtensions(brimlow, mnemonicPattern) {
   return [
     EditorView.updateListener.of((update) => update.docChanged && sourceChanged()),
+    // Refused before the editor splits it into lines, which would hold the tab.
+    EditorView.domEventHandlers({
+      paste(event) {
+        const length = event.clipboardData?.getData("text/plain").length ?? 0;
+        if (length > kMaxFileBytes) {
+          event.preventDefault();
+          sourceRefused(length);
+          return true;
+        }
+        return false;
+      },
+    }),
     // Counted in UTF-16 units, which a byte limit bounds from above.
     EditorState.transactionFilter.of((transaction) => {
       if (transaction.docChanged && transaction.changes.newLength > kMaxFileBytes) {
@@ -190,23 +204,27 @@ function download(name, content) {
 
 // Files in and out, the examples and the work kept in the browser's storage.
 //   inboxFile(): the inbox file opened last ({ bytes, name }) while the field still shows it,
-//   else null.
+//   else null; sourceFile() the same for the source in the editor.
 //   assembled(result): the outputs of the last Assemble, to show and to save.
-// loadMachine(bytes, source, name) loads a machine file; reload() the last one again.
-export function setupFiles({ editor, inboxField, assemble, loadMachine, reload }) {
+// loadMachine(bytes, source, name) loads a machine file; reload() the last one again;
+// assembleFile({ bytes, name }) assembles a source too large for the editor.
+export function setupFiles({ editor, inboxField, assemble, assembleFile, loadMachine, reload }) {
   const message = byId("file-message");
   const say = (text) => {
     message.textContent = text;
     message.hidden = text === "";
   };
-  let openedInbox = null;
+  const inbox = heldField(inboxField, { asFile: inboxFileBytesOf, told: say });
+  let openedSource = null;
   let outputs = { machineFile: null, listing: null, errorFile: null };
   let baseName = "program";
   const source = () => editor.state.doc.toString();
   const setSource = (text) => editor.dispatch({ changes: { from: 0, to: editor.state.doc.length, insert: text } });
-  const setCases = (text) => {
-    document.body.dataset.cases = text;
-    document.dispatchEvent(new CustomEvent("brimlow-cases", { detail: text }));
+  // A case file as text, or as its bytes and name.
+  const setCases = (cases) => {
+    const { bytes } = cases;
+    document.body.dataset.cases = bytes === undefined ? cases : bytes.length > kMaxFileBytes ? "" : decoder.decode(bytes);
+    document.dispatchEvent(new CustomEvent("brimlow-cases", { detail: cases }));
   };
 
   // The work in progress: kept as it changes, given back on opening. Storage that is full,
@@ -248,26 +266,29 @@ export function setupFiles({ editor, inboxField, assemble, loadMachine, reload }
       say(`${file.name}: open a .asm, .zem, .txt (inbox) or .cases file`);
       return;
     }
-    if (file.size > kMaxFileBytes) {
-      say(`${file.name} is too large to open here (${file.size} bytes; at most ${kMaxFileBytes})`);
-      return;
-    }
     const bytes = new Uint8Array(await file.arrayBuffer());
-    const text = decoder.decode(bytes);
+    const name = fileNameOf(file.name);
     say("");
     if (extension === ".asm") {
       baseName = file.name.slice(0, -extension.length) || "program";
+      if (bytes.length > kMaxFileBytes) {
+        say(`${file.name} is too large for the editor (${bytes.length} bytes; at most ${kMaxFileBytes}): assembled as it is, the editor left as it was`);
+        assembleFile({ bytes, name });
+        return;
+      }
+      const text = decoder.decode(bytes);
       setSource(text);
+      // What the editor shows of bytes that are not UTF-8 is not what Quorrel reads.
+      openedSource = { text, bytes, name };
       assemble();
     } else if (extension === ".zem") {
-      loadMachine(bytes, null, file.name);
+      await readOnThisThread(bytes, file.name, () => loadMachine(bytes, null, name));
     } else if (extension === ".txt") {
-      inboxField.value = text;
-      openedInbox = { text, bytes, name: file.name };
+      inbox.take(bytes, name);
       keep();
-      reload();
+      await readOnThisThread(bytes, file.name, reload);
     } else {
-      setCases(text);
+      setCases({ bytes, name });
     }
   }
 
@@ -297,9 +318,9 @@ export function setupFiles({ editor, inboxField, assemble, loadMachine, reload }
     examples.value = "";
     if (example) {
       baseName = example.name.slice(0, -".asm".length);
-      openedInbox = null;
+      openedSource = null;
       setSource(example.source);
-      inboxField.value = example.inbox;
+      inbox.set(example.inbox);
       setCases(example.cases);
       keep();
       assemble();
@@ -324,14 +345,15 @@ export function setupFiles({ editor, inboxField, assemble, loadMachine, reload }
   return {
     // What the source is called: the example's or the opened file's name without .asm.
     baseName: () => baseName,
-    inboxFile: () => (openedInbox !== null && inboxField.value === openedInbox.text ? openedInbox : null),
+    inboxFile: inbox.held,
+    sourceFile: () => (openedSource !== null && source() === openedSource.text ? openedSource : null),
     assembled(result) {
       outputs = result;
       byId("save-machine").disabled = result.machineFile === null;
       byId("save-listing").disabled = result.listing === null;
       byId("save-errors").disabled = result.errorFile === null;
-      byId("listing").textContent = result.listing ?? "";
-      byId("error-file").textContent = result.errorFile ?? "";
+      byId("listing").textContent = textOf(result.listing) ?? "";
+      byId("error-file").textContent = textOf(result.errorFile) ?? "";
     },
   };
 }

@@ -13,6 +13,8 @@ import { startTestsPanel } from "./tests_panel.mjs";
 import { startSharing } from "./share.mjs";
 import { unpackedWasm } from "./packed_wasm.mjs";
 import { cancelWake, wakeAfter } from "./wake.mjs";
+import { assembleOffThread, inboxFileOf, textOf } from "./inputs.mjs";
+import { offThread } from "./off_thread.mjs";
 
 const byId = (id) => document.getElementById(id);
 const controls = {
@@ -62,12 +64,6 @@ function maxStepsOfAddress() {
   const given = new URLSearchParams(location.search).get("max-steps");
   const steps = given === null ? NaN : Number(given);
   return Number.isSafeInteger(steps) && steps >= 1 ? steps : undefined;
-}
-
-// The field's values one a line, as an inbox file holds them.
-function inboxFileOf(text) {
-  const values = text.split(/\s+/).filter((value) => value !== "");
-  return values.length === 0 ? null : `${values.join("\n")}\n`;
 }
 
 function fillList(list, rows, { changed = new Set(), selected = -1 } = {}) {
@@ -138,7 +134,11 @@ async function start(brimlow) {
     redraw: () => draw(),
   });
   const reload = () => loaded !== null && loadMachine(...loaded);
-  const files = setupFiles({ editor, inboxField: controls.inboxValues, assemble, loadMachine, reload });
+  // A worker each for the tests and for assembly, so that neither waits for the other.
+  const longCalls = offThread(brimlow);
+  const assemblies = offThread(brimlow);
+  const assembleFile = (file) => assembleOffThread(assemblies, file, showAssembly);
+  const files = setupFiles({ editor, inboxField: controls.inboxValues, assemble, assembleFile, loadMachine, reload });
   byId("cases").value = sampleCases;
 
   function showNextMessage() {
@@ -211,15 +211,18 @@ async function start(brimlow) {
   }
 
   function assemble() {
-    const source = editor.state.doc.toString();
-    const result = brimlow.assemble(source);
+    const source = files.sourceFile()?.bytes ?? editor.state.doc.toString();
+    showAssembly(brimlow.assemble(source), source);
+  }
+
+  // source: what was assembled, or null when the editor does not hold it.
+  function showAssembly(result, source, diagnostics = result.ok ? "" : brimlow.diagnostics(source).text) {
     files.assembled(result);
-    controls.assembler.hidden = result.ok && result.console === "";
+    controls.assembler.hidden = result.ok && result.console.length === 0;
     // What Quorrel prints, and where a failure lies, worded as its diagnostics are.
-    const diagnostics = result.ok ? "" : brimlow.diagnostics(source).text;
-    controls.assembler.textContent = [result.console, diagnostics].filter((t) => t !== "").join("\n");
+    controls.assembler.textContent = [result.console, diagnostics].map(textOf).filter((t) => t !== "").join("\n");
     if (!result.ok) {
-      controls.status.textContent = result.console.trim();
+      controls.status.textContent = textOf(result.console).trim();
       return;
     }
     loadMachine(result.machineFile, source, `${files.baseName()}.zem`);
@@ -260,6 +263,7 @@ async function start(brimlow) {
   });
   const page = {
     brimlow,
+    longCalls,
     source: () => editor.state.doc.toString(),
     setSource: (text) => editor.dispatch({ changes: { from: 0, to: editor.state.doc.length, insert: text } }),
     inboxValues: controls.inboxValues,

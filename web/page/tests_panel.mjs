@@ -1,6 +1,12 @@
 // The Tests panel: a case file run against the loaded program by brimlow-check's own code,
 // each case's outboxes side by side with the first difference marked.
+import { fileNameOf, heldField, working } from "./inputs.mjs";
+import { cancelled } from "./off_thread.mjs";
+
 const byId = (id) => document.getElementById(id);
+
+// The most cases drawn: a case file may hold millions, which no page can draw.
+const kMostCases = 1000;
 
 function element(tag, { text, className, attributes = {} } = {}, children = []) {
   const made = document.createElement(tag);
@@ -29,11 +35,14 @@ function outboxRow(label, values, marked) {
   ]);
 }
 
-// page: { brimlow, machineFile() (the loaded program's, or null), loadInbox(text) }
+// page: { longCalls (off_thread.mjs), machineFile() (the loaded program's, or null),
+// loadInbox(text) }
 export function startTestsPanel(page) {
   const cases = byId("cases");
   const results = byId("test-results");
   const summary = byId("test-summary");
+  const casesFile = heldField(cases, { told: (note) => (summary.textContent = note) });
+  let running = null;
 
   function show(report) {
     const program = report.programs[0];
@@ -41,8 +50,7 @@ export function startTestsPanel(page) {
       program.error === null
         ? `${program.cases_passed}/${program.cases_total} ${program.passed ? "PASS" : "FAIL"}`
         : program.error;
-    results.replaceChildren(
-      ...report.cases.map((testCase, i) => {
+    const drawn = report.cases.slice(0, kMostCases).map((testCase, i) => {
         const result = program.results[i];
         const nameId = `case-${i}-name`;
         const load = element("button", { text: "Load Case", attributes: { type: "button", "aria-describedby": nameId } });
@@ -58,36 +66,64 @@ export function startTestsPanel(page) {
           outboxRow("expected", testCase.outbox, marked),
           outboxRow("actual", result.outbox, result.passed ? -1 : marked),
         ]);
-      }),
-    );
+      });
+    const left = report.cases.length - drawn.length;
+    if (left > 0) {
+      const failed = program.results.slice(kMostCases).filter((result) => !result.passed).length;
+      drawn.push(element("li", { className: "case", text: `${left} more cases not shown, ${failed} of them failed` }));
+    }
+    results.replaceChildren(...drawn);
   }
 
-  function runTests() {
+  // Off the page's thread, as long as it takes, until it ends or is cancelled.
+  async function runTests() {
+    running?.cancel();
     const machineFile = page.machineFile();
     results.replaceChildren();
     if (machineFile === null) {
       summary.textContent = "Assemble a program first.";
       return;
     }
+    const file = casesFile.held();
+    // Named as it was, so that the checker's messages are those it gives on the file.
+    const options = file?.name === undefined || file.name === "program.zem" ? {} : { casesFileName: file.name };
+    const call = page.longCalls.call("check", file?.bytes ?? cases.value, [{ name: "program.zem", text: machineFile }], options);
+    running = call;
+    summary.textContent = call.offThread ? "Running the tests" : "Running the tests (the page waits until they end)";
+    const done = call.offThread ? working(byId("tests-working"), "", call.cancel) : () => {};
     try {
-      show(page.brimlow.check(cases.value, [{ name: "program.zem", text: machineFile }]));
+      const report = await call.promise;
+      if (running === call) {
+        show(report);
+      }
     } catch (error) {
-      // The case file could not be used: what brimlow-check says about it.
-      summary.textContent = error.message.trim();
+      if (running === call) {
+        // The case file could not be used: what brimlow-check says about it.
+        summary.textContent = error instanceof cancelled ? "The tests were cancelled." : error.message.trim();
+      }
+    } finally {
+      done();
+      if (running === call) {
+        running = null;
+      }
     }
   }
 
   byId("run-tests").addEventListener("click", runTests);
+  // A case file picked here, or opened or dropped on the page through the editor's files.
+  const take = (given) => {
+    if (typeof given === "string") {
+      casesFile.set(given);
+    } else {
+      casesFile.take(given.bytes, given.name);
+    }
+    runTests();
+  };
   byId("cases-file").addEventListener("change", async (event) => {
     const file = event.target.files[0];
     if (file !== undefined) {
-      cases.value = await file.text();
-      runTests();
+      take({ bytes: new Uint8Array(await file.arrayBuffer()), name: fileNameOf(file.name) });
     }
   });
-  // A case file opened or dropped on the page through the editor's files.
-  document.addEventListener("brimlow-cases", (event) => {
-    cases.value = event.detail;
-    runTests();
-  });
+  document.addEventListener("brimlow-cases", (event) => take(event.detail));
 }

@@ -16,6 +16,11 @@ const chromium = useChromium();
 const openPage = (options) => openTab(chromium.browser, options);
 
 const press = (page, name) => byName(page, "button", name).click();
+// The cases run off the page's thread: done when the summary no longer says so.
+async function runTests(page) {
+  await press(page, "Run Tests");
+  await page.waitForFunction(() => !document.getElementById("test-summary").textContent.startsWith("Running the tests"));
+}
 const text = (page, selector) => page.$eval(selector, (found) => found.textContent);
 const value = (page, selector) => page.$eval(selector, (found) => found.value);
 const rows = (page, id) => page.$eval(`#${id}`, (list) => [...list.children].map((row) => row.textContent));
@@ -73,7 +78,7 @@ describe("the Tests panel", () => {
   test("runs the cases against the loaded program, a failing case marked where it differs", async () => {
     const { page, refused, errors } = await openPage();
     await fill(page, "Cases", "small: 42 17 -> 59\nwrong: 1 2 -> 4 5\nshort: 1 2 -> 3 4\n# none\n");
-    await press(page, "Run Tests");
+    await runTests(page);
     assert.equal(await text(page, "#test-summary"), "1/3 FAIL");
     assert.deepEqual(await shownCases(page), [
       ["PASS", "small", "", "59", "59"],
@@ -95,11 +100,11 @@ describe("the Tests panel", () => {
   test("a case file that cannot be used gets the checker's message, then the next works", async () => {
     const { page } = await openPage();
     await fill(page, "Cases", "small 42 17 59\n");
-    await press(page, "Run Tests");
+    await runTests(page);
     assert.equal(await text(page, "#test-summary"), 'program.cases:1: a case needs "->" between the inbox and the outbox');
     assert.deepEqual(await shownCases(page), []);
     await fill(page, "Cases", "small: 42 17 -> 59\n");
-    await press(page, "Run Tests");
+    await runTests(page);
     assert.equal(await text(page, "#test-summary"), "1/1 PASS");
     await page.close();
   });
@@ -145,7 +150,7 @@ describe("share links", () => {
     assert.equal(await value(opened.page, "#cases"), shared.cases);
     // Assembled as it opens: the shared program, its inbox loaded.
     assert.deepEqual(await rows(opened.page, "inbox"), ["8", "9"]);
-    await press(opened.page, "Run Tests");
+    await runTests(opened.page);
     assert.equal(await text(opened.page, "#test-summary"), "1/1 PASS");
     assert.equal(await text(opened.page, "#share-note"), "");
     assert.deepEqual(opened.refused, []);
@@ -320,7 +325,7 @@ describe("accessibility", () => {
     for (const scheme of ["light", "dark"]) {
       const { page } = await openPage({ scheme });
       await fill(page, "Cases", "small: 42 17 -> 59\nwrong: 1 2 -> 4 5\n");
-      await press(page, "Run Tests");
+      await runTests(page);
       await share(page);
       assert.deepEqual(await axeViolations(page), [], scheme);
       await page.close();
@@ -336,7 +341,7 @@ describe("accessibility", () => {
       for (const scheme of ["light", "dark"]) {
         const { page } = await openPage({ width, height, scheme });
         await fill(page, "Cases", "small: 42 17 -> 59\nwrong: 1 2 -> 4 5\n");
-        await press(page, "Run Tests");
+        await runTests(page);
         await share(page);
         await page.screenshot({ path: join(shots, `tests-${width}-${scheme}.png`), fullPage: true });
         const overflow = await page.evaluate(() => document.documentElement.scrollWidth - window.innerWidth);
