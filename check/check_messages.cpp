@@ -5,9 +5,22 @@
 namespace check::messages {
 
 namespace {
+// A control byte is shown by its number: a NUL would end the printed message there, and
+// the others move or hide what follows.
 std::string quoted(std::string_view text) {
+    static constexpr char kHexDigits[] = "0123456789abcdef";
     std::string result(1, '"');
-    result.append(text).push_back('"');
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f) {
+            result += "\\x";
+            result += kHexDigits[byte >> 4];
+            result += kHexDigits[byte & 0xf];
+        } else {
+            result += c;
+        }
+    }
+    result.push_back('"');
     return result;
 }
 }  // namespace

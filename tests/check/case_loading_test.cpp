@@ -163,6 +163,28 @@ INSTANTIATE_TEST_SUITE_P(
                     bad_line{"name_taken", "fine: 2 -> 2", "the name \"fine\" is taken by line 1"}),
     [](const testing::TestParamInfo<bad_line>& info) { return std::string(info.param.name); });
 
+// A control byte in a quoted word is shown by its number: printed as it is, a NUL would end
+// the message in the middle of the quote.
+TEST(CaseFile, QuotedWordsShowControlBytes) {
+    const struct {
+        std::string text;
+        std::string error;
+    } rows[] = {
+        {std::string("nul: 42 17\0 -> 59\n", 18), "t.cases:1: \"17\\x00\" is not a whole number"},
+        {"bell: 1 -> 1 ! do\x07ne\n",
+         "t.cases:1: \"do\\x07ne\" is no halt (done, invalid, overflow, inbox-empty, limit)"},
+        {"del\x7f: 1 -> 1\ndel\x7f: 2 -> 2\n", "t.cases:2: the name \"del\\x7f\" is taken by line 1"},
+        // Other bytes, UTF-8 too, as they are.
+        {"caf\xc3\xa9: 1 -> 1 ! caf\xc3\xa9\n",
+         "t.cases:1: \"caf\xc3\xa9\" is no halt (done, invalid, overflow, inbox-empty, limit)"},
+    };
+    for (const auto& row : rows) {
+        const case_set set = parseCaseFile(row.text, "t.cases");
+        ASSERT_FALSE(set.errors.empty()) << row.error;
+        EXPECT_EQ(set.errors.front(), row.error);
+    }
+}
+
 // A name belongs to the first line that gives it, whether that line loads or not.
 TEST(CaseFile, ANameIsTakenByItsFirstLine) {
     std::string many;
