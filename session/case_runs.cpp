@@ -52,7 +52,7 @@ case_run runCases(const std::string& machinePath, const std::string& chosen,
     run.cases = std::move(loaded.cases);
     run.result = check::checkProgram(machinePath, run.cases, maxSteps);
     if (!run.result.loaded) {
-        run.problem = trimmed(run.result.error + "\n" + run.result.details);
+        run.problem = programProblem(run.result);
         return run;
     }
     run.ran = true;
@@ -70,6 +70,10 @@ std::vector<case_row> caseRows(const case_run& run) {
              valuesText(check::printed_outbox(c, outcome).values(), outboxRow), outcome.passed});
     }
     return rows;
+}
+
+std::string programProblem(const check::program_result& result) {
+    return std::string(trimmed(result.error + "\n" + result.details));
 }
 
 std::string casesSummary(const case_run& run) {

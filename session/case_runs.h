@@ -40,6 +40,8 @@ struct case_row {
 };
 
 std::vector<case_row> caseRows(const case_run& run);
+// Why the program could not be run, with what its loading found.
+std::string programProblem(const check::program_result& result);
 // "3 of 5 cases passed"
 std::string casesSummary(const case_run& run);
 // The full report of one case: its name and where it was written, then its verdict or why

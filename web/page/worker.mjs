@@ -5,7 +5,7 @@ import { loadBrimlow } from "../src/brimlow.mjs";
 import { unpackedWasm } from "./packed_wasm.mjs";
 
 // The calls that a worker serves: what the module's own methods return, or throw.
-const kCalls = ["assemble", "check", "diagnostics"];
+const kCalls = ["assemble", "check", "checkShown", "diagnostics"];
 
 // Each message a call; the first answer says that the module has started, or why not.
 function serve() {

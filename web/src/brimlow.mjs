@@ -234,6 +234,23 @@ class brimlow {
   // brimlow-check --json: the report's object. Cases that cannot be had throw an Error
   // with the checker's messages (as text, and as bytes in stderr) and its status.
   check(casesText, programs, options = {}) {
+    return this.checkIn(casesText, programs, options, [], (steps, [cases, ...paths], array) =>
+      this.wasm._brimlow_check(cases, paths.length, array + 4, steps),
+    ).report;
+  }
+
+  // The page's Tests panel: check's report on one program and, beside it, what the window's
+  // Tests results say of that run, for the first `shown` cases.
+  checkShown(casesText, program, options = {}) {
+    const { shown = 0 } = options;
+    const textsName = "shown-texts.json";
+    const { report, written } = this.checkIn(casesText, [program], options, [textsName], (steps, [cases, path]) =>
+      this.withStrings([textsName], ([texts]) => this.wasm._brimlow_check_shown(cases, path, steps, whole(shown), texts)),
+    );
+    return { report, texts: JSON.parse(decoder.decode(written[0])) };
+  }
+
+  checkIn(casesText, programs, options, collect, call) {
     const { maxSteps, casesFileName = "program.cases" } = options;
     const steps = checkedMaxSteps(maxSteps);
     checkedName(casesFileName, "casesFileName");
@@ -251,10 +268,10 @@ class brimlow {
       files.push([program.name, bytesOf(program.text, program.name)]);
     }
     const paths = programs.map((program) => program.name);
-    const result = this.inFolder(files, () =>
-      this.withStrings([casesFileName, ...paths], ([cases], array) =>
-        this.wasm._brimlow_check(cases, paths.length, array + 4, steps ?? 0),
-      ),
+    const result = this.inFolder(
+      files,
+      () => this.withStrings([casesFileName, ...paths], (pointers, array) => call(steps ?? 0, pointers, array)),
+      { collect },
     );
     if (result.status !== 0) {
       const error = new Error(decoder.decode(result.stderr));
@@ -262,8 +279,9 @@ class brimlow {
       error.stderr = result.stderr;
       throw error;
     }
-    return JSON.parse(decoder.decode(result.stdout));
+    return { report: JSON.parse(decoder.decode(result.stdout)), written: result.written };
   }
+
   // A debugging session as the window's: the machine file (with its source beside it, for
   // the status line's source lines) and the inbox loaded by the window's file commands.
   openSession(machineFileText, inboxText = null, options = {}) {
@@ -429,6 +447,8 @@ export async function loadBrimlow({ wasmBinary } = {}) {
     diagnostics: (sourceText, fileName) => api.diagnostics(sourceText, fileName),
     run: (machineFileText, inboxText, options) => api.run(machineFileText, inboxText, options),
     check: (casesText, programs, options) => api.check(casesText, programs, options),
+    checkShown: (casesText, program, options) => api.checkShown(casesText, program, options),
+    testsTexts: () => JSON.parse(api.wasm.UTF8ToString(api.wasm._brimlow_tests_texts())),
     openSession: (machineFileText, inboxText, options) =>
       api.openSession(machineFileText, inboxText, options),
   };

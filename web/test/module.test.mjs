@@ -363,6 +363,32 @@ describe("the API", () => {
     }
   });
 
+  // The page's Tests panel shows what the window's Tests results say of the same run.
+  test("checkShown gives check's report and the window's texts of the run", () => {
+    const echo = { name: "program.zem", text: brimlow.assemble(".zem\n READ\n PRINT\n STOP\n.END\n").machineFile };
+    const cases = "fine: 7 -> 7\nwrong: 1 -> 2\nshort: 1 -> 1 1\n";
+    const { report, texts } = brimlow.checkShown(cases, echo, { shown: 2, maxSteps: 50 });
+    assert.deepEqual(report, brimlow.check(cases, [echo], { maxSteps: 50 }));
+    assert.deepEqual(texts, {
+      summary: "1 of 3 cases passed",
+      expected: "Expected",
+      actual: "Actual",
+      cases: [
+        { verdict: "PASS", why: "" },
+        { verdict: "FAIL", why: "printed a different value (value 1)" },
+      ],
+    });
+    assert.equal(brimlow.checkShown(cases, echo, { shown: 5 }).texts.cases[2].why, "printed less than expected (value 2)");
+
+    // A program that cannot be run: why, with what its loading found, and each case failed for it.
+    const broken = { name: "program.asm", text: ".zem\n LOAF 5\n.END\n" };
+    const notRun = brimlow.checkShown(cases, broken, { shown: 1 });
+    const { error, details } = notRun.report.programs[0];
+    assert.equal(notRun.texts.summary, `${error}\n${details.trim()}`);
+    assert.deepEqual(notRun.texts.cases, [{ verdict: "FAIL", why: error }]);
+    assert.deepEqual(brimlow.testsTexts(), { noMachineFile: "Open a machine file before running tests" });
+  });
+
   test("bad arguments are refused before anything runs", () => {
     const cases = [
       () => brimlow.assemble(42),
@@ -376,6 +402,7 @@ describe("the API", () => {
       () => brimlow.check("", [{ name: "a.asm", text: "" }, { name: "a.asm", text: "" }]),
       () => brimlow.check("", [{ name: "a.asm", text: "" }], { maxSteps: 0 }),
       () => brimlow.check("", [{ name: "a.asm", text: "" }], { maxSteps: 1.5 }),
+      () => brimlow.checkShown("", { name: "program.cases", text: "" }),
     ];
     for (const call of cases) {
       assert.throws(call, (error) => error instanceof TypeError || error instanceof RangeError, String(call));

@@ -142,7 +142,7 @@ describe("files of any kind", () => {
       const expected = native.check(content, [{ name: "program.zem", text: program }], { casesFileName: `odd${i}.cases` });
       const checked = expected.report?.programs[0];
       const summary = checked
-        ? `${checked.cases_passed}/${checked.cases_total} ${checked.passed ? "PASS" : "FAIL"}`
+        ? `${checked.cases_passed} of ${checked.cases_total} cases passed`
         : expected.stderr.toString("utf8").trim();
       await page
         .waitForFunction((summary) => document.getElementById("test-summary").textContent === summary, { timeout: 10_000 }, summary)
@@ -243,7 +243,7 @@ describe("long calls", () => {
     // The next run starts a worker again.
     await page.$eval("#cases", (field) => (field.value = "quick: 1 -> "));
     await byName(page, "button", "Run Tests").click();
-    await page.waitForFunction(() => /^0\/1 FAIL$/.test(document.getElementById("test-summary").textContent));
+    await page.waitForFunction(() => /^0 of 1 cases passed$/.test(document.getElementById("test-summary").textContent));
     await page.close();
   });
 
@@ -271,7 +271,7 @@ describe("long calls", () => {
     await page.reload();
     await page.waitForSelector("body[data-ready=true]");
     await byName(page, "button", "Run Tests").click();
-    await page.waitForFunction(() => document.getElementById("test-summary").textContent === "5/5 PASS");
+    await page.waitForFunction(() => document.getElementById("test-summary").textContent === "5 of 5 cases passed");
     assert.equal(await shown(page, "tests-working"), null);
     await page.close();
   });

@@ -79,11 +79,11 @@ describe("the Tests panel", () => {
     const { page, refused, errors } = await openPage();
     await fill(page, "Cases", "small: 42 17 -> 59\nwrong: 1 2 -> 4 5\nshort: 1 2 -> 3 4\n# none\n");
     await runTests(page);
-    assert.equal(await text(page, "#test-summary"), "1/3 FAIL");
+    assert.equal(await text(page, "#test-summary"), "1 of 3 cases passed");
     assert.deepEqual(await shownCases(page), [
       ["PASS", "small", "", "59", "59"],
-      ["FAIL", "wrong", "printed a different value", "[4] 5", "[3]"],
-      ["FAIL", "short", "printed less than expected", "3 [4]", "3 [end]"],
+      ["FAIL", "wrong", "printed a different value (value 1)", "[4] 5", "[3]"],
+      ["FAIL", "short", "printed less than expected (value 2)", "3 [4]", "3 [end]"],
     ]);
     // Load Case: the failing case's inbox in the machine, ready to step.
     await page.$eval("#test-results > li:nth-child(2) button", (button) => button.click());
@@ -105,7 +105,7 @@ describe("the Tests panel", () => {
     assert.deepEqual(await shownCases(page), []);
     await fill(page, "Cases", "small: 42 17 -> 59\n");
     await runTests(page);
-    assert.equal(await text(page, "#test-summary"), "1/1 PASS");
+    assert.equal(await text(page, "#test-summary"), "1 of 1 cases passed");
     await page.close();
   });
 
@@ -151,7 +151,7 @@ describe("share links", () => {
     // Assembled as it opens: the shared program, its inbox loaded.
     assert.deepEqual(await rows(opened.page, "inbox"), ["8", "9"]);
     await runTests(opened.page);
-    assert.equal(await text(opened.page, "#test-summary"), "1/1 PASS");
+    assert.equal(await text(opened.page, "#test-summary"), "1 of 1 cases passed");
     assert.equal(await text(opened.page, "#share-note"), "");
     assert.deepEqual(opened.refused, []);
     assert.deepEqual(opened.errors, []);
