@@ -188,6 +188,15 @@ export function editorExtensions(brimlow, mnemonicPattern) {
   ];
 }
 const kStorageKey = "brimlow.work";
+// A source that has no name of its own is called so, as Quorrel's would be.
+const kUnnamed = "program";
+
+// What a source file is called without its extension; the module takes no name that is
+// empty or a step of a path.
+function sourceBaseName(fileName) {
+  const name = fileName.replace(/\.[^.]*$/, "");
+  return name === "" || name === "." || name === ".." || name.includes("/") ? kUnnamed : name;
+}
 const decoder = new TextDecoder();
 
 const byId = (id) => document.getElementById(id);
@@ -207,8 +216,9 @@ function download(name, content) {
 //   else null; sourceFile() the same for the source in the editor.
 //   assembled(result): the outputs of the last Assemble, to show and to save.
 // loadMachine(bytes, source, name) loads a machine file; reload() the last one again;
-// assembleFile({ bytes, name }) assembles a source too large for the editor.
-export function setupFiles({ editor, inboxField, assemble, assembleFile, loadMachine, reload }) {
+// assembleFile({ bytes, name }) assembles a source too large for the editor. sampleName:
+// what the source the editor starts with is called.
+export function setupFiles({ editor, inboxField, assemble, assembleFile, loadMachine, reload, sampleName }) {
   const message = byId("file-message");
   const say = (text) => {
     message.textContent = text;
@@ -217,7 +227,7 @@ export function setupFiles({ editor, inboxField, assemble, assembleFile, loadMac
   const inbox = heldField(inboxField, { asFile: inboxFileBytesOf, told: say });
   let openedSource = null;
   let outputs = { machineFile: null, listing: null, errorFile: null };
-  let baseName = "program";
+  let baseName = sampleName ?? kUnnamed;
   const source = () => editor.state.doc.toString();
   const setSource = (text) => editor.dispatch({ changes: { from: 0, to: editor.state.doc.length, insert: text } });
   // A case file as text, or as its bytes and name.
@@ -234,7 +244,7 @@ export function setupFiles({ editor, inboxField, assemble, assembleFile, loadMac
     clearTimeout(keepTimer);
     keepTimer = setTimeout(() => {
       try {
-        localStorage.setItem(kStorageKey, JSON.stringify({ source: source(), inbox: inboxField.value }));
+        localStorage.setItem(kStorageKey, JSON.stringify({ source: source(), inbox: inboxField.value, name: baseName }));
       } catch (error) {
         say(`The work in progress cannot be kept in this browser: ${error.message}`);
       }
@@ -244,11 +254,14 @@ export function setupFiles({ editor, inboxField, assemble, assembleFile, loadMac
     const kept = localStorage.getItem(kStorageKey);
     if (kept !== null) {
       const work = JSON.parse(kept);
-      if (typeof work?.source !== "string" || typeof work?.inbox !== "string") {
+      // Work kept before its name was kept has none.
+      const name = work?.name ?? kUnnamed;
+      if (typeof work?.source !== "string" || typeof work?.inbox !== "string" || typeof name !== "string") {
         throw new Error("it is damaged");
       }
       setSource(work.source);
       inboxField.value = work.inbox;
+      baseName = sourceBaseName(`${name}.asm`);
     }
   } catch (error) {
     say(`The work in progress could not be restored: ${error.message}`);
@@ -270,7 +283,8 @@ export function setupFiles({ editor, inboxField, assemble, assembleFile, loadMac
     const name = fileNameOf(file.name);
     say("");
     if (extension === ".asm") {
-      baseName = file.name.slice(0, -extension.length) || "program";
+      baseName = sourceBaseName(file.name);
+      keep();
       if (bytes.length > kMaxFileBytes) {
         say(`${file.name} is too large for the editor (${bytes.length} bytes; at most ${kMaxFileBytes}): assembled as it is, the editor left as it was`);
         assembleFile({ bytes, name });
@@ -317,7 +331,7 @@ export function setupFiles({ editor, inboxField, assemble, assembleFile, loadMac
     const example = BRIMLOW_EXAMPLES[Number(examples.value)];
     examples.value = "";
     if (example) {
-      baseName = example.name.slice(0, -".asm".length);
+      baseName = sourceBaseName(example.name);
       openedSource = null;
       setSource(example.source);
       inbox.set(example.inbox);

@@ -143,9 +143,9 @@ export async function readOnThisThread(bytes, name, read) {
 // A source too large for the editor, assembled from its bytes off the page's thread; what
 // Quorrel says shows as an Assemble's does (show(result, null, diagnostics)), without the
 // diagnostics, which would be as long as the file.
-export async function assembleOffThread(calls, { bytes, name }, show) {
+export async function assembleOffThread(calls, { bytes, name, baseName }, show) {
   const said = document.getElementById("file-message");
-  const assembling = calls.call("assemble", bytes);
+  const assembling = calls.call("assemble", bytes, { baseName });
   const done = working(
     document.getElementById("working"),
     `Assembling ${name ?? "the file"} (${sized(bytes.length)})`,

@@ -7,6 +7,8 @@ import { loadBrimlow } from "../src/brimlow.mjs";
 import { debuggerExtensions, startDebugger } from "./debugger.mjs";
 import sampleSource from "../../examples/sum.asm";
 import sampleInbox from "../../examples/sum.inbox.txt";
+// The sample's name, as its file above is called.
+const kSampleName = "sum";
 import { editorExtensions, setupFiles } from "./editor.mjs";
 import sampleCases from "../../examples/sum.cases";
 import { startTestsPanel } from "./tests_panel.mjs";
@@ -137,8 +139,16 @@ async function start(brimlow) {
   // A worker each for the tests and for assembly, so that neither waits for the other.
   const longCalls = offThread(brimlow);
   const assemblies = offThread(brimlow);
-  const assembleFile = (file) => assembleOffThread(assemblies, file, showAssembly);
-  const files = setupFiles({ editor, inboxField: controls.inboxValues, assemble, assembleFile, loadMachine, reload });
+  const assembleFile = (file) => assembleOffThread(assemblies, { ...file, baseName: files.baseName() }, showAssembly);
+  const files = setupFiles({
+    editor,
+    inboxField: controls.inboxValues,
+    assemble,
+    assembleFile,
+    loadMachine,
+    reload,
+    sampleName: kSampleName,
+  });
   byId("cases").value = sampleCases;
 
   function showNextMessage() {
@@ -212,11 +222,15 @@ async function start(brimlow) {
 
   function assemble() {
     const source = files.sourceFile()?.bytes ?? editor.state.doc.toString();
-    showAssembly(brimlow.assemble(source), source);
+    showAssembly(brimlow.assemble(source, { baseName: files.baseName() }), source);
   }
 
   // source: what was assembled, or null when the editor does not hold it.
-  function showAssembly(result, source, diagnostics = result.ok ? "" : brimlow.diagnostics(source).text) {
+  function showAssembly(
+    result,
+    source,
+    diagnostics = result.ok ? "" : brimlow.diagnostics(source, `${files.baseName()}.asm`).text,
+  ) {
     files.assembled(result);
     controls.assembler.hidden = result.ok && result.console.length === 0;
     // What Quorrel prints, and where a failure lies, worded as its diagnostics are.

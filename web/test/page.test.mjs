@@ -125,8 +125,8 @@ describe("the page", () => {
     const output = await page.$eval("#assembler", (pre) => (pre.hidden ? null : pre.textContent));
     const { loadBrimlow } = await import(pathToFileURL(join(dirname(pagePath), "brimlow.mjs")).href);
     const brimlow = await loadBrimlow();
-    const expected = `${brimlow.assemble(source).console}\n${brimlow.diagnostics(source).text}`;
-    assert.match(expected, /program\.asm:2:9: error: /);
+    const expected = `${brimlow.assemble(source, { baseName: "sum" }).console}\n${brimlow.diagnostics(source, "sum.asm").text}`;
+    assert.match(expected, /sum\.asm:2:9: error: /);
     assert.equal(output, expected);
     assert.equal((await form(page)).mailboxes[0], "00 : 901");
     await page.close();

@@ -144,9 +144,33 @@ describe("the page's editor", () => {
     // Binary bytes in a source get the assembler's own words, and the page goes on.
     await elementHandle.uploadFile(fixture("binary.asm", Buffer.from([0, 1, 2, 255, 10, 0])));
     await page.waitForFunction(() => !document.getElementById("assembler").hidden);
-    assert.match(await shown(page, "assembler"), /program\.asm:1:1: error: /);
+    assert.match(await shown(page, "assembler"), /binary\.asm:1:1: error: /);
     assert.equal(await mailbox(page, 0), "00 : 902");
     await page.close();
+  });
+
+  test("a reload keeps the source's name for the files, Save and Quorrel; older kept work is called program", async () => {
+    const context = await chromium.browser.createBrowserContext();
+    const { page } = await openPage({ context });
+    const filesLine = () => page.$eval("#files", (files) => files.textContent);
+    assert.match(await filesLine(), /^sum\.zem: .* sum\.inbox\.txt: /);
+    await (await page.$("#file-input")).uploadFile(fixture("echo.asm", ".zem\n        READ\n        PRINT\n        STOP\n.END\n"));
+    await page.waitForFunction(() => JSON.parse(localStorage.getItem("brimlow.work") ?? "{}").name === "echo");
+    await page.reload();
+    await page.waitForSelector("body[data-ready=true]");
+    assert.match(await filesLine(), /^echo\.zem: 100 mailboxes/);
+    await setSource(page, ".zem\n        LOAF 5\n.END\n");
+    await byName(page, "button", "Assemble").click();
+    assert.match(await shown(page, "assembler"), /^echo\.asm:2:9: error: /m);
+    // Work kept before its name was: the source and inbox come back, under the plain name.
+    await page.evaluate(() =>
+      localStorage.setItem("brimlow.work", JSON.stringify({ source: ".zem\n        STOP\n.END\n", inbox: "3" })),
+    );
+    await page.reload();
+    await page.waitForSelector("body[data-ready=true]");
+    assert.equal(await shown(page, "file-message"), null);
+    assert.match(await filesLine(), /^program\.zem: 100 mailboxes . program\.inbox\.txt: 1 value$/);
+    await context.close();
   });
 
   test("a reload keeps the source and the inbox; damaged or full storage is set aside", async () => {
@@ -203,8 +227,8 @@ describe("the page's editor", () => {
       bytes: [...new Uint8Array(await window.saved.blob.arrayBuffer())],
     }));
     const { loadBrimlow } = await import(pathToFileURL(join(dirname(pagePath), "brimlow.mjs")).href);
-    const expected = (await loadBrimlow()).assemble(readFileSync(join(root, "examples/sum.asm"))).machineFile;
-    assert.equal(saved.name, "program.zem");
+    const expected = (await loadBrimlow()).assemble(readFileSync(join(root, "examples/sum.asm")), { baseName: "sum" }).machineFile;
+    assert.equal(saved.name, "sum.zem");
     assert.deepEqual(new Uint8Array(saved.bytes), expected);
     await page.close();
   });
