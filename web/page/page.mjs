@@ -105,6 +105,8 @@ async function start(brimlow) {
   let wakeTimer = null;
   const messages = [];
   let lastCounter = -1;
+  let drawnLine = 0;
+  let drawnEditorState = null;
   let debug = null;
 
   const editor = new EditorView({
@@ -200,7 +202,13 @@ async function start(brimlow) {
     }
     controls.files.textContent = state.files;
     debug.draw(state);
-    editor.dispatch({ effects: setRunningLine.of(state.currentLine) });
+    // A dispatch has the editor measure its layout again, much of a long Run's draw:
+    // none when nothing has changed the editor since it last placed the line.
+    if (state.currentLine !== drawnLine || editor.state !== drawnEditorState) {
+      editor.dispatch({ effects: setRunningLine.of(state.currentLine) });
+      drawnLine = state.currentLine;
+      drawnEditorState = editor.state;
+    }
     cancelWake(wakeTimer);
     wakeTimer = null;
     if (state.wake !== null) {
