@@ -12,6 +12,7 @@ import { dirname, join, resolve } from "node:path";
 import { parseArgs } from "node:util";
 import { fileURLToPath, pathToFileURL } from "node:url";
 import puppeteer from "puppeteer-core";
+import { openTab } from "../test/page_helpers.mjs";
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), "../..");
 const { values: options } = parseArgs({
@@ -61,7 +62,7 @@ function inNode() {
 async function moduleInChromium(browser) {
   const blank = join(work, "blank.html");
   writeFileSync(blank, "<!doctype html><title>run speed</title>");
-  const page = await openFile(browser, pathToFileURL(blank).href);
+  const { page } = await openTab(browser, { address: pathToFileURL(blank).href, ready: "title" });
   const moduleText = readFileSync(join(options.build, "brimlow.mjs"), "utf8");
   const { times, result } = await page.evaluate(
     async (text, machine, maxSteps, count) => {
@@ -85,27 +86,14 @@ async function moduleInChromium(browser) {
   return { first: times[0], later: times.slice(1), result };
 }
 
-async function openFile(browser, address) {
-  const page = await (await browser.createBrowserContext()).newPage();
-  await page.setRequestInterception(true);
-  page.on("request", (request) => {
-    const url = request.url();
-    if (url.startsWith("file:") || url.startsWith("data:") || url.startsWith("blob:")) {
-      request.continue();
-    } else {
-      request.abort();
-    }
-  });
-  await page.goto(address);
-  return page;
-}
-
 // The page's Run button on the busy loop, from the click to the halt's box, as a learner
 // would see it: the first Run in a page just opened, then `later` more, each after
 // Assemble loads the program again.
 async function pageRuns(browser, later, count = steps) {
-  const page = await openFile(browser, `${pathToFileURL(join(options.build, "brimlow.html")).href}?max-steps=${count}`);
-  await page.waitForSelector("body[data-ready=true]");
+  const { page } = await openTab(browser, {
+    address: pathToFileURL(join(options.build, "brimlow.html")).href,
+    query: `?max-steps=${count}`,
+  });
   // By its selector: a query by role has the browser build its accessibility tree, which it
   // then keeps up to date at every change of the page.
   await page.click(".cm-content");
