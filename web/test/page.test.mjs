@@ -2,10 +2,9 @@
 // network request refused, found by role and accessible name.
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
-import { mkdirSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { pathToFileURL } from "node:url";
-import { byName, openTab, pagePath, shots, useChromium } from "./page_helpers.mjs";
+import { byName, openTab, pagePath, kPhoneAndDesktop, screenshotEach, useChromium } from "./page_helpers.mjs";
 
 
 const chromium = useChromium();
@@ -155,23 +154,10 @@ describe("the page", () => {
   });
 
   test("screenshots at phone, desktop and projector widths, light and dark", async () => {
-    mkdirSync(shots, { recursive: true });
-    for (const [width, height] of [
-      [360, 740],
-      [1280, 800],
-      [1920, 1080],
-    ]) {
-      for (const scheme of ["light", "dark"]) {
-        const { page } = await openPage({ width, height, scheme });
-        await press(page, "Step");
-        // The press reached the button: nothing covers it.
-        assert.equal((await form(page)).counter, "1", `${width} px ${scheme}: Step`);
-        await page.screenshot({ path: join(shots, `page-${width}-${scheme}.png`), fullPage: true });
-        // Nothing wider than the screen: a phone scrolls down, never sideways.
-        const overflow = await page.evaluate(() => document.documentElement.scrollWidth - window.innerWidth);
-        assert.ok(overflow <= 0, `${width} px ${scheme}: ${overflow} px too wide`);
-        await page.close();
-      }
-    }
+    await screenshotEach("page", openPage, async (page, label) => {
+      await press(page, "Step");
+      // The press reached the button: nothing covers it.
+      assert.equal((await form(page)).counter, "1", `${label}: Step`);
+    }, [...kPhoneAndDesktop, [1920, 1080]]);
   });
 });

@@ -2,9 +2,9 @@
 // mailbox row, the editor's gutter and a key, Continue, Step Back, Animate and Pause.
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
-import { mkdirSync, readFileSync } from "node:fs";
+import { readFileSync } from "node:fs";
 import { join } from "node:path";
-import { byName, openTab, root, shots, useChromium } from "./page_helpers.mjs";
+import { byName, openTab, root, screenshotEach, useChromium } from "./page_helpers.mjs";
 
 
 // Mailboxes 00 to 05 on lines 3 to 8: READ, STO, READ, ADD, PRINT, STOP.
@@ -245,21 +245,10 @@ describe("the page's debugger", () => {
   });
 
   test("screenshots stopped at a breakpoint, at phone and desktop widths, light and dark", async () => {
-    mkdirSync(shots, { recursive: true });
-    for (const [width, height] of [
-      [360, 740],
-      [1280, 800],
-    ]) {
-      for (const scheme of ["light", "dark"]) {
-        const { page } = await openPage({ width, height, scheme });
-        await clickGutter(page, 7);
-        await press(page, "Continue");
-        assert.match((await shown(page)).status, /^Stopped before mailbox 04/, `${width} px ${scheme}`);
-        await page.screenshot({ path: join(shots, `page-debugger-${width}-${scheme}.png`), fullPage: true });
-        const overflow = await page.evaluate(() => document.documentElement.scrollWidth - window.innerWidth);
-        assert.ok(overflow <= 0, `${width} px ${scheme}: ${overflow} px too wide`);
-        await page.close();
-      }
-    }
+    await screenshotEach("page-debugger", openPage, async (page, label) => {
+      await clickGutter(page, 7);
+      await press(page, "Continue");
+      assert.match((await shown(page)).status, /^Stopped before mailbox 04/, label);
+    });
   });
 });

@@ -2,11 +2,11 @@
 // files opened and saved, and the work kept over a reload.
 import { describe, test } from "node:test";
 import assert from "node:assert/strict";
-import { mkdirSync, mkdtempSync, readFileSync, writeFileSync } from "node:fs";
+import { mkdtempSync, readFileSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
 import { pathToFileURL } from "node:url";
-import { byName, openTab, pagePath, root, shots, useChromium } from "./page_helpers.mjs";
+import { byName, openTab, pagePath, root, screenshotEach, useChromium } from "./page_helpers.mjs";
 
 const scratch = mkdtempSync(join(tmpdir(), "brimlow-editor-"));
 
@@ -234,21 +234,10 @@ describe("the page's editor", () => {
   });
 
   test("screenshots with the files open, phone and desktop, light and dark", async () => {
-    mkdirSync(shots, { recursive: true });
-    for (const [width, height] of [
-      [360, 740],
-      [1280, 800],
-    ]) {
-      for (const scheme of ["light", "dark"]) {
-        const { page } = await openPage({ width, height, scheme });
-        await setSource(page, ".zem\n        LOAF 5\n.END\n");
-        await page.waitForSelector(".cm-lintRange-error");
-        await page.click("#outputs > summary");
-        await page.screenshot({ path: join(shots, `editor-${width}-${scheme}.png`), fullPage: true });
-        const overflow = await page.evaluate(() => document.documentElement.scrollWidth - window.innerWidth);
-        assert.ok(overflow <= 0, `${width} px ${scheme}: ${overflow} px too wide`);
-        await page.close();
-      }
-    }
+    await screenshotEach("editor", openPage, async (page, label) => {
+      await setSource(page, ".zem\n        LOAF 5\n.END\n");
+      await page.waitForSelector(".cm-lintRange-error");
+      await page.click("#outputs > summary");
+    });
   });
 });

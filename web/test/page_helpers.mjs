@@ -1,6 +1,8 @@
 // What every test of the page shares: Debian's Chromium, and a tab on the single file
 // opened from file:// with every request that would leave the machine refused.
 import { after, before } from "node:test";
+import assert from "node:assert/strict";
+import { mkdirSync } from "node:fs";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath, pathToFileURL } from "node:url";
 import puppeteer from "puppeteer-core";
@@ -62,3 +64,26 @@ export async function openTab(
 }
 
 export const byName = (page, role, name) => page.locator(`::-p-aria([name="${name}"][role="${role}"])`);
+
+export const kPhoneAndDesktop = [
+  [360, 740],
+  [1280, 800],
+];
+
+// At each size, light and dark: a tab opened by open, made ready by prepare(page, label),
+// its screenshot written as NAME-WIDTH-SCHEME.png, and nothing wider than the screen (a
+// phone scrolls down, never sideways).
+export async function screenshotEach(name, open, prepare, sizes = kPhoneAndDesktop) {
+  mkdirSync(shots, { recursive: true });
+  for (const [width, height] of sizes) {
+    for (const scheme of ["light", "dark"]) {
+      const label = `${width} px ${scheme}`;
+      const { page } = await open({ width, height, scheme });
+      await prepare(page, label);
+      await page.screenshot({ path: join(shots, `${name}-${width}-${scheme}.png`), fullPage: true });
+      const overflow = await page.evaluate(() => document.documentElement.scrollWidth - window.innerWidth);
+      assert.ok(overflow <= 0, `${label}: ${overflow} px too wide`);
+      await page.close();
+    }
+  }
+}

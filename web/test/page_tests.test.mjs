@@ -7,7 +7,7 @@ import { tmpdir } from "node:os";
 import { createRequire } from "node:module";
 import { join, resolve } from "node:path";
 import { pathToFileURL } from "node:url";
-import { byName, openTab, pagePath, root, shots, useChromium } from "./page_helpers.mjs";
+import { byName, openTab, pagePath, root, shots, screenshotEach, useChromium } from "./page_helpers.mjs";
 
 const axeSource = readFileSync(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8");
 
@@ -333,21 +333,10 @@ describe("accessibility", () => {
   });
 
   test("screenshots of the Tests panel at phone and desktop widths", async () => {
-    mkdirSync(shots, { recursive: true });
-    for (const [width, height] of [
-      [360, 740],
-      [1280, 800],
-    ]) {
-      for (const scheme of ["light", "dark"]) {
-        const { page } = await openPage({ width, height, scheme });
-        await fill(page, "Cases", "small: 42 17 -> 59\nwrong: 1 2 -> 4 5\n");
-        await runTests(page);
-        await share(page);
-        await page.screenshot({ path: join(shots, `tests-${width}-${scheme}.png`), fullPage: true });
-        const overflow = await page.evaluate(() => document.documentElement.scrollWidth - window.innerWidth);
-        assert.ok(overflow <= 0, `${width} px ${scheme}: ${overflow} px too wide`);
-        await page.close();
-      }
-    }
+    await screenshotEach("tests", openPage, async (page, label) => {
+      await fill(page, "Cases", "small: 42 17 -> 59\nwrong: 1 2 -> 4 5\n");
+      await runTests(page);
+      await share(page);
+    });
   });
 });
