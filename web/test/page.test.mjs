@@ -4,7 +4,7 @@ import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { dirname, join } from "node:path";
 import { pathToFileURL } from "node:url";
-import { byName, openTab, pagePath, kPhoneAndDesktop, screenshotEach, useChromium } from "./page_helpers.mjs";
+import { byName, openTab, pagePath, kPhoneAndDesktop, screenshotEach, setSource, useChromium } from "./page_helpers.mjs";
 
 
 const chromium = useChromium();
@@ -36,17 +36,6 @@ async function form(page) {
       runEnabled: !document.getElementById("run").disabled,
     };
   });
-}
-
-// Puts the source in place of the editor's text, as a learner pastes it.
-async function setSource(page, text) {
-  await byName(page, "textbox", "Source").click();
-  await page.keyboard.down("Control");
-  await page.keyboard.press("a");
-  await page.keyboard.up("Control");
-  await page.keyboard.press("Backspace");
-  // As pasted: typing Enter would indent the next line as the one before.
-  await page.keyboard.sendCharacter(text);
 }
 
 async function closeDialog(page) {

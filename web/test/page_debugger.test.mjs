@@ -4,7 +4,7 @@ import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import { join } from "node:path";
-import { byName, openTab, root, screenshotEach, useChromium } from "./page_helpers.mjs";
+import { byName, openTab, root, screenshotEach, setSource, useChromium } from "./page_helpers.mjs";
 
 
 // Mailboxes 00 to 05 on lines 3 to 8: READ, STO, READ, ADD, PRINT, STOP.
@@ -51,12 +51,7 @@ async function shown(page) {
 // Puts the source in place of the editor's text, as pasted, and assembles it.
 async function assembleSource(page, text, inbox = "") {
   await page.$eval("#inbox-values", (field, values) => (field.value = values), inbox);
-  await byName(page, "textbox", "Source").click();
-  await page.keyboard.down("Control");
-  await page.keyboard.press("a");
-  await page.keyboard.up("Control");
-  await page.keyboard.press("Backspace");
-  await page.keyboard.sendCharacter(text);
+  await setSource(page, text);
   await press(page, "Assemble");
 }
 

@@ -6,7 +6,7 @@ import { mkdtempSync, readFileSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
 import { pathToFileURL } from "node:url";
-import { byName, openTab, pagePath, root, screenshotEach, useChromium } from "./page_helpers.mjs";
+import { byName, openTab, pagePath, root, screenshotEach, setSource, useChromium } from "./page_helpers.mjs";
 
 const scratch = mkdtempSync(join(tmpdir(), "brimlow-editor-"));
 
@@ -14,15 +14,6 @@ const chromium = useChromium();
 
 const openPage = (options) => openTab(chromium.browser, options);
 
-
-async function setSource(page, text) {
-  await byName(page, "textbox", "Source").click();
-  await page.keyboard.down("Control");
-  await page.keyboard.press("a");
-  await page.keyboard.up("Control");
-  await page.keyboard.press("Backspace");
-  await page.keyboard.sendCharacter(text);
-}
 
 // The editor's text as its lines show it (the sources here are short, all of them drawn).
 const source = (page) =>

@@ -65,6 +65,17 @@ export async function openTab(
 
 export const byName = (page, role, name) => page.locator(`::-p-aria([name="${name}"][role="${role}"])`);
 
+// The editor's whole text replaced by text, as pasted: typing Enter would indent the next
+// line as the one before.
+export async function setSource(page, text) {
+  await byName(page, "textbox", "Source").click();
+  await page.keyboard.down("Control");
+  await page.keyboard.press("a");
+  await page.keyboard.up("Control");
+  await page.keyboard.press("Backspace");
+  await page.keyboard.sendCharacter(text);
+}
+
 export const kPhoneAndDesktop = [
   [360, 740],
   [1280, 800],

@@ -7,7 +7,7 @@ import { tmpdir } from "node:os";
 import { createRequire } from "node:module";
 import { join, resolve } from "node:path";
 import { pathToFileURL } from "node:url";
-import { byName, openTab, pagePath, root, shots, screenshotEach, useChromium } from "./page_helpers.mjs";
+import { byName, openTab, pagePath, root, shots, screenshotEach, setSource, useChromium } from "./page_helpers.mjs";
 
 const axeSource = readFileSync(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8");
 
@@ -24,15 +24,6 @@ async function runTests(page) {
 const text = (page, selector) => page.$eval(selector, (found) => found.textContent);
 const value = (page, selector) => page.$eval(selector, (found) => found.value);
 const rows = (page, id) => page.$eval(`#${id}`, (list) => [...list.children].map((row) => row.textContent));
-
-async function setSource(page, source) {
-  await byName(page, "textbox", "Source").click();
-  await page.keyboard.down("Control");
-  await page.keyboard.press("a");
-  await page.keyboard.up("Control");
-  await page.keyboard.press("Backspace");
-  await page.keyboard.sendCharacter(source);
-}
 
 // Share packs the link as a stream: done when the link or the note shows.
 async function share(page) {
